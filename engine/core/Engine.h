@@ -1,0 +1,131 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/CoroutineRunner.h"
+#include "engine/core/InvokeScheduler.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+
+// Where in the frame an engine system runs. A frame is:
+//   Input (pointer and UI events) -> fixed steps (FixedUpdate, PhysicsStep, fixed-step routines)
+//   -> Start, Update -> due Invokes and routines -> Tweens -> Animation -> LateUpdate -> Render
+//   -> end-of-frame routines and EndOfFrame systems -> deferred destroys -> scene loads.
+enum class FramePhase { Input, PhysicsStep, Tweens, Animation, Render, EndOfFrame };
+
+struct EngineOptions {
+    // The real-time source; null means the steady clock.
+    Clock* clock = nullptr;
+    std::filesystem::path assetRoot;
+};
+
+// The frame loop and the owner of scenes, routines and timers. One exists at a time; the static
+// facades (Time, SceneManager, GameObject::Find, ...) reach it as Engine::Current().
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* TryCurrent();
+
+    // Runs one frame.
+    void Tick();
+    bool InFrame() const { return mInFrame; }
+
+    // Adds a system function to a phase; lower order runs first. Returns an id for RemoveSystem.
+    int AddSystem(FramePhase phase, std::function<void()> fn, int order = 0);
+    void RemoveSystem(int id);
+
+    CoroutineRunner& Coroutines() { return mCoroutines; }
+    InvokeScheduler& Invokes() { return mInvokes; }
+
+    // Application notices to every live component.
+    void NotifyApplicationPause(bool paused);
+    void NotifyApplicationFocus(bool focused);
+    // Sends OnApplicationQuit, then destroys every scene (OnDestroy runs everywhere).
+    void Shutdown();
+
+    // Asks the program to end after this frame (the window loop and the runner check it).
+    void RequestQuit() { mQuitRequested = true; }
+    bool QuitRequested() const { return mQuitRequested; }
+
+    // The live components, in the order they woke (for tools and tests).
+    size_t LiveComponentCount() const;
+
+    // Destroy at the end of this frame, or after `delay` seconds of game time.
+    void QueueDestroy(Object* target, float delay);
+
+private:
+    friend class Lifecycle;
+    friend class SceneManager;
+    friend class Component;
+
+    struct System {
+        int id;
+        FramePhase phase;
+        int order;
+        std::function<void()> fn;
+    };
+    struct PendingLoad {
+        std::string name;
+        LoadSceneMode mode;
+        std::shared_ptr<AsyncOperation> operation;
+        int64_t notBeforeFrame;
+    };
+
+    void RunSystems(FramePhase phase);
+    void RunFixedSteps();
+    void RunStartAndUpdate();
+    void RunLateUpdate();
+    void ForEachLive(const std::function<void(Component&)>& fn);
+    void FlushDestroys();
+    void ProcessSceneLoads();
+    void LoadSceneNow(const std::string& name, LoadSceneMode mode);
+    void Compact();
+
+    EngineOptions mOptions;
+    RealClock mRealClock;
+    Clock* mClock;
+    double mLastNow = 0;
+    double mFixedTime = 0;
+    bool mInFrame = false;
+    bool mQuitRequested = false;
+    bool mShutDown = false;
+
+    std::vector<System> mSystems;
+    int mNextSystemId = 0;
+    CoroutineRunner mCoroutines;
+    InvokeScheduler mInvokes;
+
+    std::vector<Component*> mLive;
+    std::vector<Ref<Object>> mPendingDestroys;
+    struct DelayedDestroy {
+        double due;
+        Ref<Object> target;
+    };
+    std::vector<DelayedDestroy> mDelayedDestroys;
+
+    std::vector<std::unique_ptr<Scene>> mScenes;
+    std::unique_ptr<Scene> mPersistent;
+    Scene* mActiveScene = nullptr;
+    std::vector<PendingLoad> mPendingLoads;
+    std::map<std::string, SceneManager::Builder, std::less<>> mSceneBuilders;
+    Event<Scene*, LoadSceneMode> mSceneLoaded;
+    Event<Scene*> mSceneUnloaded;
+};
+
+}  // namespace engine

@@ -1,0 +1,415 @@
+#include "engine/core/GameObject.h"
+
+#include <cassert>
+#include <set>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string name) : mName(std::move(name)) {}
+
+GameObject::~GameObject() {
+    // Children first, then components in reverse order, the transform last.
+    mChildren.clear();
+    while (!mComponents.empty()) mComponents.pop_back();
+}
+
+namespace {
+std::unique_ptr<Transform> MakeTransform(const ComponentType* type) {
+    if (type && type->create) {
+        std::unique_ptr<Component> c = type->create();
+        if (dynamic_cast<Transform*>(c.get()))
+            return std::unique_ptr<Transform>(static_cast<Transform*>(c.release()));
+        Log::Error("GameObject: '" + type->name + "' is not a transform type");
+    }
+    return std::make_unique<Transform>();
+}
+}  // namespace
+
+std::unique_ptr<GameObject> GameObject::CreateDetached(std::string name,
+                                                       const ComponentType* transformType) {
+    std::unique_ptr<GameObject> go(new GameObject(std::move(name)));
+    std::unique_ptr<Transform> t = MakeTransform(transformType);
+    go->mTransform = t.get();
+    t->mGameObject = go.get();
+    go->mComponents.push_back(std::move(t));
+    return go;
+}
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    return Create(std::move(name), *ComponentRegistry::Find(typeid(Transform)), parent);
+}
+
+GameObject* GameObject::Create(std::string name, const ComponentType& transformType,
+                               Transform* parent) {
+    std::unique_ptr<GameObject> owned = CreateDetached(std::move(name), &transformType);
+    GameObject* go = owned.get();
+    if (parent) {
+        go->mParent = parent->gameObject();
+        parent->gameObject()->mChildren.push_back(std::move(owned));
+    } else {
+        Scene* scene = SceneManager::GetActiveScene();
+        assert(scene && "GameObject::Create needs an engine with an active scene");
+        go->mScene = scene;
+        scene->mRoots.push_back(std::move(owned));
+    }
+    if (go->IsLive() && go->activeInHierarchy()) Lifecycle::Activate(*go);
+    return go;
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* go = this; go; go = go->mParent)
+        if (!go->mActiveSelf) return false;
+    return true;
+}
+
+Scene* GameObject::scene() const {
+    const GameObject* go = this;
+    while (go->mParent) go = go->mParent;
+    return go->mScene;
+}
+
+bool GameObject::IsLive() const {
+    Scene* s = scene();
+    return s && s->isLoaded();
+}
+
+void GameObject::SetActive(bool active) {
+    if (mActiveSelf == active) return;
+    bool parentActive = !mParent || mParent->activeInHierarchy();
+    mActiveSelf = active;
+    if (!parentActive || !IsLive() || mDestroyed) return;
+    if (active)
+        Lifecycle::Activate(*this);
+    else
+        Lifecycle::Deactivate(*this);
+}
+
+Component* GameObject::AddComponent(const ComponentType& type) {
+    if (!type.create) {
+        Log::Error("AddComponent: '" + type.name + "' cannot be created by name");
+        return nullptr;
+    }
+    return AttachComponent(type.create());
+}
+
+Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
+    assert(!dynamic_cast<Transform*>(component.get()) &&
+           "AttachComponent: an object has exactly one transform; pass the transform type to "
+           "GameObject::Create instead");
+    Component* c = component.get();
+    c->mGameObject = this;
+    mComponents.push_back(std::move(component));
+    if (IsLive() && activeInHierarchy() && !mDestroyed) Lifecycle::AwakeAndEnable(*c);
+    return c;
+}
+
+void GameObject::SendMessage(std::string_view method, const MethodArg& arg) {
+    bool received = false;
+    for (size_t i = 0; i < mComponents.size(); ++i) {
+        Component* c = mComponents[i].get();
+        if (c->IsDestroyed()) continue;
+        const ComponentType* type = c->Type();
+        const MethodInfo* fn = type ? type->FindMethod(method) : nullptr;
+        if (!fn) continue;
+        received = true;
+        (*fn)(*c, arg);
+    }
+    if (!received) {
+        static std::set<std::string, std::less<>> reported;
+        std::string key = mName + "." + std::string(method);
+        if (reported.insert(key).second)
+            Log::Error("SendMessage: no component of '" + mName + "' has a method '" +
+                       std::string(method) + "'");
+    }
+}
+
+namespace {
+GameObject* FindByPath(GameObject& root, std::string_view rest) {
+    Transform* t = root.transform()->Find(rest);
+    return t ? t->gameObject() : nullptr;
+}
+
+GameObject* FindActiveByName(GameObject& go, std::string_view name) {
+    if (!go.activeSelf() || go.IsDestroyed()) return nullptr;
+    if (go.name() == name) return &go;
+    for (auto& child : go.children())
+        if (GameObject* found = FindActiveByName(*child, name)) return found;
+    return nullptr;
+}
+}  // namespace
+
+GameObject* GameObject::Find(std::string_view nameOrPath) {
+    std::vector<Scene*> scenes;
+    for (int i = 0; i < SceneManager::sceneCount(); ++i) scenes.push_back(SceneManager::GetSceneAt(i));
+    if (Scene* persistent = SceneManager::PersistentScene()) scenes.push_back(persistent);
+    bool rooted = !nameOrPath.empty() && nameOrPath.front() == '/';
+    if (rooted) nameOrPath.remove_prefix(1);
+    size_t slash = nameOrPath.find('/');
+    for (Scene* scene : scenes) {
+        for (GameObject* root : scene->GetRootGameObjects()) {
+            if (slash != std::string_view::npos) {
+                if (root->name() != nameOrPath.substr(0, slash) || !root->activeSelf()) continue;
+                GameObject* found = FindByPath(*root, nameOrPath.substr(slash + 1));
+                if (found && found->activeInHierarchy()) return found;
+            } else if (GameObject* found = FindActiveByName(*root, nameOrPath)) {
+                if (!rooted || found == root) return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// ---- Lifecycle -------------------------------------------------------------------------------
+
+void Lifecycle::AwakeAndEnable(Component& c) {
+    GameObject* go = c.mGameObject;
+    if (c.mDestroyed) return;
+    if (!c.mAwoken) {
+        c.mAwoken = true;
+        Engine& engine = Engine::Current();
+        c.mLiveIndex = static_cast<long>(engine.mLive.size());
+        engine.mLive.push_back(&c);
+        c.Awake();
+    }
+    if (c.mEnabled && !c.mOnEnableCalled && !c.mDestroyed && go->activeInHierarchy()) {
+        c.mOnEnableCalled = true;
+        c.OnEnable();
+    }
+}
+
+void Lifecycle::Disable(Component& c) {
+    if (!c.mOnEnableCalled) return;
+    c.mOnEnableCalled = false;
+    c.OnDisable();
+}
+
+void Lifecycle::Activate(GameObject& go) {
+    Ref<GameObject> self(&go);
+    for (size_t i = 0; i < go.mComponents.size() && self; ++i) {
+        if (!go.activeInHierarchy()) return;  // a callback deactivated it again
+        AwakeAndEnable(*go.mComponents[i]);
+    }
+    for (size_t i = 0; self && i < go.mChildren.size(); ++i) {
+        GameObject& child = *go.mChildren[i];
+        if (child.mActiveSelf && !child.mDestroyed) Activate(child);
+    }
+}
+
+void Lifecycle::Deactivate(GameObject& go) {
+    Ref<GameObject> self(&go);
+    Engine* engine = Engine::TryCurrent();
+    for (size_t i = 0; self && i < go.mComponents.size(); ++i) {
+        Component& c = *go.mComponents[i];
+        Disable(c);
+        if (engine) engine->Coroutines().StopAll(c);
+    }
+    for (size_t i = 0; self && i < go.mChildren.size(); ++i) {
+        GameObject& child = *go.mChildren[i];
+        if (child.mActiveSelf) Deactivate(child);
+    }
+}
+
+void Lifecycle::MarkDestroyed(GameObject& go) {
+    go.mDestroyed = true;
+    for (auto& c : go.mComponents) c->mDestroyed = true;
+    for (auto& child : go.mChildren) MarkDestroyed(*child);
+}
+
+namespace {
+void NotifyDestroy(GameObject& go) {
+    for (size_t i = 0; i < go.components().size(); ++i) {
+        Component& c = *go.components()[i];
+        Lifecycle::Disable(c);
+    }
+    for (size_t i = 0; i < go.children().size(); ++i) NotifyDestroy(*go.children()[i]);
+}
+
+void NotifyOnDestroy(GameObject& go, Engine* engine) {
+    for (size_t i = 0; i < go.components().size(); ++i) {
+        Component& c = *go.components()[i];
+        if (engine) {
+            engine->Coroutines().StopAll(c);
+            engine->Invokes().Cancel(c);
+        }
+        if (c.HasAwoken()) c.OnDestroy();
+    }
+    for (size_t i = 0; i < go.children().size(); ++i) NotifyOnDestroy(*go.children()[i], engine);
+}
+}  // namespace
+
+void Lifecycle::DestroyNow(GameObject& go) {
+    MarkDestroyed(go);
+    Engine* engine = Engine::TryCurrent();
+    if (go.IsLive()) {
+        NotifyDestroy(go);
+        NotifyOnDestroy(go, engine);
+    }
+    auto* owner = Transform::OwnerList(go);
+    if (!owner) return;  // a detached root is freed by its owner
+    for (auto it = owner->begin(); it != owner->end(); ++it)
+        if (it->get() == &go) {
+            std::unique_ptr<GameObject> doomed = std::move(*it);
+            owner->erase(it);
+            return;  // freed here, with its subtree
+        }
+}
+
+void Lifecycle::DestroyNow(Component& c) {
+    GameObject* go = c.mGameObject;
+    assert(go->mTransform != &c && "Destroy: a transform goes only with its object");
+    c.mDestroyed = true;
+    if (go->IsLive()) {
+        Disable(c);
+        if (Engine* engine = Engine::TryCurrent()) {
+            engine->Coroutines().StopAll(c);
+            engine->Invokes().Cancel(c);
+        }
+        if (c.mAwoken) c.OnDestroy();
+    }
+    auto& list = go->mComponents;
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->get() == &c) {
+            std::unique_ptr<Component> doomed = std::move(*it);
+            list.erase(it);
+            return;
+        }
+}
+
+// ---- Destroy, Instantiate -------------------------------------------------------------------
+
+void Destroy(GameObject* object, float delay) {
+    if (!object) return;
+    Engine::Current().QueueDestroy(object, delay);
+}
+
+void Destroy(Component* component, float delay) {
+    if (!component) return;
+    if (component == component->transform()) {
+        Log::Error("Destroy: a transform cannot be destroyed; destroy its object instead");
+        return;
+    }
+    Engine::Current().QueueDestroy(component, delay);
+}
+
+void DestroyImmediate(GameObject* object) {
+    if (object) Lifecycle::DestroyNow(*object);
+}
+
+void DestroyImmediate(Component* component) {
+    if (component) Lifecycle::DestroyNow(*component);
+}
+
+class PrefabInstancer {
+public:
+    // Copies `src` and its subtree; fills `map` with every source object and its copy.
+    static std::unique_ptr<GameObject> Copy(const GameObject& src, RefRemap& map) {
+        std::unique_ptr<GameObject> dst(new GameObject(src.mName));
+        dst->mTag = src.mTag;
+        dst->mLayer = src.mLayer;
+        dst->mActiveSelf = src.mActiveSelf;
+        map[&src] = dst.get();
+        for (const auto& c : src.mComponents) {
+            const ComponentType* type = c->Type();
+            std::unique_ptr<Component> copy;
+            if (type && type->clone)
+                copy = type->clone(*c);
+            else if (c.get() == src.mTransform)
+                copy = std::make_unique<Transform>(*src.mTransform);
+            if (!copy) {
+                Log::Error("Instantiate: component of type '" +
+                           std::string(type ? type->name : typeid(*c).name()) + "' on '" +
+                           src.mName + "' cannot be copied; it is left out");
+                continue;
+            }
+            copy->mGameObject = dst.get();
+            map[c.get()] = copy.get();
+            if (c.get() == src.mTransform) dst->mTransform = static_cast<Transform*>(copy.get());
+            dst->mComponents.push_back(std::move(copy));
+        }
+        for (const auto& child : src.mChildren) {
+            if (child->mDestroyed) continue;
+            std::unique_ptr<GameObject> childCopy = Copy(*child, map);
+            childCopy->mParent = dst.get();
+            dst->mChildren.push_back(std::move(childCopy));
+        }
+        return dst;
+    }
+
+    static void Remap(GameObject& go, const RefRemap& map) {
+        for (auto& c : go.mComponents)
+            if (const ComponentType* type = c->Type())
+                for (const FieldInfo& f : type->fields) f.remap(*c, map);
+        for (auto& child : go.mChildren) Remap(*child, map);
+    }
+
+    static std::unique_ptr<GameObject> Clone(const GameObject& original) {
+        RefRemap map;
+        std::unique_ptr<GameObject> copy = Copy(original, map);
+        Remap(*copy, map);
+        return copy;
+    }
+
+    static GameObject* Place(std::unique_ptr<GameObject> owned, Transform* parent) {
+        GameObject* go = owned.get();
+        if (parent) {
+            go->mParent = parent->gameObject();
+            parent->gameObject()->mChildren.push_back(std::move(owned));
+        } else {
+            Scene* scene = SceneManager::GetActiveScene();
+            assert(scene && "Instantiate needs an engine with an active scene");
+            go->mScene = scene;
+            scene->mRoots.push_back(std::move(owned));
+        }
+        return go;
+    }
+};
+
+GameObject* Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
+    Vector3 worldPos = original.transform()->position();
+    Quaternion worldRot = original.transform()->rotation();
+    GameObject* go = PrefabInstancer::Place(PrefabInstancer::Clone(original), parent);
+    if (worldPositionStays) go->transform()->SetPositionAndRotation(worldPos, worldRot);
+    if (go->IsLive() && go->activeInHierarchy()) Lifecycle::Activate(*go);
+    return go;
+}
+
+GameObject* Instantiate(const GameObject& original, const Vector3& position,
+                        const Quaternion& rotation, Transform* parent) {
+    GameObject* go = PrefabInstancer::Place(PrefabInstancer::Clone(original), parent);
+    go->transform()->SetPositionAndRotation(position, rotation);
+    if (go->IsLive() && go->activeInHierarchy()) Lifecycle::Activate(*go);
+    return go;
+}
+
+std::unique_ptr<GameObject> CloneDetached(const GameObject& original) {
+    return PrefabInstancer::Clone(original);
+}
+
+void DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    if (object->parent()) {
+        Log::Error("DontDestroyOnLoad only works for root objects ('" + object->name() + "')");
+        return;
+    }
+    Scene* persistent = SceneManager::PersistentScene();
+    Scene* from = object->scene();
+    if (!from || from == persistent) return;
+    auto& roots = from->mRoots;
+    for (auto it = roots.begin(); it != roots.end(); ++it)
+        if (it->get() == object) {
+            std::unique_ptr<GameObject> owned = std::move(*it);
+            roots.erase(it);
+            object->mScene = persistent;
+            persistent->mRoots.push_back(std::move(owned));
+            return;
+        }
+}
+
+}  // namespace engine

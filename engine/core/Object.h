@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace engine {
+
+namespace detail {
+// The anchor every weak handle shares with its object; cleared when the object is gone.
+struct ObjectLink {
+    bool alive = true;
+};
+}  // namespace detail
+
+// Base of every engine object (game object, component, asset): a process-unique id and the
+// anchor for weak handles. A copy is a new object with a new id.
+class Object {
+public:
+    Object();
+    Object(const Object&);
+    Object& operator=(const Object&) { return *this; }
+    virtual ~Object();
+
+    // The process-unique id; in decimal it is the object's identity number.
+    uint64_t GetInstanceID() const { return mId; }
+
+    const std::shared_ptr<detail::ObjectLink>& Link() const { return mLink; }
+
+private:
+    uint64_t mId;
+    std::shared_ptr<detail::ObjectLink> mLink;
+};
+
+// A weak handle: empty once its object has been destroyed. Keep one instead of a pointer for
+// anything you do not own that must outlive the current call.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* object) {
+        if (object) {
+            mLink = object->Link();
+            mObject = object;
+        }
+    }
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+
+    T* Get() const { return mLink && mLink->alive ? mObject : nullptr; }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    void Reset() { *this = Ref(); }
+
+    friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
+    friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
+
+private:
+    std::shared_ptr<detail::ObjectLink> mLink;
+    T* mObject = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,220 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+void Transform::SetLocalPosition(const Vector3& p) {
+    mLocalPosition = p;
+    Touch();
+    OnTransformChanged();
+}
+
+void Transform::SetLocalRotation(const Quaternion& q) {
+    mLocalRotation = glm::normalize(q);
+    Touch();
+    OnTransformChanged();
+}
+
+void Transform::SetLocalScale(const Vector3& s) {
+    mLocalScale = s;
+    Touch();
+    OnTransformChanged();
+}
+
+glm::mat4 Transform::localToWorldMatrix() const {
+    glm::mat4 local = glm::translate(glm::mat4(1), mLocalPosition) * glm::mat4_cast(mLocalRotation) *
+                      glm::scale(glm::mat4(1), mLocalScale);
+    if (Transform* p = parent()) return p->localToWorldMatrix() * local;
+    return local;
+}
+
+Vector3 Transform::position() const {
+    if (Transform* p = parent()) return p->TransformPoint(mLocalPosition);
+    return mLocalPosition;
+}
+
+Quaternion Transform::rotation() const {
+    if (Transform* p = parent()) return p->rotation() * mLocalRotation;
+    return mLocalRotation;
+}
+
+Vector3 Transform::lossyScale() const {
+    if (Transform* p = parent()) return p->lossyScale() * mLocalScale;
+    return mLocalScale;
+}
+
+void Transform::SetPosition(const Vector3& p) {
+    if (Transform* parentTransform = parent())
+        SetLocalPosition(parentTransform->InverseTransformPoint(p));
+    else
+        SetLocalPosition(p);
+}
+
+void Transform::SetRotation(const Quaternion& q) {
+    if (Transform* p = parent())
+        SetLocalRotation(glm::inverse(p->rotation()) * q);
+    else
+        SetLocalRotation(q);
+}
+
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+void Transform::Rotate(const Vector3& degrees) {
+    SetLocalRotation(mLocalRotation * QuaternionFromEuler(degrees));
+}
+
+Vector3 Transform::TransformPoint(const Vector3& local) const {
+    return Vector3(localToWorldMatrix() * glm::vec4(local, 1));
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+    return Vector3(glm::inverse(localToWorldMatrix()) * glm::vec4(world, 1));
+}
+
+Vector3 Transform::InverseTransformDirection(const Vector3& world) const {
+    return glm::inverse(rotation()) * world;
+}
+
+Transform* Transform::parent() const {
+    GameObject* p = gameObject() ? gameObject()->parent() : nullptr;
+    return p ? p->transform() : nullptr;
+}
+
+Transform* Transform::root() const {
+    const Transform* t = this;
+    while (Transform* p = t->parent()) t = p;
+    return const_cast<Transform*>(t);
+}
+
+int Transform::childCount() const { return static_cast<int>(gameObject()->children().size()); }
+
+Transform* Transform::GetChild(int index) const {
+    const auto& children = gameObject()->children();
+    if (index < 0 || index >= static_cast<int>(children.size())) return nullptr;
+    return children[index]->transform();
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* current = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (part.empty()) continue;
+        const Transform* next = nullptr;
+        for (auto& child : current->gameObject()->children())
+            if (child->name() == part && !child->IsDestroyed()) {
+                next = child->transform();
+                break;
+            }
+        if (!next) return nullptr;
+        current = next;
+    }
+    return const_cast<Transform*>(current);
+}
+
+std::vector<std::unique_ptr<GameObject>>* Transform::OwnerList(GameObject& object) {
+    if (object.mParent) return &object.mParent->mChildren;
+    if (object.mScene) return &object.mScene->mRoots;
+    return nullptr;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    GameObject* self = gameObject();
+    GameObject* target = newParent ? newParent->gameObject() : nullptr;
+    if (target == self->parent() && (target || self->mScene)) return;
+    assert((!newParent || !newParent->IsChildOf(this)) && "SetParent: would make a cycle");
+    if (newParent && newParent->IsChildOf(this)) return;
+
+    Vector3 worldPos = position();
+    Quaternion worldRot = rotation();
+    Vector3 worldScale = lossyScale();
+    bool wasActive = self->activeInHierarchy();
+    bool wasLive = self->IsLive();
+
+    // Take the object out of its owner list.
+    std::unique_ptr<GameObject> owned;
+    Scene* oldScene = self->scene();
+    auto* from = OwnerList(*self);
+    assert(from && "SetParent: a detached template root is owned by its creator; use "
+                   "Instantiate to place a copy in a scene");
+    if (!from) return;
+    for (auto it = from->begin(); it != from->end(); ++it)
+        if (it->get() == self) {
+            owned = std::move(*it);
+            from->erase(it);
+            break;
+        }
+    if (!owned) return;
+
+    if (target) {
+        self->mParent = target;
+        self->mScene = nullptr;
+        target->mChildren.push_back(std::move(owned));
+    } else {
+        Scene* scene = oldScene ? oldScene : SceneManager::GetActiveScene();
+        self->mParent = nullptr;
+        self->mScene = scene;
+        scene->mRoots.push_back(std::move(owned));
+    }
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        Vector3 parentScale = newParent ? newParent->lossyScale() : Vector3(1);
+        Vector3 local = worldScale;
+        for (int i = 0; i < 3; ++i)
+            if (std::fabs(parentScale[i]) > 1e-6f) local[i] = worldScale[i] / parentScale[i];
+        SetLocalScale(local);
+    }
+    Touch();
+    OnTransformChanged();
+
+    bool isActive = self->activeInHierarchy();
+    bool isLive = self->IsLive();
+    if (isLive && isActive && (!wasActive || !wasLive)) Lifecycle::Activate(*self);
+    if (wasLive && wasActive && (!isActive || !isLive)) Lifecycle::Deactivate(*self);
+}
+
+int Transform::GetSiblingIndex() const {
+    GameObject* self = gameObject();
+    auto* list = OwnerList(*self);
+    if (!list) return 0;
+    for (size_t i = 0; i < list->size(); ++i)
+        if ((*list)[i].get() == self) return static_cast<int>(i);
+    return 0;
+}
+
+void Transform::SetSiblingIndex(int index) {
+    GameObject* self = gameObject();
+    auto* listPtr = OwnerList(*self);
+    if (!listPtr) return;
+    auto& list = *listPtr;
+    int current = GetSiblingIndex();
+    if (list.empty() || list[current].get() != self) return;
+    index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+    auto owned = std::move(list[current]);
+    list.erase(list.begin() + current);
+    list.insert(list.begin() + index, std::move(owned));
+    Touch();
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+    for (const Transform* t = this; t; t = t->parent())
+        if (t == ancestor) return true;
+    return false;
+}
+
+}  // namespace engine

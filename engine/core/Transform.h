@@ -1,0 +1,89 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// Position, rotation and scale of a game object relative to its parent, and the way to its
+// parent and ordered children. Every game object has exactly one (a RectTransform for UI).
+class Transform : public Component {
+public:
+    Transform() = default;
+    Transform(const Transform&) = default;
+
+    // Local placement.
+    const Vector3& localPosition() const { return mLocalPosition; }
+    const Quaternion& localRotation() const { return mLocalRotation; }
+    const Vector3& localScale() const { return mLocalScale; }
+    void SetLocalPosition(const Vector3& p);
+    void SetLocalRotation(const Quaternion& q);
+    void SetLocalScale(const Vector3& s);
+    Vector3 localEulerAngles() const { return EulerFromQuaternion(mLocalRotation); }
+    void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(QuaternionFromEuler(degrees)); }
+
+    // World placement.
+    Vector3 position() const;
+    Quaternion rotation() const;
+    Vector3 lossyScale() const;
+    Vector3 eulerAngles() const { return EulerFromQuaternion(rotation()); }
+    void SetPosition(const Vector3& p);
+    void SetRotation(const Quaternion& q);
+    void SetEulerAngles(const Vector3& degrees) { SetRotation(QuaternionFromEuler(degrees)); }
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+    void Translate(const Vector3& delta) { SetPosition(position() + delta); }
+    // Rotates by Euler angles in degrees about the local axes.
+    void Rotate(const Vector3& degrees);
+
+    Vector3 right() const { return rotation() * Vector3(1, 0, 0); }
+    Vector3 up() const { return rotation() * Vector3(0, 1, 0); }
+    Vector3 forward() const { return rotation() * Vector3(0, 0, 1); }
+
+    Vector3 TransformPoint(const Vector3& local) const;
+    Vector3 InverseTransformPoint(const Vector3& world) const;
+    Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
+    Vector3 InverseTransformDirection(const Vector3& world) const;
+    glm::mat4 localToWorldMatrix() const;
+
+    // Hierarchy.
+    Transform* parent() const;
+    Transform* root() const;
+    int childCount() const;
+    Transform* GetChild(int index) const;
+    // The descendant at a path of child names ("a/b"), or null.
+    Transform* Find(std::string_view path) const;
+    // Moves this object under `parent` (null: to the root of its scene). With
+    // worldPositionStays the world placement is kept, otherwise the local one.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    bool IsChildOf(const Transform* ancestor) const;
+
+    // Increases with every change of this transform's own placement or parent; compare with the
+    // parents' to see if a world placement may have changed.
+    uint64_t Version() const { return mVersion; }
+
+protected:
+    void Touch() { ++mVersion; }
+    virtual void OnTransformChanged() {}
+
+private:
+    friend class Lifecycle;
+
+    // The list that owns `object`: its parent's children or its scene's roots; null for a
+    // detached template root, which its creator owns.
+    static std::vector<std::unique_ptr<GameObject>>* OwnerList(GameObject& object);
+
+    Vector3 mLocalPosition{0, 0, 0};
+    Quaternion mLocalRotation{1, 0, 0, 0};
+    Vector3 mLocalScale{1, 1, 1};
+    uint64_t mVersion = 0;
+};
+
+}  // namespace engine
