@@ -9,6 +9,7 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 namespace {
@@ -22,6 +23,7 @@ Engine::Engine(EngineOptions options) : mOptions(std::move(options)) {
     assert(!gCurrent && "Engine: only one engine may exist at a time");
     gCurrent = this;
     Time::Reset();
+    Input::Reset();
     mClock = mOptions.clock ? mOptions.clock : &mRealClock;
     mLastNow = mClock->Now();
     if (!mOptions.assetRoot.empty()) Resources::SetRoot(mOptions.assetRoot);
@@ -81,6 +83,7 @@ void Engine::Tick() {
     Time::sDeltaTime = static_cast<float>(clamped * Time::sTimeScale);
     Time::sTime += clamped * Time::sTimeScale;
 
+    Input::BeginFrame();
     RunSystems(FramePhase::Input);
     RunFixedSteps();
     RunStartAndUpdate();

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// A texture owned by a backend; 0 is "no texture" (draws plain colour).
+using TextureId = uint32_t;
+
+// One vertex of 2D geometry in output pixels (x right, y down from the top-left corner).
+struct RenderVertex {
+    Vector2 position;
+    Color color;
+    Vector2 uv;  // 0..1 across the texture
+};
+
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// Where pixels go: an SDL renderer (a window, or a software surface offscreen) or nothing at all.
+// Everything the engine draws (sprites, tiles, lines, trails, particles, UI) becomes textured
+// triangles through this interface.
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+
+    // Output size in pixels.
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+
+    // A texture from tightly packed RGBA8 pixels (straight alpha), or 0 on failure.
+    virtual TextureId CreateTexture(int width, int height, const uint8_t* rgba) = 0;
+    virtual void DestroyTexture(TextureId texture) = 0;
+
+    virtual void BeginFrame(const Color& clear) = 0;
+    // Triangles (three indices each) with alpha blending.
+    virtual void DrawTriangles(TextureId texture, const std::vector<RenderVertex>& vertices,
+                               const std::vector<int>& indices) = 0;
+    // Restricts drawing to a rectangle (UI masks); nullopt draws everywhere.
+    virtual void SetClip(const std::optional<PixelRect>& clip) = 0;
+    virtual void EndFrame() = 0;
+
+    // The last finished frame as RGBA8 rows, top row first; false where nothing is drawn.
+    virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
+};
+
+}  // namespace engine
