@@ -4,6 +4,7 @@
 
 namespace engine {
 
+Scene::Scene(std::string name) : mName(std::move(name)) {}
 Scene::~Scene() = default;
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {

@@ -14,7 +14,7 @@ class GameObject;
 // SceneManager; keep a Ref<Scene> across frames.
 class Scene : public Object {
 public:
-    explicit Scene(std::string name) : mName(std::move(name)) {}
+    explicit Scene(std::string name);
     ~Scene() override;
 
     const std::string& name() const { return mName; }

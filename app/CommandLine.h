@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace slingball {
+
+// What the command line asked for.
+struct Options {
+    enum class Command { Play, ValidateLevel, ValidateAssets, Help };
+    Command command = Command::Play;
+
+    bool headless = false;
+    std::optional<long long> frames;
+    std::string scriptFile;
+    bool autoplay = false;
+    std::string dataDir;
+    std::string assetsDir;
+    std::string eventsFile;
+    std::string logFile;
+    std::string dumpStateFile;
+    std::optional<unsigned long long> seed;
+    std::string screenshotFile;
+    std::string language;
+    std::string scene;
+    std::string prefsFile;
+    std::string now;
+    std::string level;
+    std::optional<int> variant;
+    std::vector<std::string> files;  // validate-level FILE...
+};
+
+// Parses argv; on a fault returns nothing and sets `error` to a one-line message.
+std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+
+// The --help text: every flag with a line of explanation.
+std::string HelpText();
+
+}  // namespace slingball

@@ -1,0 +1,73 @@
+#include "app/Validate.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/assets/PrefabLoader.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProjectSettings.h"
+
+namespace slingball {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path AssetRoot(const Options& options) {
+    if (!options.assetsDir.empty()) return options.assetsDir;
+    if (const char* env = std::getenv("SLINGBALL_ASSETS")) return env;
+    return SLINGBALL_DEFAULT_ASSETS;
+}
+
+bool EndsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The asset path of a file under the root, without the given extension.
+std::string AssetPath(const fs::path& root, const fs::path& file, const std::string& extension) {
+    std::string rel = fs::relative(file, root).generic_string();
+    return rel.substr(0, rel.size() - extension.size());
+}
+
+}  // namespace
+
+int ValidateLevels(const Options& options) {
+    std::fprintf(stderr, "slingball: validate-level needs the level loader, which this build lacks\n");
+    return 1;
+}
+
+int ValidateAssets(const Options& options) {
+    fs::path root = AssetRoot(options);
+    engine::Engine engine({.assetRoot = root});
+    std::vector<std::string> problems;
+    {
+        engine::LogCapture capture;
+        if (!engine::ProjectSettings::Load(root / "ProjectSettings.json"))
+            problems.insert(problems.end(), capture.Lines().begin(), capture.Lines().end());
+    }
+    size_t prefabs = 0, scenes = 0;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); ++it) {
+        if (!it->is_regular_file()) continue;
+        std::string name = it->path().filename().string();
+        std::vector<std::string> found;
+        engine::LogCapture capture;  // loading nested assets logs; the problems are collected
+        if (EndsWith(name, ".prefab.json")) {
+            ++prefabs;
+            found = engine::ValidatePrefabFile(AssetPath(root, it->path(), ".prefab.json"), false);
+        } else if (EndsWith(name, ".scene.json") && it->path().parent_path() == root / "Scenes") {
+            ++scenes;
+            found = engine::ValidatePrefabFile(AssetPath(root, it->path(), ".scene.json"), true);
+        }
+        problems.insert(problems.end(), found.begin(), found.end());
+        problems.insert(problems.end(), capture.Lines().begin(), capture.Lines().end());
+    }
+    for (const std::string& p : problems) std::printf("%s\n", p.c_str());
+    std::printf("validate-assets: %zu prefabs, %zu scenes under %s: %zu problem(s)\n", prefabs,
+                scenes, root.string().c_str(), problems.size());
+    return problems.empty() ? 0 : 1;
+}
+
+}  // namespace slingball

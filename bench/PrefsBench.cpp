@@ -1,0 +1,69 @@
+// Cost of the saved-state store on a file in a temp folder: a committed SetInt (WAL,
+// synchronous=FULL, one fsync per write) and a GetInt that reads the database.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/prefs/PrefsStore.h"
+
+namespace {
+
+class TempStore {
+public:
+    TempStore() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "slingball-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data())) mDir = pattern;
+        mStore.Open(mDir / "prefs.db");
+    }
+    ~TempStore() {
+        mStore.Close();
+        std::error_code ec;
+        std::filesystem::remove_all(mDir, ec);
+    }
+    engine::PrefsStore& Store() { return mStore; }
+
+private:
+    std::filesystem::path mDir;
+    engine::PrefsStore mStore;
+};
+
+void BM_SetIntCommit(benchmark::State& state) {
+    TempStore temp;
+    int value = 0;
+    for (auto _ : state) temp.Store().SetInt("coins", ++value);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SetIntCommit)->Unit(benchmark::kMicrosecond);
+
+// Writes spread over many keys, as the game does (coins, keys, unlocks).
+void BM_SetIntCommitManyKeys(benchmark::State& state) {
+    TempStore temp;
+    int value = 0;
+    for (auto _ : state) {
+        ++value;
+        temp.Store().SetInt("key" + std::to_string(value % 500), value);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SetIntCommitManyKeys)->Unit(benchmark::kMicrosecond);
+
+void BM_GetInt(benchmark::State& state) {
+    TempStore temp;
+    for (int i = 0; i < 500; ++i) temp.Store().SetInt("key" + std::to_string(i), i);
+    int i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(temp.Store().GetInt("key" + std::to_string(i++ % 500)));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GetInt)->Unit(benchmark::kMicrosecond);
+
+void BM_GetIntMissing(benchmark::State& state) {
+    TempStore temp;
+    for (auto _ : state) benchmark::DoNotOptimize(temp.Store().GetInt("absent", 7));
+}
+BENCHMARK(BM_GetIntMissing)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

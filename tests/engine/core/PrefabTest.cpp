@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include "engine/assets/PrefabLoader.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+// A component with one field of each kind the prefabs use.
+class Probe : public Component {
+public:
+    int count = 1;
+    float speed = 2.5f;
+    bool armed = false;
+    std::string label = "none";
+    Vector2 offset{0, 0};
+    Color tint;
+    Ref<GameObject> target;
+    Ref<Probe> buddy;
+    std::vector<Ref<Transform>> route;
+    bool awoke = false;
+    void Awake() override { awoke = true; }
+};
+
+const ComponentRegistration<Probe> kProbe("Probe", [](auto& t) {
+    t.Field("count", &Probe::count);
+    t.Field("speed", &Probe::speed);
+    t.Field("armed", &Probe::armed);
+    t.Field("label", &Probe::label);
+    t.Field("offset", &Probe::offset);
+    t.Field("tint", &Probe::tint);
+    t.Field("target", &Probe::target);
+    t.Field("buddy", &Probe::buddy);
+    t.Field("route", &Probe::route);
+});
+
+class PrefabTest : public testing_support::EngineFixture {
+protected:
+    PrefabTest() {
+        dir.Write("Things/coin.prefab.json", R"({
+            "name": "coin", "tag": "Untagged",
+            "components": [{"type": "Probe", "count": 5, "label": "coin"}],
+            "children": [{"name": "sprite", "transform": {"position": [0, 0.5]}}]
+        })");
+        dir.Write("Things/row.prefab.json", R"({
+            "name": "row",
+            "components": [{"type": "Probe", "target": "left/sprite", "buddy": "right",
+                            "route": ["left", "right", "."], "tint": "#FF000080",
+                            "offset": [1, 2]}],
+            "children": [
+                {"name": "left", "prefab": "Things/coin", "transform": {"position": [-1, 0]}},
+                {"name": "right", "prefab": "Things/coin", "transform": {"position": [1, 0]},
+                 "components": [{"type": "Probe", "count": 7}],
+                 "overrides": {"sprite": {"active": false}}}
+            ]
+        })");
+        dir.Write("Things/loop.prefab.json", R"({"name": "loop", "prefab": "Things/loop"})");
+        dir.Write("Things/broken.prefab.json", R"({"name": "broken", "components": [)");
+        dir.Write("Things/faulty.prefab.json", R"({
+            "name": "faulty",
+            "components": [{"type": "Nope"}, {"type": "Probe", "count": "many", "bogus": 1,
+                            "target": "missing/child"}]
+        })");
+    }
+    std::filesystem::path AssetRoot() const override { return dir.Path(); }
+    testing_support::TempDir dir;
+};
+
+TEST_F(PrefabTest, NestedPrefabsMergeOverridesAndKeepTemplateDefaults) {
+    auto row = Resources::Load<PrefabAsset>("Things/row");
+    ASSERT_TRUE(row);
+    GameObject& root = row->Root();
+    Transform* left = root.transform()->Find("left");
+    Transform* right = root.transform()->Find("right");
+    ASSERT_TRUE(left && right);
+    EXPECT_EQ(left->GetComponent<Probe>()->count, 5) << "nested prefab's own value";
+    EXPECT_EQ(left->GetComponent<Probe>()->label, "coin");
+    EXPECT_EQ(right->GetComponent<Probe>()->count, 7) << "the instance's override";
+    EXPECT_EQ(right->GetComponent<Probe>()->label, "coin") << "unchanged fields stay";
+    EXPECT_EQ(right->gameObject()->GetComponents<Probe>().size(), 1u) << "merged, not added";
+    EXPECT_FALSE(right->Find("sprite")->gameObject()->activeSelf());
+    EXPECT_TRUE(left->Find("sprite")->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(left->localPosition().x, -1);
+    EXPECT_FALSE(root.GetComponent<Probe>()->awoke) << "a template never runs";
+}
+
+TEST_F(PrefabTest, InstantiatedReferencesPointIntoTheCopy) {
+    auto row = Resources::Load<PrefabAsset>("Things/row");
+    GameObject* a = Instantiate(row->Root());
+    GameObject* b = Instantiate(row->Root());
+    for (GameObject* copy : {a, b}) {
+        Probe* p = copy->GetComponent<Probe>();
+        ASSERT_TRUE(p->awoke);
+        EXPECT_EQ(p->target.Get(), copy->transform()->Find("left/sprite")->gameObject());
+        EXPECT_EQ(p->buddy.Get(), copy->transform()->Find("right")->GetComponent<Probe>());
+        ASSERT_EQ(p->route.size(), 3u);
+        EXPECT_EQ(p->route[0].Get(), copy->transform()->Find("left"));
+        EXPECT_EQ(p->route[2].Get(), copy->transform());
+        EXPECT_FLOAT_EQ(p->tint.a, 128 / 255.f);
+        EXPECT_FLOAT_EQ(p->offset.y, 2);
+    }
+    EXPECT_NE(a->GetComponent<Probe>()->target.Get(), b->GetComponent<Probe>()->target.Get());
+}
+
+TEST_F(PrefabTest, InstantiateUnderAParentKeepsLocalOrWorldPlacement) {
+    auto coin = Resources::Load<PrefabAsset>("Things/coin");
+    GameObject* holder = GameObject::Create("holder");
+    holder->transform()->SetPosition({10, 0, 0});
+    GameObject* local = Instantiate(coin->Root().transform()->Find("sprite")->gameObject()[0],
+                                    holder->transform());
+    EXPECT_FLOAT_EQ(local->transform()->position().x, 10);
+    EXPECT_FLOAT_EQ(local->transform()->position().y, 0.5f);
+    GameObject* world = Instantiate(*local, holder->transform(), true);
+    EXPECT_FLOAT_EQ(world->transform()->position().x, 10);
+    GameObject* placed = Instantiate(*local, Vector3(3, 4, 0), QuaternionFromZ(90), holder->transform());
+    EXPECT_FLOAT_EQ(placed->transform()->position().x, 3);
+    EXPECT_NEAR(placed->transform()->eulerAngles().z, 90, 1e-3);
+    EXPECT_EQ(placed->transform()->parent(), holder->transform());
+}
+
+TEST_F(PrefabTest, MalformedAndFaultyPrefabsAreReportedNotFatal) {
+    LogCapture capture;
+    EXPECT_FALSE(Resources::Load<PrefabAsset>("Things/broken"));
+    EXPECT_TRUE(capture.Contains("broken.prefab.json"));
+    EXPECT_TRUE(capture.Contains("malformed JSON"));
+    EXPECT_FALSE(Resources::Load<PrefabAsset>("Things/absent"));
+    EXPECT_TRUE(capture.Contains("Things/absent"));
+
+    auto faulty = Resources::Load<PrefabAsset>("Things/faulty");
+    ASSERT_TRUE(faulty) << "field faults leave defaults in place";
+    EXPECT_EQ(faulty->Root().GetComponent<Probe>()->count, 1);
+    EXPECT_TRUE(capture.Contains("unknown component type 'Nope'"));
+    EXPECT_TRUE(capture.Contains("Probe.count: expected a number"));
+    EXPECT_TRUE(capture.Contains("Probe has no field 'bogus'"));
+    EXPECT_TRUE(capture.Contains("reference 'missing/child' names no object"));
+
+    auto loop = Resources::Load<PrefabAsset>("Things/loop");
+    EXPECT_TRUE(capture.Contains("nests itself"));
+}
+
+TEST_F(PrefabTest, AssetPathsCannotLeaveTheRoot) {
+    LogCapture capture;
+    EXPECT_FALSE(Resources::Load<TextAsset>("../etc/passwd"));
+    EXPECT_FALSE(Resources::Load<TextAsset>("/etc/passwd"));
+    EXPECT_TRUE(capture.Contains("not a valid asset path"));
+}
+
+TEST_F(PrefabTest, CacheIsReleasedWhenUnused) {
+    {
+        auto coin = Resources::Load<PrefabAsset>("Things/coin");
+        EXPECT_EQ(Resources::Load<PrefabAsset>("Things/coin"), coin) << "cached";
+        Resources::UnloadUnusedAssets();
+        EXPECT_EQ(Resources::CachedCount(), 1u);
+    }
+    Resources::UnloadUnusedAssets();
+    EXPECT_EQ(Resources::CachedCount(), 0u);
+}
+
+TEST_F(PrefabTest, ScenesAreBuiltFromSceneFiles) {
+    dir.Write("Scenes/Demo.scene.json", R"({"objects": [
+        {"name": "a", "components": [{"type": "Probe", "target": "/b"}]},
+        {"name": "b", "active": false}
+    ]})");
+    SceneManager::LoadScene("Demo");
+    GameObject* a = GameObject::Find("a");
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(a->GetComponent<Probe>()->awoke);
+    EXPECT_EQ(GameObject::Find("b"), nullptr) << "inactive objects are not found";
+    ASSERT_TRUE(a->GetComponent<Probe>()->target);
+    EXPECT_EQ(a->GetComponent<Probe>()->target->name(), "b");
+}
+
+}  // namespace

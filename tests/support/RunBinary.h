@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;  // standard output and error together
+};
+
+// Runs the slingball program with the arguments (each quoted for the shell) and waits for it.
+RunResult RunSlingball(const std::vector<std::string>& args);
+
+std::string ReadFile(const std::string& path);
+
+}  // namespace testing_support
