@@ -14,6 +14,7 @@
 namespace engine {
 namespace {
 Engine* gCurrent = nullptr;
+uint64_t gGeneration = 0;
 constexpr double kTimeEpsilon = 1e-7;
 // Fixed steps one frame may run at most, so a long stall cannot snowball.
 constexpr int kMaxFixedStepsPerFrame = 200;
@@ -22,6 +23,7 @@ constexpr int kMaxFixedStepsPerFrame = 200;
 Engine::Engine(EngineOptions options) : mOptions(std::move(options)) {
     assert(!gCurrent && "Engine: only one engine may exist at a time");
     gCurrent = this;
+    ++gGeneration;
     Time::Reset();
     Input::Reset();
     mClock = mOptions.clock ? mOptions.clock : &mRealClock;
@@ -41,6 +43,8 @@ Engine& Engine::Current() {
 }
 
 Engine* Engine::TryCurrent() { return gCurrent; }
+
+uint64_t Engine::Generation() { return gGeneration; }
 
 int Engine::AddSystem(FramePhase phase, std::function<void()> fn, int order) {
     int id = ++mNextSystemId;

@@ -41,6 +41,8 @@ public:
 
     static Engine& Current();
     static Engine* TryCurrent();
+    // Counts the engines created in this process; state kept per engine life compares it.
+    static uint64_t Generation();
 
     // Runs one frame.
     void Tick();
