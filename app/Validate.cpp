@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "config/TableValidator.h"
 #include "engine/assets/PrefabLoader.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
@@ -64,9 +65,15 @@ int ValidateAssets(const Options& options) {
         problems.insert(problems.end(), found.begin(), found.end());
         problems.insert(problems.end(), capture.Lines().begin(), capture.Lines().end());
     }
+    std::vector<std::pair<std::string, size_t>> rowCounts;
+    {
+        engine::LogCapture capture;
+        ValidateTables(problems, rowCounts);
+    }
     for (const std::string& p : problems) std::printf("%s\n", p.c_str());
-    std::printf("validate-assets: %zu prefabs, %zu scenes under %s: %zu problem(s)\n", prefabs,
-                scenes, root.string().c_str(), problems.size());
+    for (const auto& [table, rows] : rowCounts) std::printf("table %s: %zu rows\n", table.c_str(), rows);
+    std::printf("validate-assets: %zu prefabs, %zu scenes, %zu tables under %s: %zu problem(s)\n",
+                prefabs, scenes, rowCounts.size(), root.string().c_str(), problems.size());
     return problems.empty() ? 0 : 1;
 }
 

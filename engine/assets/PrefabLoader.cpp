@@ -50,11 +50,15 @@ void MergeNode(json& base, const json& patch) {
         if (key == "components") {
             json& comps = base["components"];
             if (!comps.is_array()) comps = json::array();
-            std::vector<bool> used(comps.size(), false);
-            for (const json& c : *it) {
+            // Each patch component merges into the first unmatched one of its type.
+            const size_t nested = comps.size();
+            std::vector<bool> used(nested, false);
+            for (const json& c : it->is_array() ? *it : json::array()) {
                 bool merged = false;
-                for (size_t i = 0; i < comps.size() && c.is_object(); ++i) {
-                    if (used[i] || comps[i].value("type", "") != c.value("type", "?")) continue;
+                for (size_t i = 0; i < nested && c.is_object(); ++i) {
+                    if (used[i] || !comps[i].is_object() ||
+                        comps[i].value("type", "") != c.value("type", "?"))
+                        continue;
                     for (auto f = c.begin(); f != c.end(); ++f) comps[i][f.key()] = f.value();
                     used[i] = merged = true;
                     break;
@@ -64,7 +68,7 @@ void MergeNode(json& base, const json& patch) {
         } else if (key == "children") {
             json& children = base["children"];
             if (!children.is_array()) children = json::array();
-            for (const json& c : *it) children.push_back(c);
+            for (const json& c : it->is_array() ? *it : json::array()) children.push_back(c);
         } else if ((key == "transform" || key == "rect") && it->is_object() &&
                    base.contains(key) && base[key].is_object()) {
             for (auto f = it->begin(); f != it->end(); ++f) base[key][f.key()] = f.value();

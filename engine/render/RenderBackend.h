@@ -47,6 +47,11 @@ public:
 
     // The last finished frame as RGBA8 rows, top row first; false where nothing is drawn.
     virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
+
+    // Keeps a copy of every finished frame so that ReadPixels still has it after the frame was
+    // shown. A window shows and forgets its frames, and copying them back costs time, so this
+    // is off until someone wants a screenshot; offscreen targets keep their frame anyway.
+    virtual void SetRetainFrames(bool retain) {}
 };
 
 }  // namespace engine
