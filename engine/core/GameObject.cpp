@@ -392,6 +392,17 @@ std::unique_ptr<GameObject> CloneDetached(const GameObject& original) {
     return PrefabInstancer::Clone(original);
 }
 
+bool SendMessage(std::string_view objectName, std::string_view method, std::string_view text) {
+    GameObject* target = GameObject::Find(objectName);
+    if (!target) {
+        Log::Error("SendMessage: no object named '" + std::string(objectName) + "' for '" +
+                   std::string(method) + "'");
+        return false;
+    }
+    target->SendMessage(method, MethodArg(std::string(text)));
+    return true;
+}
+
 void DontDestroyOnLoad(GameObject* object) {
     if (!object) return;
     if (object->parent()) {

@@ -173,6 +173,10 @@ GameObject* Instantiate(const GameObject& original, const Vector3& position,
 // A detached copy (for building templates).
 std::unique_ptr<GameObject> CloneDetached(const GameObject& original);
 
+// Calls `method` with `text` on the components of the first active object named `objectName`
+// (how the platform host reports back). False when no such object exists.
+bool SendMessage(std::string_view objectName, std::string_view method, std::string_view text);
+
 // Moves a root object to the scene that survives scene loads.
 void DontDestroyOnLoad(GameObject* object);
 
