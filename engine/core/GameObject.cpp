@@ -48,18 +48,22 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 
 GameObject* GameObject::Create(std::string name, const ComponentType& transformType,
                                Transform* parent) {
-    std::unique_ptr<GameObject> owned = CreateDetached(std::move(name), &transformType);
+    GameObject* go = Adopt(CreateDetached(std::move(name), &transformType), parent);
+    if (go->IsLive() && go->activeInHierarchy()) Lifecycle::Activate(*go);
+    return go;
+}
+
+GameObject* GameObject::Adopt(std::unique_ptr<GameObject> owned, Transform* parent) {
     GameObject* go = owned.get();
     if (parent) {
         go->mParent = parent->gameObject();
         parent->gameObject()->mChildren.push_back(std::move(owned));
     } else {
         Scene* scene = SceneManager::GetActiveScene();
-        assert(scene && "GameObject::Create needs an engine with an active scene");
+        assert(scene && "placing an object needs an engine with an active scene");
         go->mScene = scene;
         scene->mRoots.push_back(std::move(owned));
     }
-    if (go->IsLive() && go->activeInHierarchy()) Lifecycle::Activate(*go);
     return go;
 }
 
@@ -356,25 +360,16 @@ public:
         return copy;
     }
 
-    static GameObject* Place(std::unique_ptr<GameObject> owned, Transform* parent) {
-        GameObject* go = owned.get();
-        if (parent) {
-            go->mParent = parent->gameObject();
-            parent->gameObject()->mChildren.push_back(std::move(owned));
-        } else {
-            Scene* scene = SceneManager::GetActiveScene();
-            assert(scene && "Instantiate needs an engine with an active scene");
-            go->mScene = scene;
-            scene->mRoots.push_back(std::move(owned));
-        }
-        return go;
+    // A copy of `original` placed under `parent` (or at the scene root), not yet awake.
+    static GameObject* Place(const GameObject& original, Transform* parent) {
+        return GameObject::Adopt(Clone(original), parent);
     }
 };
 
 GameObject* Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
     Vector3 worldPos = original.transform()->position();
     Quaternion worldRot = original.transform()->rotation();
-    GameObject* go = PrefabInstancer::Place(PrefabInstancer::Clone(original), parent);
+    GameObject* go = PrefabInstancer::Place(original, parent);
     if (worldPositionStays) go->transform()->SetPositionAndRotation(worldPos, worldRot);
     if (go->IsLive() && go->activeInHierarchy()) Lifecycle::Activate(*go);
     return go;
@@ -382,7 +377,7 @@ GameObject* Instantiate(const GameObject& original, Transform* parent, bool worl
 
 GameObject* Instantiate(const GameObject& original, const Vector3& position,
                         const Quaternion& rotation, Transform* parent) {
-    GameObject* go = PrefabInstancer::Place(PrefabInstancer::Clone(original), parent);
+    GameObject* go = PrefabInstancer::Place(original, parent);
     go->transform()->SetPositionAndRotation(position, rotation);
     if (go->IsLive() && go->activeInHierarchy()) Lifecycle::Activate(*go);
     return go;

@@ -115,6 +115,8 @@ private:
     friend void DontDestroyOnLoad(GameObject* object);
 
     explicit GameObject(std::string name);
+    // Places a detached object under `parent`, or at the root of the active scene.
+    static GameObject* Adopt(std::unique_ptr<GameObject> owned, Transform* parent);
 
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {

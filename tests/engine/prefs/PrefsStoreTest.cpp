@@ -1,6 +1,8 @@
 #include "engine/prefs/PrefsStore.h"
 
 #include <gtest/gtest.h>
+
+#include "tests/support/ScopedEnv.h"
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -510,19 +512,7 @@ TEST(PrefsStore, ClosedStoreAnswersDefaultsAndSaysWhy) {
     EXPECT_TRUE(capture.Contains("not open"));
 }
 
-// Sets or clears an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : mName(name) {
-        if (const char* old = std::getenv(name)) mOld = old;
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnv() { mOld ? setenv(mName, mOld->c_str(), 1) : unsetenv(mName); }
-
-private:
-    const char* mName;
-    std::optional<std::string> mOld;
-};
+using testing_support::ScopedEnv;
 
 TEST(PrefsStore, DefaultDataDirFollowsXdgThenHome) {
     {

@@ -1,6 +1,8 @@
 #include "engine/services/Device.h"
 
 #include <gtest/gtest.h>
+
+#include "tests/support/ScopedEnv.h"
 #include <stdlib.h>
 
 #include <optional>
@@ -41,18 +43,7 @@ TEST(Device, LanguageFromLocale) {
         EXPECT_EQ(Device::LanguageFromLocale(c.locale), c.language) << c.locale;
 }
 
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : mName(name) {
-        if (const char* old = std::getenv(name)) mOld = old;
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnv() { mOld ? setenv(mName, mOld->c_str(), 1) : unsetenv(mName); }
-
-private:
-    const char* mName;
-    std::optional<std::string> mOld;
-};
+using testing_support::ScopedEnv;
 
 TEST(Device, EnvironmentLanguageFollowsTheGettextOrder) {
     struct Case {
