@@ -1,0 +1,252 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraBrain.h"
+#include "engine/render/DrawBatch.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/render/VirtualCamera.h"
+
+namespace engine {
+namespace {
+
+// The system of the current engine. The engine's Render-phase function holds the only strong
+// reference, so the system goes when its engine does and the next engine starts afresh.
+std::weak_ptr<RenderSystem> gSystem;
+
+template <class T>
+void AddUnique(std::vector<Ref<T>>& list, T* item) {
+    for (auto& r : list)
+        if (r.Get() == item) return;
+    list.emplace_back(item);
+}
+
+template <class T>
+void RemoveItem(std::vector<Ref<T>>& list, T* item) {
+    std::erase_if(list, [item](const Ref<T>& r) { return !r || r.Get() == item; });
+}
+
+}  // namespace
+
+RenderSystem& RenderSystem::Get() {
+    if (auto system = gSystem.lock()) return *system;
+    Engine& engine = Engine::Current();
+    std::shared_ptr<RenderSystem> system(new RenderSystem());
+    gSystem = system;
+    engine.AddSystem(
+        FramePhase::Render, [system] { system->RenderFrame(); }, kPhaseOrder);
+    return *system;
+}
+
+RenderSystem* RenderSystem::TryGet() {
+    if (!Engine::TryCurrent()) return nullptr;
+    return gSystem.lock().get();
+}
+
+RenderSystem::RenderSystem() = default;
+
+RenderSystem::~RenderSystem() {
+    if (mBackend)
+        for (auto& [key, entry] : mTextures) mBackend->DestroyTexture(entry.id);
+}
+
+void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
+    if (mBackend)
+        for (auto& [key, entry] : mTextures) mBackend->DestroyTexture(entry.id);
+    mTextures.clear();
+    mBackend = std::move(backend);
+    if (mBackend) mBackend->SetRetainFrames(mRetainFrames);
+}
+
+RenderBackend& RenderSystem::Backend() {
+    if (!mBackend)
+        SetBackend(std::make_unique<NullRenderBackend>(ProjectSettings::ReferenceWidth(),
+                                                       ProjectSettings::ReferenceHeight()));
+    return *mBackend;
+}
+
+void RenderSystem::SetRetainFrames(bool retain) {
+    mRetainFrames = retain;
+    if (mBackend) mBackend->SetRetainFrames(retain);
+}
+
+int RenderSystem::AddOverlay(std::function<void(RenderBackend&)> painter, int order) {
+    int id = ++mNextOverlayId;
+    mOverlays.push_back(Overlay{id, order, std::move(painter)});
+    std::stable_sort(mOverlays.begin(), mOverlays.end(),
+                     [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
+    return id;
+}
+
+void RenderSystem::RemoveOverlay(int id) {
+    std::erase_if(mOverlays, [id](const Overlay& o) { return o.id == id; });
+}
+
+void RenderSystem::Register(Renderer* r) {
+    AddUnique(mRenderers, r);
+}
+void RenderSystem::Unregister(Renderer* r) {
+    RemoveItem(mRenderers, r);
+}
+void RenderSystem::Register(Camera* c) {
+    AddUnique(mCameras, c);
+}
+void RenderSystem::Unregister(Camera* c) {
+    RemoveItem(mCameras, c);
+}
+void RenderSystem::Register(VirtualCamera* c) {
+    AddUnique(mVirtualCameras, c);
+}
+void RenderSystem::Unregister(VirtualCamera* c) {
+    RemoveItem(mVirtualCameras, c);
+}
+void RenderSystem::Register(CameraBrain* b) {
+    AddUnique(mBrains, b);
+}
+void RenderSystem::Unregister(CameraBrain* b) {
+    RemoveItem(mBrains, b);
+}
+
+Camera* RenderSystem::MainCamera() const {
+    Camera* first = nullptr;
+    for (const auto& ref : mCameras) {
+        Camera* c = ref.Get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        if (c->gameObject()->CompareTag("MainCamera")) return c;
+        if (!first) first = c;
+    }
+    return first;
+}
+
+TextureId RenderSystem::TextureFor(const Texture& texture) {
+    auto it = mTextures.find(texture.GetInstanceID());
+    if (it != mTextures.end() && it->second.version == texture.Version()) return it->second.id;
+    RenderBackend& backend = Backend();
+    if (it != mTextures.end()) {
+        backend.DestroyTexture(it->second.id);
+        mTextures.erase(it);
+    }
+    if (texture.width() <= 0 || texture.height() <= 0) return 0;
+    TextureId id =
+        backend.CreateTexture(texture.width(), texture.height(), texture.Pixels().data());
+    if (id == 0) return 0;
+    mTextures[texture.GetInstanceID()] =
+        CachedTexture{Ref<Texture>(const_cast<Texture*>(&texture)), id, texture.Version()};
+    return id;
+}
+
+void RenderSystem::PurgeTextures() {
+    for (auto it = mTextures.begin(); it != mTextures.end();) {
+        if (!it->second.texture) {
+            if (mBackend) mBackend->DestroyTexture(it->second.id);
+            it = mTextures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void RenderSystem::UpdateCameraRig() {
+    const float dt = Time::unscaledDeltaTime();
+    auto cameras = mVirtualCameras;
+    for (auto& ref : cameras)
+        if (VirtualCamera* c = ref.Get(); c && c->isActiveAndEnabled()) c->UpdateFollow(dt);
+    auto brains = mBrains;
+    for (auto& ref : brains)
+        if (CameraBrain* b = ref.Get(); b && b->isActiveAndEnabled()) b->UpdateCamera(dt);
+}
+
+void RenderSystem::RenderFrame() {
+    UpdateCameraRig();
+
+    // A renderer's step may destroy or disable others (a finished particle system removing its
+    // object), so walk a copy.
+    std::vector<Ref<Renderer>> renderers = mRenderers;
+    for (auto& ref : renderers)
+        if (Renderer* r = ref.Get(); r && r->isActiveAndEnabled()) r->PrepareFrame();
+
+    RenderBackend& backend = Backend();
+    Camera* camera = MainCamera();
+    mStats = FrameStats{};
+    backend.BeginFrame(camera ? camera->backgroundColor : Color::Black());
+    {
+        DrawBatch batch(backend);
+        struct Item {
+            Renderer* renderer;
+            int layer;
+            int order;
+            uint64_t created;
+        };
+        std::vector<Item> items;
+        items.reserve(renderers.size());
+        CameraView view;
+        if (camera) view = camera->View();
+        Bounds visible = view.VisibleBounds();
+        for (auto& ref : renderers) {
+            Renderer* r = ref.Get();
+            if (!r) continue;
+            r->mVisible = false;
+            if (!r->isActiveAndEnabled()) continue;
+            ++mStats.renderers;
+            if (!camera || !r->bounds().Intersects2D(visible)) continue;
+            items.push_back(Item{r, r->SortingLayerIndex(), r->sortingOrder, r->CreationOrder()});
+        }
+        std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+            if (a.layer != b.layer) return a.layer < b.layer;
+            if (a.order != b.order) return a.order < b.order;
+            return a.created < b.created;
+        });
+        RenderContext context{batch, view, *this};
+        for (const Item& item : items) {
+            item.renderer->Render(context);
+            item.renderer->mVisible = true;
+        }
+        mStats.drawn = static_cast<int>(items.size());
+        batch.Flush();
+        mStats.drawCalls = batch.DrawCalls();
+    }
+    auto overlays = mOverlays;
+    for (auto& overlay : overlays) {
+        backend.SetClip(std::nullopt);
+        overlay.painter(backend);
+    }
+    backend.SetClip(std::nullopt);
+    backend.EndFrame();
+    ++mFramesDrawn;
+    PurgeTextures();
+}
+
+std::shared_ptr<Texture> RenderSystem::CaptureLastFrame() {
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    if (mFramesDrawn == 0 || !Backend().ReadPixels(rgba, width, height)) return nullptr;
+    return std::make_shared<Texture>(width, height, std::move(rgba));
+}
+
+bool RenderSystem::Screenshot(const std::filesystem::path& file) {
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    if (mFramesDrawn == 0 || !Backend().ReadPixels(rgba, width, height)) {
+        Log::Error("Screenshot " + file.string() + ": " +
+                   (mFramesDrawn == 0 ? std::string("no frame has been drawn yet")
+                                      : std::string("the render backend keeps no pixels "
+                                                    "(use an offscreen or window backend)")));
+        return false;
+    }
+    std::string error;
+    if (!Texture::SavePng(file, width, height, rgba, error)) {
+        Log::Error("Screenshot " + file.string() + ": " + error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

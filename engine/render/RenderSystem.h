@@ -1,0 +1,114 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+class Camera;
+class CameraBrain;
+class Renderer;
+class Texture;
+class VirtualCamera;
+
+// Draws the frame: the camera rig moves the main camera, every renderer gets its per-frame step,
+// the world is drawn in sorting order through the main camera, then the overlays (the UI
+// canvases) in their order. One per engine, made on first use; it runs in the Render phase of
+// every frame (order kPhaseOrder, so other Render-phase systems with a lower order run first).
+class RenderSystem {
+public:
+    static constexpr int kPhaseOrder = 1000;
+
+    // The render system of the current engine (created and hooked into its frame on first use).
+    static RenderSystem& Get();
+    // The same, or null when none was made for the current engine.
+    static RenderSystem* TryGet();
+
+    ~RenderSystem();
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    // Where frames go. Until one is set, a NullRenderBackend of the reference resolution.
+    // Textures of the old backend are dropped with it.
+    void SetBackend(std::unique_ptr<RenderBackend> backend);
+    RenderBackend& Backend();
+    // Keep every frame readable for Screenshot (see RenderBackend::SetRetainFrames); kept
+    // across SetBackend.
+    void SetRetainFrames(bool retain);
+
+    // Adds a painter drawn after the world, lower order first (equal orders in the order they
+    // were added). Returns an id for RemoveOverlay.
+    int AddOverlay(std::function<void(RenderBackend&)> painter, int order = 0);
+    void RemoveOverlay(int id);
+
+    // Writes the last finished frame as a PNG; false (with a logged error) when no frame was
+    // drawn or the backend has no pixels (the null backend).
+    bool Screenshot(const std::filesystem::path& file);
+    // The last finished frame as a texture (a screen capture to share or show), or null when
+    // there is none (as for Screenshot, without logging).
+    std::shared_ptr<Texture> CaptureLastFrame();
+
+    // The backend texture of `texture`, uploaded on first use and again after its pixels
+    // change; released when the texture is gone. 0 for a texture without pixels.
+    TextureId TextureFor(const Texture& texture);
+
+    // Draws one frame now (the Render phase calls this).
+    void RenderFrame();
+    int64_t FramesDrawn() const { return mFramesDrawn; }
+
+    Camera* MainCamera() const;
+    const std::vector<Ref<VirtualCamera>>& VirtualCameras() const { return mVirtualCameras; }
+
+    struct FrameStats {
+        int renderers = 0;  // active renderers
+        int drawn = 0;      // inside the view
+        int drawCalls = 0;  // for the world
+    };
+    const FrameStats& LastFrame() const { return mStats; }
+
+    // Membership, kept by the components themselves as they are enabled and disabled.
+    void Register(Renderer* renderer);
+    void Unregister(Renderer* renderer);
+    void Register(Camera* camera);
+    void Unregister(Camera* camera);
+    void Register(VirtualCamera* camera);
+    void Unregister(VirtualCamera* camera);
+    void Register(CameraBrain* brain);
+    void Unregister(CameraBrain* brain);
+
+private:
+    RenderSystem();
+    void UpdateCameraRig();
+    void PurgeTextures();
+
+    struct Overlay {
+        int id;
+        int order;
+        std::function<void(RenderBackend&)> painter;
+    };
+    struct CachedTexture {
+        Ref<Texture> texture;
+        TextureId id = 0;
+        uint64_t version = 0;
+    };
+
+    std::unique_ptr<RenderBackend> mBackend;
+    bool mRetainFrames = false;
+    std::vector<Ref<Renderer>> mRenderers;
+    std::vector<Ref<Camera>> mCameras;
+    std::vector<Ref<VirtualCamera>> mVirtualCameras;
+    std::vector<Ref<CameraBrain>> mBrains;
+    std::vector<Overlay> mOverlays;
+    int mNextOverlayId = 0;
+    std::unordered_map<uint64_t, CachedTexture> mTextures;
+    int64_t mFramesDrawn = 0;
+    FrameStats mStats;
+};
+
+}  // namespace engine

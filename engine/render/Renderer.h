@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/render/Bounds.h"
+#include "engine/render/CameraView.h"
+#include "engine/render/DrawBatch.h"
+
+namespace engine {
+
+class RenderSystem;
+class Texture;
+
+// What a renderer draws with in one frame.
+struct RenderContext {
+    DrawBatch& batch;
+    const CameraView& view;
+    RenderSystem& system;
+
+    // The backend texture for `texture` (uploaded on first use); 0 when it has no pixels.
+    TextureId TextureFor(const Texture& texture) const;
+};
+
+// Base of everything drawn in the world. The world is drawn in order of sorting layer (its index
+// in the project's sorting layers), then sorting order, then creation (older first); renderers
+// whose bounds miss the camera's view are skipped. A renderer takes part while it is active and
+// enabled (subclasses that override OnEnable/OnDisable call these first).
+class Renderer : public Component {
+public:
+    std::string sortingLayerName = "Default";
+    int sortingOrder = 0;
+
+    Renderer();
+    Renderer(const Renderer& other);
+
+    // The world box of what it draws.
+    virtual Bounds bounds() const = 0;
+    // Whether it was drawn in the last frame (inside the camera's view).
+    bool isVisible() const { return mVisible; }
+
+    int SortingLayerIndex() const;
+    // A number that grows with every renderer made (copies are newer than their originals).
+    uint64_t CreationOrder() const { return mCreationOrder; }
+
+    // Once a frame before drawing, whether visible or not: trails record, particles move.
+    virtual void PrepareFrame() {}
+    // Adds its geometry to the frame.
+    virtual void Render(RenderContext& context) = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class RenderSystem;
+    uint64_t mCreationOrder;
+    bool mVisible = false;
+};
+
+}  // namespace engine
