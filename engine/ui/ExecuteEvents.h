@@ -1,0 +1,55 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+// Delivery of UI events to the components that implement a handler interface.
+class ExecuteEvents {
+public:
+    // Whether `go` has an enabled, active component implementing H.
+    template <class H>
+    static bool CanHandle(const GameObject* go) {
+        if (!go || go->IsDestroyed()) return false;
+        for (const auto& c : go->components())
+            if (!c->IsDestroyed() && c->isActiveAndEnabled() && dynamic_cast<H*>(c.get()))
+                return true;
+        return false;
+    }
+
+    // `go` or its nearest parent that can handle H, or null.
+    template <class H>
+    static GameObject* GetEventHandler(GameObject* go) {
+        for (GameObject* g = go; g; g = g->parent())
+            if (CanHandle<H>(g)) return g;
+        return nullptr;
+    }
+
+    // Calls `call(handler)` on every enabled, active component of `go` implementing H (one
+    // that a previous handler disabled or destroyed is skipped). True when there was one.
+    template <class H, class Fn>
+    static bool Execute(GameObject* go, Fn&& call) {
+        if (!go || go->IsDestroyed()) return false;
+        std::vector<Ref<Component>> targets;
+        for (const auto& c : go->components())
+            if (!c->IsDestroyed() && c->isActiveAndEnabled() && dynamic_cast<H*>(c.get()))
+                targets.emplace_back(c.get());
+        for (const Ref<Component>& target : targets) {
+            Component* c = target.Get();
+            if (c && !c->IsDestroyed() && c->isActiveAndEnabled()) call(*dynamic_cast<H*>(c));
+        }
+        return !targets.empty();
+    }
+
+    // Execute on the nearest handler of `go` and its parents; returns the object that handled.
+    template <class H, class Fn>
+    static GameObject* ExecuteHierarchy(GameObject* go, Fn&& call) {
+        GameObject* handler = GetEventHandler<H>(go);
+        if (handler) Execute<H>(handler, call);
+        return handler;
+    }
+};
+
+}  // namespace engine

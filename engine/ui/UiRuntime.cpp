@@ -1,0 +1,304 @@
+#include "engine/ui/UiRuntime.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+
+namespace engine {
+namespace {
+
+// The runtime of the engine it was made for. The engine's systems hold the only strong
+// references, so the runtime goes when that engine does (even if the next engine is
+// allocated at the same address).
+struct Slot {
+    Engine* engine = nullptr;
+    std::weak_ptr<UiRuntime> runtime;
+};
+Slot gSlot;
+
+// Position of an object in the drawing order of the open scenes: its scene, then the sibling
+// indices from the root down.
+std::vector<int> HierarchyKey(const GameObject& go) {
+    std::vector<int> key;
+    for (const GameObject* g = &go; g; g = g->parent())
+        key.push_back(g->transform()->GetSiblingIndex());
+    int sceneIndex = SceneManager::sceneCount();
+    Scene* scene = go.scene();
+    for (int i = 0; i < SceneManager::sceneCount(); ++i)
+        if (SceneManager::GetSceneAt(i) == scene) sceneIndex = i;
+    key.push_back(sceneIndex);
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
+bool AllCanvasesEnabled(const GameObject& go) {
+    for (const GameObject* g = &go; g; g = g->parent())
+        for (Canvas* c : g->GetComponents<Canvas>())
+            if (!c->enabled()) return false;
+    return true;
+}
+
+bool HasMask(const GameObject& go) {
+    for (const auto& c : go.components()) {
+        if (c->IsDestroyed() || !c->enabled()) continue;
+        if (dynamic_cast<Mask*>(c.get()) || dynamic_cast<RectMask2D*>(c.get())) return true;
+    }
+    return false;
+}
+
+std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
+    return a ? a->Intersect(b) : b;
+}
+
+// The box around an object's rectangle in output pixels.
+Rect PixelBounds(const RectTransform& rt, const glm::mat4& worldToPixel) {
+    auto corners = rt.GetWorldCorners();
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (const Vector3& c : corners) {
+        glm::vec4 p = worldToPixel * glm::vec4(c, 1);
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    return Rect::MinMax(x0, y0, x1, y1);
+}
+
+struct WalkState {
+    CanvasGroupState group;
+    std::optional<Rect> clip;
+};
+
+class DrawCollector {
+public:
+    DrawCollector(Canvas& mapping, int sortingOrder, std::vector<UiDrawItem>& out)
+        : mMapping(mapping),
+          mOrder(sortingOrder),
+          mWorldToPixel(mapping.WorldToPixelMatrix()),
+          mOut(out) {}
+
+    // The state the groups and masks above `go` hand down to it.
+    WalkState Inherited(const GameObject& go) const {
+        WalkState s;
+        if (GameObject* parent = go.parent()) {
+            s.group = CanvasGroup::StateOf(*parent);
+            for (GameObject* g = parent; g; g = g->parent()) {
+                if (!HasMask(*g)) continue;
+                if (auto* rt = dynamic_cast<RectTransform*>(g->transform()))
+                    s.clip = Intersect(s.clip, PixelBounds(*rt, mWorldToPixel));
+            }
+        }
+        return s;
+    }
+
+    void Walk(const GameObject& go, WalkState state) {
+        for (CanvasGroup* group : go.GetComponents<CanvasGroup>())
+            state.group = group->Apply(state.group);
+        bool masked = HasMask(go);
+        bool hideOwnGraphic = false;
+        if (Mask* mask = go.GetComponent<Mask>(); mask && mask->enabled())
+            hideOwnGraphic = !mask->showMaskGraphic;
+        for (Graphic* g : go.GetComponents<Graphic>()) {
+            if (!g->enabled()) continue;
+            UiDrawItem item;
+            item.graphic = g;
+            item.canvas = &mMapping;
+            item.sortingOrder = mOrder;
+            item.alpha = state.group.alpha;
+            item.blocksRaycasts = state.group.blocksRaycasts;
+            item.visible = !hideOwnGraphic;
+            item.clip = state.clip;
+            mOut.push_back(item);
+        }
+        if (masked)
+            if (auto* rt = dynamic_cast<RectTransform*>(go.transform()))
+                state.clip = Intersect(state.clip, PixelBounds(*rt, mWorldToPixel));
+        for (const auto& child : go.children()) {
+            if (child->IsDestroyed() || !child->activeSelf()) continue;
+            bool ownRoot = false, hidden = false;
+            for (Canvas* c : child->GetComponents<Canvas>()) {
+                if (!c->enabled()) hidden = true;
+                if (c->overrideSorting) ownRoot = true;
+            }
+            if (hidden || ownRoot) continue;
+            Walk(*child, state);
+        }
+    }
+
+private:
+    Canvas& mMapping;
+    int mOrder;
+    glm::mat4 mWorldToPixel;
+    std::vector<UiDrawItem>& mOut;
+};
+
+void LayoutTree(GameObject& go) {
+    for (HorizontalLayoutGroup* row : go.GetComponents<HorizontalLayoutGroup>())
+        if (row->enabled()) row->SetLayout();
+    for (size_t i = 0; i < go.children().size(); ++i) {
+        GameObject& child = *go.children()[i];
+        if (!child.IsDestroyed() && child.activeSelf()) LayoutTree(child);
+    }
+}
+
+PixelRect ToPixelRect(const Rect& r) {
+    int x0 = static_cast<int>(std::floor(r.xMin())), y0 = static_cast<int>(std::floor(r.yMin()));
+    int x1 = static_cast<int>(std::ceil(r.xMax())), y1 = static_cast<int>(std::ceil(r.yMax()));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+}  // namespace
+
+UiRuntime& UiRuntime::Get() {
+    Engine& engine = Engine::Current();
+    std::shared_ptr<UiRuntime> runtime = gSlot.runtime.lock();
+    if (runtime && gSlot.engine == &engine) return *runtime;
+    runtime = std::make_shared<UiRuntime>();
+    gSlot = {&engine, runtime};
+    engine.AddSystem(FramePhase::Input, [runtime] { runtime->RunInputPhase(); });
+    RenderSystem::Get().AddOverlay([runtime](RenderBackend& backend) { runtime->Paint(backend); },
+                                   kOverlayOrder);
+    return *runtime;
+}
+
+UiRuntime* UiRuntime::TryGet() {
+    std::shared_ptr<UiRuntime> runtime = gSlot.runtime.lock();
+    if (!runtime || gSlot.engine != Engine::TryCurrent()) return nullptr;
+    return runtime.get();
+}
+
+void UiRuntime::AddCanvas(Canvas* canvas) {
+    std::erase_if(mCanvases, [](const Ref<Canvas>& c) { return !c; });
+    for (const Ref<Canvas>& c : mCanvases)
+        if (c.Get() == canvas) return;
+    mCanvases.emplace_back(canvas);
+}
+
+void UiRuntime::RemoveCanvas(Canvas* canvas) {
+    std::erase_if(mCanvases, [canvas](const Ref<Canvas>& c) { return !c || c.Get() == canvas; });
+}
+
+void UiRuntime::RunInputPhase() {
+    PrepareLayout();
+    mEvents.Process(Input::PointerEventsThisFrame());
+}
+
+void UiRuntime::PrepareLayout() {
+    auto canvases = mCanvases;
+    for (const Ref<Canvas>& ref : canvases) {
+        Canvas* c = ref.Get();
+        if (!c || c->IsDestroyed() || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        c->UpdateRootPlacement();
+        LayoutTree(*c->gameObject());
+    }
+}
+
+std::vector<UiDrawItem> UiRuntime::CollectDrawItems() const {
+    struct Root {
+        Canvas* canvas;
+        int order;
+        std::vector<int> key;
+    };
+    std::vector<Root> roots;
+    for (const Ref<Canvas>& ref : mCanvases) {
+        Canvas* c = ref.Get();
+        if (!c || c->IsDestroyed() || !c->isActiveAndEnabled() || !c->rectTransform()) continue;
+        if (!c->isRootCanvas() && !c->overrideSorting) continue;
+        if (!AllCanvasesEnabled(*c->gameObject())) continue;
+        roots.push_back({c, c->SortingOrder(), HierarchyKey(*c->gameObject())});
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) {
+        if (a.order != b.order) return a.order < b.order;
+        return a.key < b.key;
+    });
+    std::vector<UiDrawItem> items;
+    for (const Root& root : roots) {
+        DrawCollector collector(*root.canvas->rootCanvas(), root.order, items);
+        GameObject& go = *root.canvas->gameObject();
+        collector.Walk(go, collector.Inherited(go));
+    }
+    return items;
+}
+
+std::vector<RaycastResult> UiRuntime::Raycast(const Vector2& pixel) const {
+    std::vector<RaycastResult> hits;
+    std::vector<UiDrawItem> items = CollectDrawItems();
+    for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i) {
+        const UiDrawItem& item = items[i];
+        Graphic* g = item.graphic;
+        if (!g->raycastTarget || !item.blocksRaycasts) continue;
+        if (item.clip && !item.clip->Contains(pixel)) continue;
+        RectTransform* rt = g->rectTransform();
+        if (!rt) continue;
+        Vector3 local = rt->InverseTransformPoint(item.canvas->PixelToWorld(pixel));
+        Vector2 localPoint(local.x, local.y);
+        if (!rt->rect().Contains(localPoint) || !g->IsRaycastLocationValid(localPoint)) continue;
+        RaycastResult hit;
+        hit.gameObject = g->gameObject();
+        hit.graphic = g;
+        hit.screenPosition = RectTransformUtility::PixelToScreenPoint(pixel);
+        hit.sortingOrder = item.sortingOrder;
+        hit.depth = i;
+        hits.push_back(hit);
+    }
+    return hits;
+}
+
+void UiRuntime::Paint(RenderBackend& backend) {
+    PrepareLayout();
+    // Textures are uploaded by the render system, for its own backend only.
+    RenderSystem* render = RenderSystem::TryGet();
+    if (render && &render->Backend() != &backend) render = nullptr;
+    std::vector<UiDrawItem> items = CollectDrawItems();
+    std::map<Canvas*, glm::mat4> worldToPixel;
+    std::optional<Rect> currentClip;
+    backend.SetClip(std::nullopt);
+    UiMesh mesh;
+    std::vector<RenderVertex> vertices;
+    for (const UiDrawItem& item : items) {
+        if (!item.visible || item.alpha <= 0) continue;
+        Graphic* g = item.graphic;
+        RectTransform* rt = g->rectTransform();
+        if (!rt) continue;
+        mesh.Clear();
+        g->PopulateMesh(mesh);
+        if (mesh.Empty()) continue;
+        auto it = worldToPixel.find(item.canvas);
+        if (it == worldToPixel.end())
+            it = worldToPixel.emplace(item.canvas, item.canvas->WorldToPixelMatrix()).first;
+        glm::mat4 m = it->second * rt->localToWorldMatrix();
+        const Color& tint = g->tint();
+        vertices.clear();
+        for (const UiVertex& v : mesh.vertices) {
+            glm::vec4 p = m * glm::vec4(v.position, 0, 1);
+            Color c{v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b,
+                    v.color.a * tint.a * item.alpha};
+            vertices.push_back({{p.x, p.y}, c, v.uv});
+        }
+        if (item.clip != currentClip) {
+            currentClip = item.clip;
+            backend.SetClip(currentClip ? std::optional<PixelRect>(ToPixelRect(*currentClip))
+                                        : std::nullopt);
+        }
+        const Texture* texture = g->MainTexture();
+        TextureId id = texture && render ? render->TextureFor(*texture) : 0;
+        backend.DrawTriangles(id, vertices, mesh.indices);
+    }
+    if (currentClip) backend.SetClip(std::nullopt);
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Rect.h"
+
+namespace engine {
+
+class Canvas;
+class Graphic;
+class GameObject;
+
+// One graphic as the UI draws and hits it this moment.
+struct UiDrawItem {
+    Graphic* graphic = nullptr;
+    Canvas* canvas = nullptr;  // the root canvas that maps it to pixels
+    int sortingOrder = 0;
+    float alpha = 1;             // from the canvas groups above
+    bool blocksRaycasts = true;  // from the canvas groups above
+    bool visible = true;         // false for a mask's hidden graphic
+    std::optional<Rect> clip;    // in output pixels, from the masks above
+};
+
+// The UI of one engine: its canvases, its event system and the passes it runs each frame.
+// Created with the first canvas; its systems go with the engine.
+class UiRuntime {
+public:
+    // The canvases' place among the render system's overlays.
+    static constexpr int kOverlayOrder = 0;
+
+    static UiRuntime& Get();
+    static UiRuntime* TryGet();
+
+    void AddCanvas(Canvas* canvas);
+    void RemoveCanvas(Canvas* canvas);
+
+    // Places the root canvases over the screen and lays out the rows.
+    void PrepareLayout();
+    // The graphics in drawing order (bottom first).
+    std::vector<UiDrawItem> CollectDrawItems() const;
+    // The raycast targets under an output pixel, top-most first.
+    std::vector<RaycastResult> Raycast(const Vector2& pixel) const;
+    // Draws every canvas.
+    void Paint(RenderBackend& backend);
+
+    EventSystem& events() { return mEvents; }
+
+private:
+    void RunInputPhase();
+
+    std::vector<Ref<Canvas>> mCanvases;
+    EventSystem mEvents;
+};
+
+}  // namespace engine

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/PrefabLoader.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
+#include "tests/engine/ui/UiFixture.h"
+
+namespace ui_test {
+namespace {
+
+TEST_F(UiTest, RootCanvasCoversTheScreenInCanvasUnits) {
+    struct Case {
+        int width, height;
+        float match;
+        Vector2 canvasSize;
+    };
+    for (const Case& c : {Case{1080, 1920, 0, {1080, 1920}}, Case{540, 960, 0, {1080, 1920}},
+                          Case{1080, 2340, 0, {1080, 2340}}, Case{1080, 2340, 1, {886.154f, 1920}},
+                          Case{2160, 1920, 0.5f, {1527.35f, 1357.65f}}}) {
+        Screen::SetSize(c.width, c.height);
+        GameObject* canvas = MakeCanvas();
+        canvas->GetComponent<CanvasScaler>()->matchWidthOrHeight = c.match;
+        canvas->GetComponent<Canvas>()->UpdateRootPlacement();
+        Rect r = RT(canvas)->rect();
+        EXPECT_NEAR(r.width, c.canvasSize.x, 0.01f) << c.width << "x" << c.height << " " << c.match;
+        EXPECT_NEAR(r.height, c.canvasSize.y, 0.01f)
+            << c.width << "x" << c.height << " " << c.match;
+        // The canvas's corners are the screen's corners.
+        Vector2 pixel;
+        ASSERT_TRUE(RectTransformUtility::WorldToPixel(*RT(canvas),
+                                                       RT(canvas)->GetWorldCorners()[1], pixel));
+        EXPECT_NEAR(pixel.x, 0, 0.01f);
+        EXPECT_NEAR(pixel.y, 0, 0.01f);
+        DestroyImmediate(canvas);
+    }
+}
+
+TEST_F(UiTest, ScreenSizeChangesRelayoutTheCanvas) {
+    GameObject* canvas = MakeCanvas();
+    GameObject* bar = MakeRect("bar", canvas, {0, 0}, {0, 100});
+    RT(bar)->SetAnchorMin({0, 1});
+    RT(bar)->SetAnchorMax({1, 1});
+    RT(bar)->SetPivot({0.5f, 1});
+    Step();
+    EXPECT_FLOAT_EQ(RT(bar)->rect().width, 1080);
+    Screen::SetSize(1080, 2340);
+    Step();
+    EXPECT_FLOAT_EQ(RT(bar)->rect().width, 1080);
+    Vector2 pixel;
+    ASSERT_TRUE(RectTransformUtility::WorldToPixel(*RT(bar), RT(bar)->position(), pixel));
+    EXPECT_NEAR(pixel.y, 0, 1e-3f);  // still at the top edge of the taller screen
+}
+
+TEST_F(UiTest, SafeAreaIsTheWholeScreenUntilSet) {
+    EXPECT_EQ(Screen::safeArea(), Rect(0, 0, 1080, 1920));
+    Screen::SetSize(1080, 2340);
+    EXPECT_EQ(Screen::safeArea(), Rect(0, 0, 1080, 2340));
+    Screen::SetSafeArea(Rect(0, 60, 1080, 2220));
+    EXPECT_EQ(Screen::safeArea().height, 2220);
+    Screen::ClearSafeArea();
+    EXPECT_EQ(Screen::safeArea().height, 2340);
+}
+
+TEST_F(UiTest, CameraCanvasLinesUpWithTheWorld) {
+    GameObject* cameraGo = GameObject::Create("Main Camera");
+    cameraGo->transform()->SetPosition({3, 4, -10});
+    Camera* camera = cameraGo->AddComponent<Camera>();
+    camera->orthographicSize = 5;
+
+    GameObject* canvas = MakeCanvas("TopCanvas");
+    canvas->GetComponent<Canvas>()->renderMode = Canvas::RenderMode::ScreenSpaceCamera;
+    GameObject* icon = MakeImage("coinIcon", canvas, {-40, -60}, {80, 80});
+    RT(icon)->SetAnchorMin({1, 1});
+    RT(icon)->SetAnchorMax({1, 1});
+    RT(icon)->SetPivot({1, 1});
+    Step();
+
+    // The icon's centre is at pixel (1000, 100); a world object sent to the icon's world
+    // position is drawn there by the camera.
+    Vector3 centre = RT(icon)->TransformPoint({RT(icon)->rect().center(), 0});
+    Vector3 screen = camera->WorldToScreenPoint(centre);
+    EXPECT_NEAR(screen.x, 1000, 1e-2f);
+    EXPECT_NEAR(screen.y, 100, 1e-2f);
+    EXPECT_NEAR(centre.z, -10 + 100, 1e-3f);
+
+    // The canvas follows the camera.
+    cameraGo->transform()->SetPosition({10, -2, -10});
+    Step();
+    centre = RT(icon)->TransformPoint({RT(icon)->rect().center(), 0});
+    screen = camera->WorldToScreenPoint(centre);
+    EXPECT_NEAR(screen.x, 1000, 1e-2f);
+    EXPECT_NEAR(screen.y, 100, 1e-2f);
+
+    // Pointer events reach it at the same pixels.
+    Vector2 pixel;
+    ASSERT_TRUE(RectTransformUtility::CenterPixel(*RT(icon), pixel));
+    EXPECT_NEAR(pixel.x, 1000, 1e-2f);
+    EXPECT_NEAR(pixel.y, 100, 1e-2f);
+    int clicks = 0;
+    icon->AddComponent<Button>()->onClick += [&] { ++clicks; };
+    Click(pixel.x, pixel.y);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiTest, PrefabNodesDescribeUiComponents) {
+    engine::PrefabBuilder builder("Ui.prefab.json");
+    auto templ = builder.Build(nlohmann::json::parse(R"({
+        "name": "Canvas",
+        "rect": {},
+        "components": [{"type": "Canvas", "renderMode": "ScreenSpaceCamera", "sortingOrder": 3},
+                       {"type": "CanvasScaler", "matchWidthOrHeight": 1},
+                       {"type": "CanvasGroup", "alpha": 0.5, "blocksRaycasts": false}],
+        "children": [
+            {"name": "ring", "rect": {"sizeDelta": [100, 100]},
+             "components": [{"type": "Image", "imageType": "Filled", "fillAmount": 0.5}]},
+            {"name": "bar", "rect": {"sizeDelta": [100, 100]},
+             "components": [{"type": "Image", "color": "#FF0000", "raycastTarget": false},
+                            {"type": "Button", "interactable": false,
+                             "colors": {"pressedColor": [0.5, 0.5, 0.5]}}]},
+            {"name": "label", "rect": {},
+             "components": [{"type": "Text", "text": "Hi", "fontSize": 40,
+                             "alignment": "MiddleCenter", "horizontalOverflow": "Overflow"}]},
+            {"name": "row", "rect": {},
+             "components": [{"type": "HorizontalLayoutGroup", "spacing": 4,
+                             "padding": {"left": 5, "top": 2}, "childAlignment": "LowerRight"}]},
+            {"name": "scroll", "rect": {},
+             "components": [{"type": "ScrollRect", "content": "content", "vertical": false,
+                             "movementType": "Clamped"}],
+             "children": [{"name": "content", "rect": {}}]},
+            {"name": "tabs", "rect": {},
+             "components": [{"type": "ToggleGroup", "allowSwitchOff": true}],
+             "children": [{"name": "tab", "rect": {},
+                           "components": [{"type": "Toggle", "isOn": false, "group": "..",
+                                           "graphic": "check"}],
+                           "children": [{"name": "check", "rect": {},
+                                         "components": [{"type": "Image"}]}]}]}
+        ]
+    })"));
+    ASSERT_TRUE(builder.Errors().empty()) << builder.Errors().front();
+    GameObject& root = *templ;
+    auto* canvas = root.GetComponent<Canvas>();
+    EXPECT_EQ(canvas->renderMode, Canvas::RenderMode::ScreenSpaceCamera);
+    EXPECT_EQ(canvas->sortingOrder, 3);
+    EXPECT_EQ(root.GetComponent<CanvasScaler>()->matchWidthOrHeight, 1);
+    EXPECT_FALSE(root.GetComponent<CanvasGroup>()->blocksRaycasts);
+    auto find = [&](const char* path) { return root.transform()->Find(path)->gameObject(); };
+    EXPECT_EQ(find("ring")->GetComponent<Image>()->type, ImageType::Filled);
+    EXPECT_EQ(find("ring")->GetComponent<Image>()->fillAmount(), 0.5f);
+    Image* bar = find("bar")->GetComponent<Image>();
+    EXPECT_EQ(bar->color, (Color{1, 0, 0, 1}));
+    EXPECT_FALSE(bar->raycastTarget);
+    Button* button = find("bar")->GetComponent<Button>();
+    EXPECT_FALSE(button->interactable);
+    EXPECT_EQ(button->colors.pressedColor, (Color{0.5f, 0.5f, 0.5f, 1}));
+    Text* label = find("label")->GetComponent<Text>();
+    EXPECT_EQ(label->text, "Hi");
+    EXPECT_EQ(label->alignment, TextAnchor::MiddleCenter);
+    EXPECT_EQ(label->horizontalOverflow, Text::HorizontalWrapMode::Overflow);
+    auto* row = find("row")->GetComponent<HorizontalLayoutGroup>();
+    EXPECT_EQ(row->padding.left, 5);
+    EXPECT_EQ(row->padding.top, 2);
+    EXPECT_EQ(row->childAlignment, TextAnchor::LowerRight);
+    auto* scroll = find("scroll")->GetComponent<ScrollRect>();
+    EXPECT_EQ(scroll->content.Get(), find("scroll/content")->transform());
+    EXPECT_EQ(scroll->movementType, ScrollRect::MovementType::Clamped);
+    auto* tab = find("tabs/tab")->GetComponent<Toggle>();
+    EXPECT_FALSE(tab->isOn());
+    EXPECT_EQ(tab->group(), find("tabs")->GetComponent<ToggleGroup>());
+    EXPECT_EQ(tab->graphic.Get(), find("tabs/tab/check")->GetComponent<Image>());
+
+    // A copy placed in the scene keeps its references inside the copy.
+    GameObject* copy = Instantiate(root);
+    auto* copiedScroll =
+        copy->transform()->Find("scroll")->gameObject()->GetComponent<ScrollRect>();
+    EXPECT_EQ(copiedScroll->content.Get(), copy->transform()->Find("scroll/content"));
+}
+
+TEST_F(UiTest, BadUiFieldsAreReported) {
+    engine::PrefabBuilder builder("Bad.prefab.json");
+    builder.Build(nlohmann::json::parse(R"({
+        "name": "x", "rect": {},
+        "components": [{"type": "Image", "fillMethod": "Sideways"},
+                       {"type": "HorizontalLayoutGroup", "padding": [1, 2]}]
+    })"));
+    ASSERT_EQ(builder.Errors().size(), 2u);
+    EXPECT_NE(builder.Errors()[0].find("Image.fillMethod"), std::string::npos)
+        << builder.Errors()[0];
+    EXPECT_NE(builder.Errors()[0].find("Radial360"), std::string::npos) << builder.Errors()[0];
+    EXPECT_NE(builder.Errors()[1].find("HorizontalLayoutGroup.padding"), std::string::npos)
+        << builder.Errors()[1];
+}
+
+TEST_F(UiTest, CanvasNeedsARectTransform) {
+    LogCapture capture;
+    GameObject* go = GameObject::Create("plain");
+    go->AddComponent<Canvas>();
+    EXPECT_TRUE(capture.Contains("Canvas on 'plain' needs a RectTransform"));
+    Step();  // and nothing breaks
+}
+
+}  // namespace
+}  // namespace ui_test
