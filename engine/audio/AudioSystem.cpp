@@ -1,0 +1,106 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SdlMixerBackend.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+// The engine's system function owns the audio system, so it goes with its engine.
+std::weak_ptr<AudioSystem> gSystem;
+bool gPreferSdlMixer = false;
+// Audio steps before everything else of the frame, so Update sees this frame's play states.
+constexpr int kAudioOrder = -1000;
+
+AudioSystem* Existing() {
+    Engine* engine = Engine::TryCurrent();
+    auto system = gSystem.lock();
+    return engine && system && &system->Owner() == engine ? system.get() : nullptr;
+}
+}  // namespace
+
+AudioSystem::AudioSystem(Engine* engine) : mEngine(engine) {
+    if (!gPreferSdlMixer || !SetBackend(true)) mBackend = std::make_unique<SilentAudioBackend>();
+}
+
+AudioSystem::~AudioSystem() = default;
+
+AudioSystem* AudioSystem::Current() {
+    Engine* engine = Engine::TryCurrent();
+    if (!engine) return nullptr;
+    if (auto system = gSystem.lock(); system && system->mEngine == engine) return system.get();
+    auto system = std::make_shared<AudioSystem>(engine);
+    gSystem = system;
+    engine->AddSystem(
+        FramePhase::Input, [system] { system->Step(Time::unscaledDeltaTime()); }, kAudioOrder);
+    // Volume and mute changes made during the frame reach the voices before it ends.
+    engine->AddSystem(FramePhase::EndOfFrame, [system] { system->Step(0); });
+    return system.get();
+}
+
+void AudioSystem::UseSilent() {
+    gPreferSdlMixer = false;
+    if (AudioSystem* system = Existing()) system->SetBackend(false);
+}
+
+bool AudioSystem::UseSdlMixer() {
+    gPreferSdlMixer = true;
+    if (!Engine::TryCurrent()) return true;
+    AudioSystem* system = Current();
+    if (dynamic_cast<SdlMixerBackend*>(system->mBackend.get())) return true;
+    return system->SetBackend(true);
+}
+
+bool AudioSystem::SetBackend(bool sdlMixer) {
+    // What plays on the old backend stops with it.
+    for (auto& ref : std::vector<Ref<AudioSource>>(mSources))
+        if (ref) ref->Stop();
+    mBackend.reset();
+    if (sdlMixer) {
+        auto mixer = std::make_unique<SdlMixerBackend>();
+        if (mixer->Open()) {
+            mBackend = std::move(mixer);
+            return true;
+        }
+    }
+    mBackend = std::make_unique<SilentAudioBackend>();
+    return !sdlMixer;
+}
+
+void AudioSystem::Enlist(AudioSource* source) {
+    mSources.emplace_back(source);
+}
+
+void AudioSystem::AddListener(AudioListener* listener) {
+    mListeners.emplace_back(listener);
+}
+
+void AudioSystem::RemoveListener(AudioListener* listener) {
+    std::erase_if(mListeners,
+                  [listener](const Ref<AudioListener>& l) { return !l || l == listener; });
+}
+
+AudioListener* AudioSystem::Listener() const {
+    for (const auto& ref : mListeners)
+        if (ref && ref->isActiveAndEnabled()) return ref.Get();
+    return nullptr;
+}
+
+void AudioSystem::Step(double seconds) {
+    mBackend->Update();
+    auto sources = mSources;
+    std::vector<AudioSource*> idle;
+    for (auto& ref : sources)
+        if (AudioSource* source = ref.Get(); source && !source->Advance(seconds))
+            idle.push_back(source);
+    std::erase_if(mSources, [&](const Ref<AudioSource>& ref) {
+        return !ref || std::find(idle.begin(), idle.end(), ref.Get()) != idle.end();
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class AudioBackend;
+class AudioListener;
+class AudioSource;
+class Engine;
+
+// The audio of one engine: the chosen backend and the clocks of the sources that play, stepped
+// by unscaled frame time at the start of every frame (FramePhase::Input); settings changed
+// during the frame reach the voices at its end. Created on first use.
+// The backend is silent unless UseSdlMixer was chosen.
+class AudioSystem {
+public:
+    explicit AudioSystem(Engine* engine);
+    ~AudioSystem();
+
+    // The system of the current engine, created on first use; null without an engine.
+    static AudioSystem* Current();
+
+    // Chooses the backend for the current engine and the ones created later. UseSdlMixer opens
+    // the default device and returns false, staying silent, when that fails. Switching stops
+    // what plays.
+    static void UseSilent();
+    static bool UseSdlMixer();
+
+    AudioBackend& Backend() { return *mBackend; }
+    Engine& Owner() const { return *mEngine; }
+
+    // A source that plays registers itself to be stepped.
+    void Enlist(AudioSource* source);
+    void AddListener(AudioListener* listener);
+    void RemoveListener(AudioListener* listener);
+    AudioListener* Listener() const;
+
+    // One frame: every playing source moves on by `seconds`.
+    void Step(double seconds);
+
+private:
+    bool SetBackend(bool sdlMixer);
+
+    Engine* mEngine;
+    std::unique_ptr<AudioBackend> mBackend;
+    std::vector<Ref<AudioSource>> mSources;
+    std::vector<Ref<AudioListener>> mListeners;
+};
+
+}  // namespace engine
