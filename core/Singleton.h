@@ -18,6 +18,8 @@ namespace slingball {
 //
 // T derives from Singleton<T>; an OnDestroy override must call Singleton<T>::OnDestroy().
 // T's registered name (ComponentRegistration) is the name of its object.
+// The lock is re-entrant: T's Awake runs inside the creation and may itself ask for T (or for
+// another singleton that asks for T); such a call finds the instance being created.
 template <class T>
 class Singleton : public engine::Component {
 public:
@@ -69,7 +71,7 @@ private:
     }
 
     static inline engine::Ref<T> sInstance;
-    static inline std::mutex sLock;
+    static inline std::recursive_mutex sLock;
     static inline bool sApplicationIsQuitting = false;
     static inline uint64_t sGeneration = 0;
 };
