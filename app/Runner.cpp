@@ -9,6 +9,8 @@
 #include "app/IsoTime.h"
 #include "app/Script.h"
 #include "engine/assets/Resources.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -18,14 +20,22 @@
 #include "engine/core/StateDump.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/SdlWindow.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlRenderBackend.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/AppEvents.h"
 #include "engine/services/Device.h"
 #include "engine/services/Http.h"
 #include "engine/services/RandomSource.h"
 #include "engine/services/RemoteSettings.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Screen.h"
+#include "platform/GameApplication.h"
 
 namespace slingball {
 namespace {
@@ -36,9 +46,9 @@ using engine::Log;
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 // A headless run without --frames or a script that quits stops after this many frames.
 constexpr long long kDefaultHeadlessFrames = 600;
-constexpr int kScreenWidth = 540;
-constexpr int kScreenHeight = 960;
-constexpr const char* kDefaultScene = "GameScene";
+// The headless output, the size of the window's default drawable.
+constexpr int kHeadlessWidth = 540;
+constexpr int kHeadlessHeight = 960;
 
 fs::path AssetRoot(const Options& options) {
     if (!options.assetsDir.empty()) return options.assetsDir;
@@ -66,6 +76,7 @@ public:
                                                    : fs::path(options.dataDir);
         std::error_code ec;
         fs::create_directories(dataDir, ec);
+        engine::Application::persistentDataPath = dataDir;
         if (!mPrefs.Open(dataDir / "prefs.db")) {
             error = "cannot open saved state in " + dataDir.string();
             return false;
@@ -132,9 +143,24 @@ public:
     }
 
 private:
+    // Script positions are pixels of the reference canvas; the output may be any size.
     static engine::Vector2 ToScreen(float x, float y) {
-        return {x * kScreenWidth / engine::ProjectSettings::ReferenceWidth(),
-                y * kScreenHeight / engine::ProjectSettings::ReferenceHeight()};
+        return {x * engine::Screen::width() / engine::ProjectSettings::ReferenceWidth(),
+                y * engine::Screen::height() / engine::ProjectSettings::ReferenceHeight()};
+    }
+
+    static void Click(const ScriptOp& op) {
+        const std::string& target = op.path.empty() ? op.name : op.path;
+        engine::GameObject* go = engine::GameObject::Find(target);
+        auto* rect = go ? dynamic_cast<engine::RectTransform*>(go->transform()) : nullptr;
+        engine::Vector2 pixel;
+        if (!rect || !engine::RectTransformUtility::CenterPixel(*rect, pixel)) {
+            Log::Error("script line " + std::to_string(op.line) + ": click: no active UI object '" +
+                       target + "'");
+            return;
+        }
+        engine::Input::QueuePointer({engine::PointerPhase::Down, pixel, 0});
+        engine::Input::QueuePointer({engine::PointerPhase::Up, pixel, 0});
     }
 
     void Apply(const ScriptOp& op, engine::Engine& engine) {
@@ -161,8 +187,7 @@ private:
                 break;
             }
             case Kind::Click:
-                Log::Error("script line " + std::to_string(op.line) +
-                           ": click needs the UI event system, which this build lacks");
+                Click(op);
                 break;
             case Kind::Background:
                 engine::AppEvents::NotifyFocus(false);
@@ -218,28 +243,68 @@ int RunGame(const Options& options) {
 
     fs::path assets = AssetRoot(options);
     engine::VirtualClock virtualClock;
-    engine::Engine engine({.clock = options.headless ? &virtualClock : nullptr, .assetRoot = assets});
+    engine::RealClock realClock;
+    engine::Clock& clock = options.headless ? static_cast<engine::Clock&>(virtualClock) : realClock;
+    engine::Engine engine({.clock = &clock, .assetRoot = assets});
     if (now) engine::Time::PinWallClock(*now);
     engine::ProjectSettings::Load(assets / "ProjectSettings.json");
 
-    if (!options.headless) {
-        std::fprintf(stderr, "slingball: the window is not built yet; running headless\n");
+    std::unique_ptr<engine::SdlWindow> window;
+    if (options.headless) {
+        // Offscreen pixels only when a screenshot is wanted: software drawing is slow.
+        std::unique_ptr<engine::RenderBackend> backend;
+        if (!options.screenshotFile.empty())
+            backend = engine::SdlRenderBackend::CreateOffscreen(kHeadlessWidth, kHeadlessHeight);
+        if (!backend) backend = std::make_unique<engine::NullRenderBackend>(kHeadlessWidth, kHeadlessHeight);
+        engine::RenderSystem::Get().SetBackend(std::move(backend));
+        engine::Screen::SetSize(kHeadlessWidth, kHeadlessHeight);
+    } else {
+        std::string windowError;
+        window = engine::SdlWindow::Open({}, windowError);
+        if (!window) {
+            std::fprintf(stderr, "slingball: cannot open a window (%s); try --headless\n",
+                         windowError.c_str());
+            return 1;
+        }
+        window->onFocusChanged = [&engine](bool focused) {
+            engine::AppEvents::NotifyFocus(focused);
+            engine.NotifyApplicationFocus(focused);
+        };
+        window->onMinimizedChanged = [&engine](bool minimized) {
+            engine::AppEvents::NotifyPause(minimized);
+            engine.NotifyApplicationPause(minimized);
+        };
+        window->onResized = [](int width, int height) { engine::Screen::SetSize(width, height); };
+        engine::RenderSystem::Get().SetBackend(window->CreateRenderBackend());
+        engine::Screen::SetSize(window->OutputWidth(), window->OutputHeight());
+        if (!options.screenshotFile.empty()) engine::RenderSystem::Get().SetRetainFrames(true);
+        engine::AudioSystem::UseSdlMixer();
     }
-    engine::SceneManager::LoadScene(options.scene.empty() ? kDefaultScene : options.scene);
+
+    if (!options.scene.empty()) GameApplication::StartupScene = options.scene;
+    StartGame();
 
     ScriptDriver script(std::move(ops));
     long long frameLimit = options.frames.value_or(
-        options.scriptFile.empty() ? kDefaultHeadlessFrames : std::numeric_limits<long long>::max());
+        options.headless && options.scriptFile.empty() ? kDefaultHeadlessFrames
+                                                       : std::numeric_limits<long long>::max());
     for (long long frame = 0; frame < frameLimit && !engine.QuitRequested(); ++frame) {
-        virtualClock.Advance(kHeadlessFrame);
-        script.ApplyDue(virtualClock.Now(), engine);
+        if (window) {
+            window->PollEvents();
+        } else {
+            virtualClock.Advance(kHeadlessFrame);
+        }
+        script.ApplyDue(clock.Now(), engine);
         engine::Http::Update();
         engine.Tick();
+        if (window) window->PaceFrame(engine::Application::targetFrameRate > 0
+                                          ? engine::Application::targetFrameRate
+                                          : engine::ProjectSettings::FrameRate());
     }
 
     int code = 0;
-    if (!options.screenshotFile.empty()) {
-        std::fprintf(stderr, "slingball: --screenshot: this build cannot render yet\n");
+    if (!options.screenshotFile.empty() && !engine::RenderSystem::Get().Screenshot(options.screenshotFile)) {
+        std::fprintf(stderr, "slingball: cannot write the screenshot %s\n", options.screenshotFile.c_str());
         code = 1;
     }
     if (!options.dumpStateFile.empty() && !WriteDump(options.dumpStateFile, session.Prefs())) {

@@ -13,6 +13,7 @@
 #include "config/SoundTemplate.h"
 #include "config/StringTemplate.h"
 #include "config/VideoTemplate.h"
+#include "core/QxUtils.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 
@@ -20,7 +21,7 @@ namespace slingball {
 namespace {
 
 std::string DefaultLanguage() {
-    return "english";
+    return QxUtils::GetLanguage();
 }
 
 // A missing table is reported once, by GetConfigText, which names the table; so the store is

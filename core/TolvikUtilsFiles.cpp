@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include "core/TolvikUtils.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/prefs/PrefsStore.h"
@@ -19,11 +20,6 @@ namespace slingball {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string& DataPathSetting() {
-    static std::string path;
-    return path;
-}
 
 std::shared_ptr<engine::Texture>& LastPhoto() {
     static std::shared_ptr<engine::Texture> photo;
@@ -111,12 +107,12 @@ bool ReadNode(const pugi::xml_node& node, nlohmann::json& out, std::string& erro
 }  // namespace
 
 std::string TolvikUtils::persistentDataPath() {
-    if (!DataPathSetting().empty()) return DataPathSetting();
-    return engine::PrefsStore::DefaultDataDir().string();
+    const auto& path = engine::Application::persistentDataPath;
+    return (path.empty() ? engine::PrefsStore::DefaultDataDir() : path).string();
 }
 
 void TolvikUtils::SetPersistentDataPath(std::string path) {
-    DataPathSetting() = std::move(path);
+    engine::Application::persistentDataPath = std::move(path);
 }
 
 bool TolvikUtils::IsDebugAds() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 namespace engine {
 
 // Settings the game makes about the running application. The window loop paces its frames by
@@ -10,6 +12,9 @@ public:
     // Frames a second to aim for; 0 or less: the project setting (ProjectSettings::FrameRate).
     static inline int targetFrameRate = 0;
     static inline bool multiTouchEnabled = true;
+    // The folder for saved state and caches (the runner's --data-dir); empty until the program
+    // sets it.
+    static inline std::filesystem::path persistentDataPath;
 };
 
 }  // namespace engine

@@ -89,3 +89,21 @@ TEST(CommandLineTest, ScriptQuitEndsTheRunAndLogGoesToTheFile) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(ReadFile(log).find("NoSuchScene"), std::string::npos) << "the missing scene is logged";
 }
+
+TEST(CommandLineTest, HeadlessScreenshotWritesThePictureOfTheLastFrame) {
+    TempDir dir;
+    auto shot = (dir.Path() / "shot.png").string();
+    auto r = RunSlingball({"--headless", "--frames", "10", "--scene", "EngineShowcase", "--data-dir",
+                           (dir.Path() / "d").string(), "--screenshot", shot});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::string png = ReadFile(shot);
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    // The IHDR chunk holds the size: 540 x 960, big-endian.
+    auto u32 = [&](size_t at) {
+        return (uint8_t(png[at]) << 24) | (uint8_t(png[at + 1]) << 16) | (uint8_t(png[at + 2]) << 8) |
+               uint8_t(png[at + 3]);
+    };
+    EXPECT_EQ(u32(16), 540u);
+    EXPECT_EQ(u32(20), 960u);
+}
