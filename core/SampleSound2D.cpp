@@ -1,9 +1,11 @@
 #include "core/SampleSound2D.h"
 
+#include <optional>
+
 #include "config/SoundTemplate.h"
 #include "core/Sound2D.h"
 #include "core/Sound3D.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/Log.h"
 
 namespace slingball {
@@ -16,18 +18,33 @@ constexpr const char* kMissing3DKey = "确实音效配置表！";
 
 // The key bookkeeping, started afresh with each engine (a new run of the game).
 struct Keys {
-    uint64_t generation = 0;
     std::map<std::string, int> sSoundKeys;
     std::map<std::string, int> s3DSoundKeys;
 };
 
+constinit engine::EngineLocal<Keys> gKeys;
+
 Keys& K() {
-    static Keys keys;
-    if (keys.generation != engine::Engine::Generation()) {
-        keys = Keys{};
-        keys.generation = engine::Engine::Generation();
+    return gKeys.Get();
+}
+
+// A key's clip and settings, as the resolver gives them.
+struct Resolved {
+    std::string path;
+    bool isLoop = false;
+    float delay = 0, volume = 0;
+};
+
+// Nothing when there is no resolver (logged) or it cannot resolve the key.
+std::optional<Resolved> Resolve(const std::string& key) {
+    if (!SampleSound2D::OnKey2Audio) {
+        engine::Log::Error(kNoResolver);
+        return std::nullopt;
     }
-    return keys;
+    Resolved sound;
+    if (!SampleSound2D::OnKey2Audio(key, sound.path, sound.isLoop, sound.delay, sound.volume))
+        return std::nullopt;
+    return sound;
 }
 
 int LastId(const std::string& key) {
@@ -45,15 +62,8 @@ void SampleSound2D::PlayEffect(const std::string& key) {
         engine::Log::Write(kMissingKey + key);
         return;
     }
-    if (!OnKey2Audio) {
-        engine::Log::Error(kNoResolver);
-        return;
-    }
-    std::string path;
-    bool isLoop = false;
-    float delay = 0, volume = 0;
-    if (!OnKey2Audio(key, path, isLoop, delay, volume)) return;
-    keys[key] = Sound2D::PlayEffect(path, isLoop, delay, volume);
+    if (auto sound = Resolve(key))
+        keys[key] = Sound2D::PlayEffect(sound->path, sound->isLoop, sound->delay, sound->volume);
 }
 
 void SampleSound2D::PlayEffect(const std::string& key, bool isLoop, float delay, float volume) {
@@ -67,15 +77,8 @@ void SampleSound2D::PlayEffect(const std::string& key, bool isLoop, float delay,
 }
 
 void SampleSound2D::PlayBackground(const std::string& key, float fadeInDuration) {
-    if (!OnKey2Audio) {
-        engine::Log::Error(kNoResolver);
-        return;
-    }
-    std::string path;
-    bool isLoop = false;
-    float delay = 0, volume = 0;
-    if (!OnKey2Audio(key, path, isLoop, delay, volume)) return;
-    Sound2D::PlayBackground(path, volume, fadeInDuration);
+    if (auto sound = Resolve(key))
+        Sound2D::PlayBackground(sound->path, sound->volume, fadeInDuration);
 }
 
 void SampleSound2D::Play3DEffect(engine::GameObject* object, const std::string& key) {
@@ -85,15 +88,9 @@ void SampleSound2D::Play3DEffect(engine::GameObject* object, const std::string& 
         engine::Log::Error(kMissing3DKey + key);
         return;
     }
-    if (!OnKey2Audio) {
-        engine::Log::Error(kNoResolver);
-        return;
-    }
-    std::string path;
-    bool isLoop = false;
-    float delay = 0, volume = 0;
-    if (!OnKey2Audio(key, path, isLoop, delay, volume)) return;
-    keys[key] = Sound3D::PlayEffect(object, path, isLoop, delay, volume);
+    if (auto sound = Resolve(key))
+        keys[key] =
+            Sound3D::PlayEffect(object, sound->path, sound->isLoop, sound->delay, sound->volume);
 }
 
 void SampleSound2D::StopEffect(const std::string& key) {

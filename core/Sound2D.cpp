@@ -1,9 +1,10 @@
 #include "core/Sound2D.h"
 
+#include "core/SoundEffects.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -17,10 +18,9 @@ namespace {
 constexpr std::string_view kEffectMuteKey = "IsSoundEffectMute";
 constexpr std::string_view kBackgroundMuteKey = "IsBackgroundMute";
 
-// The process-wide state of the 2D sound. Each engine is a new run of the game: its first
-// access starts from the initial values (the mute switches are read from storage again).
+// The state of the 2D sound. Each engine is a new run of the game: its first access starts
+// from the initial values (the mute switches are read from storage again).
 struct State {
-    uint64_t generation = 0;
     engine::Ref<Sound2D> _instance;
     bool sFirstReadSoundEffectMute = true;
     bool sIsSoundEffectMute = false;
@@ -28,18 +28,15 @@ struct State {
     bool sIsBackgroundMute = false;
     engine::Ref<engine::AudioSource> sAudioBackgroundSource;
     std::string sLastClipResName;
-    std::map<int, engine::Ref<engine::AudioSource>> sAudioEffectSources;
+    EffectSources sAudioEffectSources;
     std::vector<engine::Ref<engine::AudioSource>> sAudioEffectSourceBuffer;
     int sAutomaticId = 0;
 };
 
+constinit engine::EngineLocal<State> gState;
+
 State& S() {
-    static State state;
-    if (state.generation != engine::Engine::Generation()) {
-        state = State{};
-        state.generation = engine::Engine::Generation();
-    }
-    return state;
+    return gState.Get();
 }
 
 std::shared_ptr<engine::AudioClip> LoadClip(const std::string& path) {
@@ -99,15 +96,8 @@ int Sound2D::PlayEffect(const std::string& clipPath, bool isLoop, float delay, f
     }
     s.sAudioEffectSources[id] = source;
 
-    source->clip = LoadClip(clipPath);
-    source->loop = isLoop;
-    source->mute = IsSoundEffectMute();
-    source->volume = volume;
     source->playOnAwake = false;
-    if (delay > 0)
-        source->PlayDelayed(delay);
-    else
-        source->Play();
+    StartEffect(*source, clipPath, isLoop, delay, volume);
     return id;
 }
 
@@ -154,11 +144,7 @@ void Sound2D::StopBackground() {
 }
 
 engine::AudioSource* Sound2D::QueryEffect(int id) {
-    State& s = S();
-    auto it = s.sAudioEffectSources.find(id);
-    if (it == s.sAudioEffectSources.end()) return nullptr;
-    engine::AudioSource* source = it->second.Get();
-    return source && source->isPlaying() ? source : nullptr;
+    return PlayingEffect(S().sAudioEffectSources, id);
 }
 
 float Sound2D::GetEffectTime(int id) {

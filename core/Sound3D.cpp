@@ -3,10 +3,10 @@
 #include <map>
 
 #include "core/Sound2D.h"
-#include "engine/audio/AudioClip.h"
+#include "core/SoundEffects.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -17,22 +17,18 @@ namespace {
 constexpr const char* kFacadeObject = "__qxapplication__";
 constexpr float kMinDistance = 5;
 
-// Process-wide state, started afresh with each engine (a new run of the game).
+// The state of the 3D sound, started afresh with each engine (a new run of the game).
 struct State {
-    uint64_t generation = 0;
     engine::Ref<engine::AudioListener> _listener;
     engine::Ref<Sound3D> _instance;
-    std::map<int, engine::Ref<engine::AudioSource>> sAudioEffectSources;
+    EffectSources sAudioEffectSources;
     int sAutomaticId = 0;
 };
 
+constinit engine::EngineLocal<State> gState;
+
 State& S() {
-    static State state;
-    if (state.generation != engine::Engine::Generation()) {
-        state = State{};
-        state.generation = engine::Engine::Generation();
-    }
-    return state;
+    return gState.Get();
 }
 
 void DestroyEffectObject(engine::AudioSource* source) {
@@ -96,27 +92,16 @@ int Sound3D::PlayEffect(engine::GameObject* object, const std::string& clipPath,
     auto* source = holder->AddComponent<engine::AudioSource>();
     s.sAudioEffectSources[id] = source;
 
-    source->clip = engine::Resources::Load<engine::AudioClip>(clipPath);
-    source->loop = isLoop;
-    source->mute = Sound2D::IsSoundEffectMute();
-    source->volume = volume;
     source->spatialBlend = 1;
     source->rolloffMode = engine::AudioRolloffMode::Logarithmic;
     source->minDistance = kMinDistance;
     source->playOnAwake = true;
-    if (delay > 0)
-        source->PlayDelayed(delay);
-    else
-        source->Play();
+    StartEffect(*source, clipPath, isLoop, delay, volume);
     return id;
 }
 
 engine::AudioSource* Sound3D::QueryEffect(int id) {
-    State& s = S();
-    auto it = s.sAudioEffectSources.find(id);
-    if (it == s.sAudioEffectSources.end()) return nullptr;
-    engine::AudioSource* source = it->second.Get();
-    return source && source->isPlaying() ? source : nullptr;
+    return PlayingEffect(S().sAudioEffectSources, id);
 }
 
 float Sound3D::GetEffectTime(int id) {

@@ -10,18 +10,11 @@ namespace slingball {
 
 namespace {
 
-uint64_t SplitMix64(uint64_t& state) {
-    uint64_t z = (state += 0x9e3779b97f4a7c15ull);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return z ^ (z >> 31);
-}
-
 // Uniform in [0, bound) from a 64-bit generator, without modulo bias (bound > 0).
 uint64_t Below(uint64_t& state, uint64_t bound) {
     uint64_t limit = UINT64_MAX - UINT64_MAX % bound;
     uint64_t x;
-    do x = SplitMix64(state);
+    do x = engine::SplitMix64(state);
     while (x >= limit);
     return x % bound;
 }

@@ -4,7 +4,7 @@
 #include "config/StringTemplate.h"
 #include "core/QxUtils.h"
 #include "core/TolvikUtils.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -21,7 +21,6 @@ namespace {
 
 // Click times and the last capture belong to one run of the game (one engine).
 struct UiState {
-    uint64_t generation = 0;
     std::map<std::string, double, std::less<>> s_canClickLastTimeMap;
     bool s_lastCSRender = false;  // the capture target exists (it keeps its first size)
     int targetWidth = 0, targetHeight = 0;
@@ -29,13 +28,10 @@ struct UiState {
     std::optional<std::string> s_lastCSFromFileName;
 };
 
+constinit engine::EngineLocal<UiState> gState;
+
 UiState& U() {
-    static UiState state;
-    if (state.generation != engine::Engine::Generation()) {
-        state = UiState{};
-        state.generation = engine::Engine::Generation();
-    }
-    return state;
+    return gState.Get();
 }
 
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {

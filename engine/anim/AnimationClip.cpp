@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
+#include "engine/assets/JsonFile.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Log.h"
 
@@ -210,16 +210,8 @@ bool ReadEvent(const nlohmann::json& j, AnimationEvent& event, std::string& erro
 
 std::shared_ptr<Asset> LoadClipFile(const std::filesystem::path& file, std::string_view,
                                     std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot be read";
-        return nullptr;
-    }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded()) {
-        error = "is not valid JSON";
-        return nullptr;
-    }
+    nlohmann::json j = ReadJsonFile(file, error);
+    if (j.is_discarded()) return nullptr;
     return AnimationClip::FromJson(j, file.string(), error);
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -20,10 +21,6 @@ constexpr double kMaxLoopsPerStep = 1000;
 // The enabled animators of one engine, stepped once a frame in FramePhase::Animation.
 class AnimatorSystem {
 public:
-    explicit AnimatorSystem(Engine* engine) : mEngine(engine) {}
-
-    static AnimatorSystem* Current(bool create);
-
     void Add(Animator* animator) { mAnimators.emplace_back(animator); }
     void Remove(Animator* animator) {
         std::erase_if(mAnimators,
@@ -42,23 +39,14 @@ public:
         std::erase_if(mAnimators, [](const Ref<Animator>& a) { return !a; });
     }
 
-    Engine* mEngine;
     std::vector<Ref<Animator>> mAnimators;
 };
 
-// The engine's system function owns the animator system, so it goes with its engine.
-std::weak_ptr<AnimatorSystem> gSystem;
-
-AnimatorSystem* AnimatorSystem::Current(bool create) {
-    Engine* engine = Engine::TryCurrent();
-    if (!engine) return nullptr;
-    if (auto system = gSystem.lock(); system && system->mEngine == engine) return system.get();
-    if (!create) return nullptr;
-    auto system = std::make_shared<AnimatorSystem>(engine);
-    gSystem = system;
-    engine->AddSystem(FramePhase::Animation, [system] { system->Step(); });
-    return system.get();
+void AddAnimatorSystem(AnimatorSystem& system, Engine& engine) {
+    engine.AddSystem(FramePhase::Animation, [&system] { system.Step(); });
 }
+
+constinit EngineLocal<AnimatorSystem> gSystem(&AddAnimatorSystem);
 
 const char* FieldNameOf(AnimatedProperty property) {
     return property == AnimatedProperty::Sprite ? "sprite" : "fillAmount";
@@ -74,11 +62,11 @@ Animator::Animator(const Animator& other)
 
 void Animator::OnEnable() {
     Rebind();
-    if (AnimatorSystem* system = AnimatorSystem::Current(true)) system->Add(this);
+    if (Engine::TryCurrent()) gSystem.Get().Add(this);
 }
 
 void Animator::OnDisable() {
-    if (AnimatorSystem* system = AnimatorSystem::Current(false)) system->Remove(this);
+    if (AnimatorSystem* system = gSystem.TryGet()) system->Remove(this);
 }
 
 void Animator::Rebind() {

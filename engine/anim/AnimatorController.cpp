@@ -1,8 +1,8 @@
 #include "engine/anim/AnimatorController.h"
 
 #include <cmath>
-#include <fstream>
 
+#include "engine/assets/JsonFile.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -164,16 +164,8 @@ bool ReadTransition(const nlohmann::json& j, const AnimatorController& c, Animat
 
 std::shared_ptr<Asset> LoadControllerFile(const std::filesystem::path& file, std::string_view,
                                           std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot be read";
-        return nullptr;
-    }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded()) {
-        error = "is not valid JSON";
-        return nullptr;
-    }
+    nlohmann::json j = ReadJsonFile(file, error);
+    if (j.is_discarded()) return nullptr;
     return AnimatorController::FromJson(j, file.string(), error);
 }
 

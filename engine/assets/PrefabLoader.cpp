@@ -1,8 +1,6 @@
 #include "engine/assets/PrefabLoader.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/assets/JsonFile.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
@@ -19,16 +17,12 @@ constexpr const char* kPrefabExtension = ".prefab.json";
 constexpr const char* kSceneExtension = ".scene.json";
 constexpr int kMaxNesting = 32;
 
-json ReadJsonFile(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot be read";
-        return json(json::value_t::discarded);
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
+// Prefabs and scenes are written by hand: a parse fault names the place in the file.
+json ReadPrefabFile(const std::filesystem::path& file, std::string& error) {
+    std::optional<std::string> text = ReadTextFile(file, error);
+    if (!text) return json(json::value_t::discarded);
     try {
-        return json::parse(text.str());
+        return json::parse(*text);
     } catch (const json::parse_error& e) {
         error = std::string("malformed JSON: ") + e.what();
         return json(json::value_t::discarded);
@@ -355,14 +349,14 @@ json LoadPrefabJson(std::string_view path, std::string& error) {
         error = "no prefab file " + file.string();
         return json(json::value_t::discarded);
     }
-    return ReadJsonFile(file, error);
+    return ReadPrefabFile(file, error);
 }
 
 namespace {
 
 std::shared_ptr<Asset> LoadPrefabFile(const std::filesystem::path& file, std::string_view path,
                                       std::string& error) {
-    json j = ReadJsonFile(file, error);
+    json j = ReadPrefabFile(file, error);
     if (j.is_discarded()) return nullptr;
     PrefabBuilder builder(file.string());
     std::unique_ptr<GameObject> root = builder.Build(j);
@@ -380,7 +374,7 @@ std::vector<std::unique_ptr<GameObject>> BuildScene(const std::filesystem::path&
                                                     std::vector<std::string>& errors) {
     std::vector<std::unique_ptr<GameObject>> roots;
     std::string error;
-    json j = ReadJsonFile(file, error);
+    json j = ReadPrefabFile(file, error);
     if (j.is_discarded()) {
         errors.push_back(file.string() + ": " + error);
         return roots;
@@ -421,7 +415,7 @@ std::vector<std::string> ValidatePrefabFile(std::string_view path, bool isScene)
         return errors;
     }
     std::string error;
-    json j = ReadJsonFile(file, error);
+    json j = ReadPrefabFile(file, error);
     if (j.is_discarded()) return {file.string() + ": " + error};
     PrefabBuilder builder(file.string());
     builder.Build(j);

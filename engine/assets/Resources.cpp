@@ -1,8 +1,6 @@
 #include "engine/assets/Resources.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/assets/JsonFile.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -42,14 +40,8 @@ bool IsSafeAssetPath(std::string_view path) {
 
 std::shared_ptr<Asset> LoadTextFile(const std::filesystem::path& file, std::string_view,
                                     std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot be read";
-        return nullptr;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return std::make_shared<TextAsset>(text.str());
+    std::optional<std::string> text = ReadTextFile(file, error);
+    return text ? std::make_shared<TextAsset>(std::move(*text)) : nullptr;
 }
 
 struct BuiltinLoaders {

@@ -7,45 +7,39 @@
 #include "engine/audio/SdlMixerBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 namespace {
-// The engine's system function owns the audio system, so it goes with its engine.
-std::weak_ptr<AudioSystem> gSystem;
 bool gPreferSdlMixer = false;
 // Audio steps before everything else of the frame, so Update sees this frame's play states.
 constexpr int kAudioOrder = -1000;
 
-AudioSystem* Existing() {
-    Engine* engine = Engine::TryCurrent();
-    auto system = gSystem.lock();
-    return engine && system && &system->Owner() == engine ? system.get() : nullptr;
+void AddAudioSystems(AudioSystem& system, Engine& engine) {
+    engine.AddSystem(
+        FramePhase::Input, [&system] { system.Step(Time::unscaledDeltaTime()); }, kAudioOrder);
+    // Volume and mute changes made during the frame reach the voices before it ends.
+    engine.AddSystem(FramePhase::EndOfFrame, [&system] { system.Step(0); });
 }
+
+constinit EngineLocal<AudioSystem> gSystem(&AddAudioSystems);
 }  // namespace
 
-AudioSystem::AudioSystem(Engine* engine) : mEngine(engine) {
+AudioSystem::AudioSystem() {
     if (!gPreferSdlMixer || !SetBackend(true)) mBackend = std::make_unique<SilentAudioBackend>();
 }
 
 AudioSystem::~AudioSystem() = default;
 
 AudioSystem* AudioSystem::Current() {
-    Engine* engine = Engine::TryCurrent();
-    if (!engine) return nullptr;
-    if (auto system = gSystem.lock(); system && system->mEngine == engine) return system.get();
-    auto system = std::make_shared<AudioSystem>(engine);
-    gSystem = system;
-    engine->AddSystem(
-        FramePhase::Input, [system] { system->Step(Time::unscaledDeltaTime()); }, kAudioOrder);
-    // Volume and mute changes made during the frame reach the voices before it ends.
-    engine->AddSystem(FramePhase::EndOfFrame, [system] { system->Step(0); });
-    return system.get();
+    if (!Engine::TryCurrent()) return nullptr;
+    return &gSystem.Get();
 }
 
 void AudioSystem::UseSilent() {
     gPreferSdlMixer = false;
-    if (AudioSystem* system = Existing()) system->SetBackend(false);
+    if (AudioSystem* system = gSystem.TryGet()) system->SetBackend(false);
 }
 
 bool AudioSystem::UseSdlMixer() {

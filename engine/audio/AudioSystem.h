@@ -10,7 +10,6 @@ namespace engine {
 class AudioBackend;
 class AudioListener;
 class AudioSource;
-class Engine;
 
 // The audio of one engine: the chosen backend and the clocks of the sources that play, stepped
 // by unscaled frame time at the start of every frame (FramePhase::Input); settings changed
@@ -18,7 +17,7 @@ class Engine;
 // The backend is silent unless UseSdlMixer was chosen.
 class AudioSystem {
 public:
-    explicit AudioSystem(Engine* engine);
+    AudioSystem();
     ~AudioSystem();
 
     // The system of the current engine, created on first use; null without an engine.
@@ -31,7 +30,6 @@ public:
     static bool UseSdlMixer();
 
     AudioBackend& Backend() { return *mBackend; }
-    Engine& Owner() const { return *mEngine; }
 
     // A source that plays registers itself to be stepped.
     void Enlist(AudioSource* source);
@@ -45,7 +43,6 @@ public:
 private:
     bool SetBackend(bool sdlMixer);
 
-    Engine* mEngine;
     std::unique_ptr<AudioBackend> mBackend;
     std::vector<Ref<AudioSource>> mSources;
     std::vector<Ref<AudioListener>> mListeners;

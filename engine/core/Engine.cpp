@@ -35,6 +35,11 @@ Engine::Engine(EngineOptions options) : mOptions(std::move(options)) {
 Engine::~Engine() {
     Shutdown();
     gCurrent = nullptr;
+    // The states go newest first; the systems that use them are never called again.
+    while (!mLocals.empty()) {
+        std::shared_ptr<void> last = std::move(mLocals.back());
+        mLocals.pop_back();
+    }
 }
 
 Engine& Engine::Current() {
@@ -153,6 +158,10 @@ void Engine::QueueDestroy(Object* target, float delay) {
     }
     mPendingDestroys.push_back(Ref<Object>(target));
     if (!mInFrame) FlushDestroys();
+}
+
+void Engine::AdoptLocal(std::shared_ptr<void> state) {
+    mLocals.push_back(std::move(state));
 }
 
 void Engine::FlushDestroys() {

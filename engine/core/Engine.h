@@ -71,6 +71,10 @@ public:
     // Destroy at the end of this frame, or after `delay` seconds of game time.
     void QueueDestroy(Object* target, float delay);
 
+    // Keeps a state of this engine (see EngineLocal) until the engine is destroyed: after
+    // Shutdown, once the engine is no longer current, newest first.
+    void AdoptLocal(std::shared_ptr<void> state);
+
 private:
     friend class Lifecycle;
     friend class SceneManager;
@@ -110,6 +114,7 @@ private:
 
     std::vector<System> mSystems;
     int mNextSystemId = 0;
+    std::vector<std::shared_ptr<void>> mLocals;
     CoroutineRunner mCoroutines;
     InvokeScheduler mInvokes;
 

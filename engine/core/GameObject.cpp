@@ -116,7 +116,9 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
 
 void GameObject::SendMessage(std::string_view method, const MethodArg& arg) {
     bool received = false;
-    for (size_t i = 0; i < mComponents.size(); ++i) {
+    // A handler may destroy this object (at once when no frame is running): stop then.
+    Ref<GameObject> self(this);
+    for (size_t i = 0; self && i < mComponents.size(); ++i) {
         Component* c = mComponents[i].get();
         if (c->IsDestroyed()) continue;
         const ComponentType* type = c->Type();
@@ -125,7 +127,7 @@ void GameObject::SendMessage(std::string_view method, const MethodArg& arg) {
         received = true;
         (*fn)(*c, arg);
     }
-    if (!received) {
+    if (!received && self) {
         static std::set<std::string, std::less<>> reported;
         std::string key = mName + "." + std::string(method);
         if (reported.insert(key).second)

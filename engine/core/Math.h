@@ -21,6 +21,12 @@ struct Color {
     static Color Clear() { return {0, 0, 0, 0}; }
 };
 
+// The colour `t` of the way from `a` to `b`, channel by channel (`t` is not clamped).
+inline Color Lerp(const Color& a, const Color& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+            a.a + (b.a - a.a) * t};
+}
+
 inline constexpr float kDeg2Rad = 0.017453292519943295f;
 inline constexpr float kRad2Deg = 57.29577951308232f;
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/render/SdlRenderBackend.h"
 
@@ -184,6 +185,11 @@ void SdlWindow::HandleEvent(const SDL_Event& e) {
         case SDL_FINGERUP: {
             int id = PointerFor(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
             if (id < 0) break;
+            // With multi-touch off only the first finger is a pointer; the others are ignored.
+            if (id > 0 && !Application::multiTouchEnabled) {
+                if (e.type == SDL_FINGERUP) mFingers.erase(e.tfinger.fingerId);
+                break;
+            }
             Vector2 at(e.tfinger.x * OutputWidth(), e.tfinger.y * OutputHeight());
             PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
                                  : e.type == SDL_FINGERUP ? PointerPhase::Up

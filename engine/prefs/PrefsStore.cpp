@@ -319,22 +319,23 @@ std::optional<T> As(const std::optional<PrefValue>& value) {
 }
 }  // namespace
 
+std::optional<PrefValue> PrefsStore::ReadLocked(std::string_view key, std::string_view what) {
+    StatementUse use{mStatements[kGet]};
+    BindKey(use.stmt, key);
+    if (!Step(kGet, what) || sqlite3_data_count(use.stmt) == 0) return std::nullopt;
+    return ReadValue(use.stmt, 0);
+}
+
 int PrefsStore::GetInt(std::string_view key, int defaultValue) {
     std::lock_guard lock(mMutex);
     PREFS_REQUIRE_OPEN(defaultValue);
-    StatementUse use{mStatements[kGet]};
-    BindKey(use.stmt, key);
-    if (!Step(kGet, "GetInt") || sqlite3_data_count(use.stmt) == 0) return defaultValue;
-    return As<int>(ReadValue(use.stmt, 0)).value_or(defaultValue);
+    return As<int>(ReadLocked(key, "GetInt")).value_or(defaultValue);
 }
 
 float PrefsStore::GetFloat(std::string_view key, float defaultValue) {
     std::lock_guard lock(mMutex);
     PREFS_REQUIRE_OPEN(defaultValue);
-    StatementUse use{mStatements[kGet]};
-    BindKey(use.stmt, key);
-    if (!Step(kGet, "GetFloat") || sqlite3_data_count(use.stmt) == 0) return defaultValue;
-    std::optional<PrefValue> value = ReadValue(use.stmt, 0);
+    std::optional<PrefValue> value = ReadLocked(key, "GetFloat");
     if (auto asInt = As<int>(value)) return static_cast<float>(*asInt);
     return As<float>(value).value_or(defaultValue);
 }
@@ -342,11 +343,7 @@ float PrefsStore::GetFloat(std::string_view key, float defaultValue) {
 std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) {
     std::lock_guard lock(mMutex);
     PREFS_REQUIRE_OPEN(std::string(defaultValue));
-    StatementUse use{mStatements[kGet]};
-    BindKey(use.stmt, key);
-    if (!Step(kGet, "GetString") || sqlite3_data_count(use.stmt) == 0)
-        return std::string(defaultValue);
-    return As<std::string>(ReadValue(use.stmt, 0)).value_or(std::string(defaultValue));
+    return As<std::string>(ReadLocked(key, "GetString")).value_or(std::string(defaultValue));
 }
 
 bool PrefsStore::WriteLocked(std::string_view key, PrefKind kind, const PrefValue& value) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -117,6 +118,9 @@ private:
     bool Step(Statement statement, std::string_view what);
     void Fail(std::string_view what);
     bool WriteLocked(std::string_view key, PrefKind kind, const PrefValue& value);
+    // The stored value of `key`; nothing when there is none or the read failed (`what` names
+    // the operation in the error).
+    std::optional<PrefValue> ReadLocked(std::string_view key, std::string_view what);
 
     std::recursive_mutex mMutex;
     sqlite3* mDb = nullptr;

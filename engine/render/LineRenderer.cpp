@@ -18,13 +18,6 @@ static const ComponentRegistration<LineRenderer> kLineRenderer("LineRenderer", [
     t.Field("endColor", &LineRenderer::endColor);
 });
 
-namespace {
-Color Lerp(const Color& a, const Color& b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-            a.a + (b.a - a.a) * t};
-}
-}  // namespace
-
 void LineRenderer::SetPosition(int index, const Vector3& position) {
     if (index >= 0 && index < positionCount()) positions[index] = position;
 }

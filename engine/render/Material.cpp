@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonFile.h"
 #include "engine/core/FieldCodec.h"
 
 namespace engine {
@@ -14,14 +13,8 @@ namespace {
 
 std::shared_ptr<Asset> LoadMaterialAsset(const std::filesystem::path& file, std::string_view,
                                          std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot be read";
-        return nullptr;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Material::Parse(text.str(), error);
+    std::optional<std::string> text = ReadTextFile(file, error);
+    return text ? Material::Parse(*text, error) : nullptr;
 }
 
 struct MaterialLoaders {

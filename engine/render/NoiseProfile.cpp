@@ -1,24 +1,18 @@
 #include "engine/render/NoiseProfile.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/assets/JsonFile.h"
 
 namespace engine {
 namespace {
 
 std::shared_ptr<Asset> LoadNoiseAsset(const std::filesystem::path& file, std::string_view,
                                       std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot be read";
-        return nullptr;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return NoiseProfile::Parse(text.str(), error);
+    std::optional<std::string> text = ReadTextFile(file, error);
+    return text ? NoiseProfile::Parse(*text, error) : nullptr;
 }
 
 struct NoiseLoaders {

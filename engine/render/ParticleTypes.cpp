@@ -26,9 +26,7 @@ Color Gradient::Evaluate(float t) const {
         if (t <= b.t) {
             float span = b.t - a.t;
             float f = span > 0 ? (t - a.t) / span : 1.f;
-            return {
-                a.color.r + (b.color.r - a.color.r) * f, a.color.g + (b.color.g - a.color.g) * f,
-                a.color.b + (b.color.b - a.color.b) * f, a.color.a + (b.color.a - a.color.a) * f};
+            return Lerp(a.color, b.color, f);
         }
     }
     return keys.back().color;

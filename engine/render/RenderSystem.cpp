@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
@@ -18,9 +19,12 @@
 namespace engine {
 namespace {
 
-// The system of the current engine. The engine's Render-phase function holds the only strong
-// reference, so the system goes when its engine does and the next engine starts afresh.
-std::weak_ptr<RenderSystem> gSystem;
+void AddRenderSystem(RenderSystem& system, Engine& engine) {
+    engine.AddSystem(
+        FramePhase::Render, [&system] { system.RenderFrame(); }, RenderSystem::kPhaseOrder);
+}
+
+constinit EngineLocal<RenderSystem> gSystem(&AddRenderSystem);
 
 template <class T>
 void AddUnique(std::vector<Ref<T>>& list, T* item) {
@@ -37,18 +41,11 @@ void RemoveItem(std::vector<Ref<T>>& list, T* item) {
 }  // namespace
 
 RenderSystem& RenderSystem::Get() {
-    if (auto system = gSystem.lock()) return *system;
-    Engine& engine = Engine::Current();
-    std::shared_ptr<RenderSystem> system(new RenderSystem());
-    gSystem = system;
-    engine.AddSystem(
-        FramePhase::Render, [system] { system->RenderFrame(); }, kPhaseOrder);
-    return *system;
+    return gSystem.Get();
 }
 
 RenderSystem* RenderSystem::TryGet() {
-    if (!Engine::TryCurrent()) return nullptr;
-    return gSystem.lock().get();
+    return gSystem.TryGet();
 }
 
 RenderSystem::RenderSystem() = default;

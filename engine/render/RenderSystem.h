@@ -13,6 +13,8 @@ namespace engine {
 
 class Camera;
 class CameraBrain;
+template <class T>
+class EngineLocal;
 class Renderer;
 class Texture;
 class VirtualCamera;
@@ -83,6 +85,7 @@ public:
     void Unregister(CameraBrain* brain);
 
 private:
+    friend class EngineLocal<RenderSystem>;
     RenderSystem();
     void UpdateCameraRig();
     void PurgeTextures();

@@ -20,13 +20,6 @@ static const ComponentRegistration<TrailRenderer> kTrailRenderer("TrailRenderer"
     t.Field("emitting", &TrailRenderer::emitting);
 });
 
-namespace {
-Color Lerp(const Color& a, const Color& b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-            a.a + (b.a - a.a) * t};
-}
-}  // namespace
-
 void TrailRenderer::OnDisable() {
     Renderer::OnDisable();
     mPoints->clear();

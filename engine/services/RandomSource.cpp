@@ -11,7 +11,6 @@
 #include "engine/core/Log.h"
 
 namespace engine {
-namespace {
 
 uint64_t SplitMix64(uint64_t& state) {
     uint64_t z = (state += 0x9e3779b97f4a7c15ull);
@@ -19,6 +18,8 @@ uint64_t SplitMix64(uint64_t& state) {
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
     return z ^ (z >> 31);
 }
+
+namespace {
 
 uint64_t Rotl(uint64_t x, int k) {
     return (x << k) | (x >> (64 - k));

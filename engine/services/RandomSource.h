@@ -26,4 +26,8 @@ public:
     static void Fill(void* buffer, size_t count);
 };
 
+// One step of splitmix64: advances `state` and returns the next value of its sequence (the
+// seeding of the deterministic generator, and a small private generator where one is needed).
+uint64_t SplitMix64(uint64_t& state);
+
 }  // namespace engine

@@ -581,7 +581,6 @@ public:
 
 private:
     bool Tileset(const json& entry) {
-        TiledReadContext& ctx = mJson.Ctx();
         if (!entry.is_object()) {
             mJson.Error("", "a tileset entry is not a JSON object");
             return false;
@@ -591,22 +590,8 @@ private:
         std::string where = "tileset " + Quoted(external ? source : PeekText(entry, "name"));
         int firstgid = 0;
         if (!mJson.Int(entry, {"firstgid"}, firstgid, where, true)) return false;
-        if (external) {
-            const TiledTileset* t =
-                ctx.ExternalTileset(ResolveTiledPath(mMap.file, source), mMap.file, where);
-            if (!t) return false;
-            mMap.tilesets.push_back(*t);
-        } else {
-            TiledTileset t;
-            t.file = mMap.file;
-            std::size_t before = ctx.ErrorCount();
-            if (!mJson.Tileset(entry, t)) return false;
-            FinishTileset(t, ctx);
-            if (ctx.ErrorCount() != before) return false;
-            mMap.tilesets.push_back(std::move(t));
-        }
-        mMap.tilesets.back().firstgid = firstgid;
-        return true;
+        return AddMapTileset(mMap, mJson.Ctx(), firstgid, external ? &source : nullptr, where,
+                             [&](TiledTileset& t) { return mJson.Tileset(entry, t); });
     }
 
     void Layers(const json& list, int parentIndex, int depth, std::string prefix) {
@@ -619,10 +604,7 @@ private:
             }
             TiledLayer layer;
             mJson.Str(entry, {"name"}, layer.name, "layer");
-            layer.path = prefix.empty() ? layer.name : prefix + "/" + layer.name;
-            layer.parent = parentIndex;
-            layer.depth = depth;
-            std::string where = TiledLayerWhere(layer);
+            std::string where = PlaceTiledLayer(layer, parentIndex, depth, prefix);
             std::string type;
             if (!mJson.Str(entry, {"type"}, type, where, true)) continue;
             if (LowerEquals(type, "tilelayer") || LowerEquals(type, "layer"))
@@ -661,12 +643,7 @@ private:
                     break;
                 }
                 case TiledLayerKind::Group:
-                    if (depth + 1 >= TiledLimits::kMaxGroupDepth) {
-                        mJson.Error(where, "groups are nested more than " +
-                                               std::to_string(TiledLimits::kMaxGroupDepth) +
-                                               " deep");
-                        return;
-                    }
+                    if (!CheckGroupDepth(depth, ctx, mMap.file, where)) return;
                     if (const json* children = mJson.Array(entry, {"layers"}, where))
                         Layers(*children, index, depth + 1, std::string(mMap.layers[index].path));
                     break;
@@ -749,14 +726,10 @@ private:
                 v && WholeNumber(*v, id) && id > 0 && id <= std::numeric_limits<int>::max())
                 obj.id = int(id);
             obj.name = PeekText(item, "name");
-            std::string objWhere = TiledObjectWhere(obj, &mMap.layers[index], count - 1);
-            if (!ctx.AddObject(mMap.file, objWhere)) return;
-            if (!mJson.Object(item, obj, objWhere, true)) {
-                ctx.objectDropped = true;  // references to it are not checked
-                continue;
-            }
-            obj.layer = index;
-            mMap.layers[index].objects.push_back(std::move(obj));
+            auto read = [&](TiledObject& o, const std::string& w) {
+                return mJson.Object(item, o, w, true);
+            };
+            if (!AddLayerObject(mMap, index, count - 1, std::move(obj), ctx, read)) return;
         }
     }
 
@@ -800,15 +773,10 @@ bool ReadTjTemplate(std::string_view text, const std::string& file, TiledReadCon
 
 TiledLoadResult ReadTmjMap(std::string_view text, std::string_view virtualPath,
                            const TiledFileLoader& loader) {
-    TiledLoadResult result;
-    TiledMap map;
-    map.file = std::string(virtualPath);
-    TiledReadContext ctx(loader, result.errors);
-    ctx.map = &map;
-    json root;
-    if (ParseJson(text, map.file, ctx, root)) JsonMapReader(map, ctx).Read(root);
-    if (result.errors.empty()) result.map = std::move(map);
-    return result;
+    return ReadTiledMap(virtualPath, loader, [&](TiledMap& map, TiledReadContext& ctx) {
+        json root;
+        if (ParseJson(text, map.file, ctx, root)) JsonMapReader(map, ctx).Read(root);
+    });
 }
 
 }  // namespace tiled_detail

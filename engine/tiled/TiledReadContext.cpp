@@ -396,4 +396,68 @@ bool CheckMapHeader(const TiledMap& map, TiledReadContext& ctx) {
     return ok;
 }
 
+bool AddMapTileset(TiledMap& map, TiledReadContext& ctx, int firstgid,
+                   const std::string* externalSource, const std::string& where,
+                   const std::function<bool(TiledTileset&)>& readEmbedded) {
+    if (externalSource) {
+        const TiledTileset* external =
+            ctx.ExternalTileset(ResolveTiledPath(map.file, *externalSource), map.file, where);
+        if (!external) return false;
+        map.tilesets.push_back(*external);
+    } else {
+        TiledTileset t;
+        t.file = map.file;
+        std::size_t before = ctx.ErrorCount();
+        if (!readEmbedded(t)) return false;
+        FinishTileset(t, ctx);
+        if (ctx.ErrorCount() != before) return false;
+        map.tilesets.push_back(std::move(t));
+    }
+    map.tilesets.back().firstgid = firstgid;
+    return true;
+}
+
+std::string PlaceTiledLayer(TiledLayer& layer, int parentIndex, int depth,
+                            const std::string& prefix) {
+    layer.path = prefix.empty() ? layer.name : prefix + "/" + layer.name;
+    layer.parent = parentIndex;
+    layer.depth = depth;
+    return TiledLayerWhere(layer);
+}
+
+bool AddLayerObject(TiledMap& map, int index, int position, TiledObject object,
+                    TiledReadContext& ctx,
+                    const std::function<bool(TiledObject&, const std::string& where)>& read) {
+    std::string where = TiledObjectWhere(object, &map.layers[index], position);
+    if (!ctx.AddObject(map.file, where)) return false;
+    if (!read(object, where)) {
+        ctx.objectDropped = true;  // references to it are not checked
+        return true;
+    }
+    object.layer = index;
+    map.layers[index].objects.push_back(std::move(object));
+    return true;
+}
+
+bool CheckGroupDepth(int depth, TiledReadContext& ctx, const std::string& file,
+                     const std::string& where) {
+    if (depth + 1 < TiledLimits::kMaxGroupDepth) return true;
+    ctx.Error(
+        file, where,
+        "groups are nested more than " + std::to_string(TiledLimits::kMaxGroupDepth) + " deep");
+    return false;
+}
+
+TiledLoadResult ReadTiledMap(std::string_view virtualPath, const TiledFileLoader& loader,
+                             const std::function<void(TiledMap&, TiledReadContext&)>& read) {
+    TiledLoadResult result;
+    TiledMap map;
+    map.file = std::string(virtualPath);
+    TiledReadContext ctx(loader, result.errors);
+    ctx.map = &map;
+    read(map, ctx);
+    if (result.errors.empty()) result.map = std::move(map);
+    return result;
+}
+
 }  // namespace engine::tiled_detail

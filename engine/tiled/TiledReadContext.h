@@ -3,6 +3,7 @@
 // Shared by the TMX and JSON readers; not part of the loader's public interface.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -123,6 +124,30 @@ bool InstantiateTemplate(const TiledTemplate& tpl, TiledObject& out, TiledReadCo
 // The map header checks both readers make before reading any layer: orientation, infinite flag,
 // sizes. False when the map is refused (errors added).
 bool CheckMapHeader(const TiledMap& map, TiledReadContext& ctx);
+
+// Steps both map readers take with what they read.
+// Adds a tileset of the map, starting at `firstgid`: the external file `externalSource` names
+// (relative to the map), or without one (null) the embedded tileset `readEmbedded` fills, then
+// completed by FinishTileset. False, with errors, when the tileset cannot be used.
+bool AddMapTileset(TiledMap& map, TiledReadContext& ctx, int firstgid,
+                   const std::string* externalSource, const std::string& where,
+                   const std::function<bool(TiledTileset&)>& readEmbedded);
+// Sets the path, parent and depth of a layer read under `parentIndex` (-1 at the top), whose
+// group path is `prefix`; returns the layer's place for messages.
+std::string PlaceTiledLayer(TiledLayer& layer, int parentIndex, int depth,
+                            const std::string& prefix);
+// Adds an object of object layer `index` (its `position`-th entry): `object` holds the id and
+// name peeked to name it in messages, `read` fills it in. An object that cannot be read is left
+// out. False when the object limit ends the layer.
+bool AddLayerObject(TiledMap& map, int index, int position, TiledObject object,
+                    TiledReadContext& ctx,
+                    const std::function<bool(TiledObject&, const std::string& where)>& read);
+// False, with an error, when the children of a group at `depth` would be nested too deep.
+bool CheckGroupDepth(int depth, TiledReadContext& ctx, const std::string& file,
+                     const std::string& where);
+// Runs `read` on a fresh map named `virtualPath`; the map is the result when no error was added.
+TiledLoadResult ReadTiledMap(std::string_view virtualPath, const TiledFileLoader& loader,
+                             const std::function<void(TiledMap&, TiledReadContext&)>& read);
 
 // Everything checked once the whole map is read (TiledValidate.cpp): tileset ranges, gids,
 // object shapes and sizes, unique ids, object references. Also sizes tile objects that give no

@@ -339,28 +339,14 @@ public:
 
 private:
     bool Tileset(const pugi::xml_node& node) {
-        TiledReadContext& ctx = mXml.Ctx();
         int firstgid = 0;
         std::string source = Attr(node, "source");
         std::string where =
             "tileset " + Quoted(HasAttr(node, "source") ? source : Attr(node, "name"));
         if (!mXml.Int(node, "firstgid", firstgid, where, true)) return false;
-        if (HasAttr(node, "source")) {
-            const TiledTileset* external =
-                ctx.ExternalTileset(ResolveTiledPath(mMap.file, source), mMap.file, where);
-            if (!external) return false;
-            mMap.tilesets.push_back(*external);
-        } else {
-            TiledTileset t;
-            t.file = mMap.file;
-            std::size_t before = ctx.ErrorCount();
-            if (!mXml.Tileset(node, t)) return false;
-            FinishTileset(t, ctx);
-            if (ctx.ErrorCount() != before) return false;
-            mMap.tilesets.push_back(std::move(t));
-        }
-        mMap.tilesets.back().firstgid = firstgid;
-        return true;
+        return AddMapTileset(mMap, mXml.Ctx(), firstgid,
+                             HasAttr(node, "source") ? &source : nullptr, where,
+                             [&](TiledTileset& t) { return mXml.Tileset(node, t); });
     }
 
     void Layers(const pugi::xml_node& parent, int parentIndex, int depth, std::string prefix) {
@@ -380,10 +366,7 @@ private:
             else
                 continue;
             layer.name = Attr(node, "name");
-            layer.path = prefix.empty() ? layer.name : prefix + "/" + layer.name;
-            layer.parent = parentIndex;
-            layer.depth = depth;
-            std::string where = TiledLayerWhere(layer);
+            std::string where = PlaceTiledLayer(layer, parentIndex, depth, prefix);
             if (!ctx.AddLayer(mMap.file, where)) return;
             mXml.Int(node, "id", layer.id, where);
             layer.className = Attr(node, "class");
@@ -406,12 +389,7 @@ private:
                         ResolveTiledPath(mMap.file, Attr(node.child("image"), "source"));
                     break;
                 case TiledLayerKind::Group:
-                    if (depth + 1 >= TiledLimits::kMaxGroupDepth) {
-                        mXml.Error(where, "groups are nested more than " +
-                                              std::to_string(TiledLimits::kMaxGroupDepth) +
-                                              " deep");
-                        return;
-                    }
+                    if (!CheckGroupDepth(depth, ctx, mMap.file, where)) return;
                     // By value: the layer list grows (and moves) while the children are read.
                     Layers(node, index, depth + 1, std::string(mMap.layers[index].path));
                     break;
@@ -488,14 +466,10 @@ private:
                 id <= std::numeric_limits<int>::max())
                 obj.id = int(id);
             obj.name = Attr(objectNode, "name");
-            std::string where = TiledObjectWhere(obj, &mMap.layers[index], count - 1);
-            if (!ctx.AddObject(mMap.file, where)) return;
-            if (!mXml.Object(objectNode, obj, where, true)) {
-                ctx.objectDropped = true;  // references to it are not checked
-                continue;
-            }
-            obj.layer = index;
-            mMap.layers[index].objects.push_back(std::move(obj));
+            auto read = [&](TiledObject& o, const std::string& where) {
+                return mXml.Object(objectNode, o, where, true);
+            };
+            if (!AddLayerObject(mMap, index, count - 1, std::move(obj), ctx, read)) return;
         }
     }
 
@@ -538,21 +512,15 @@ bool ReadTxTemplate(std::string_view text, const std::string& file, TiledReadCon
 
 TiledLoadResult ReadTmxMap(std::string_view text, std::string_view virtualPath,
                            const TiledFileLoader& loader) {
-    TiledLoadResult result;
-    TiledMap map;
-    map.file = std::string(virtualPath);
-    TiledReadContext ctx(loader, result.errors);
-    ctx.map = &map;
-    pugi::xml_document doc;
-    if (ParseXml(text, map.file, ctx, doc)) {
+    return ReadTiledMap(virtualPath, loader, [&](TiledMap& map, TiledReadContext& ctx) {
+        pugi::xml_document doc;
+        if (!ParseXml(text, map.file, ctx, doc)) return;
         pugi::xml_node root = doc.child("map");
         if (!root)
             ctx.Error(map.file, "", "not a TMX map (no <map> element)");
         else
             TmxMapReader(map, ctx).Read(root);
-    }
-    if (result.errors.empty()) result.map = std::move(map);
-    return result;
+    });
 }
 
 }  // namespace tiled_detail

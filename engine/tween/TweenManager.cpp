@@ -3,23 +3,22 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 namespace {
-// The engine's system function owns the manager, so it goes with its engine; this only finds it.
-std::weak_ptr<TweenManager> gManager;
+void AddTweenSystem(TweenManager& manager, Engine& engine) {
+    engine.AddSystem(FramePhase::Tweens, [&manager] { manager.Step(); });
+}
+
+constinit EngineLocal<TweenManager> gManager(&AddTweenSystem);
 }  // namespace
 
 TweenManager* TweenManager::Current() {
-    Engine* engine = Engine::TryCurrent();
-    if (!engine) return nullptr;
-    if (auto manager = gManager.lock(); manager && manager->mEngine == engine) return manager.get();
-    auto manager = std::make_shared<TweenManager>(engine);
-    gManager = manager;
-    engine->AddSystem(FramePhase::Tweens, [manager] { manager->Step(); });
-    return manager.get();
+    if (!Engine::TryCurrent()) return nullptr;
+    return &gManager.Get();
 }
 
 TweenManager::~TweenManager() {

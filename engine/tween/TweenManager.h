@@ -8,7 +8,6 @@
 
 namespace engine {
 
-class Engine;
 class Object;
 
 // The running tweens of one engine, stepped once a frame in FramePhase::Tweens (after Update
@@ -16,7 +15,7 @@ class Object;
 // operations act on root tweens and sequences, never on tweens inside a sequence.
 class TweenManager {
 public:
-    explicit TweenManager(Engine* engine) : mEngine(engine) {}
+    TweenManager() = default;
     ~TweenManager();
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
@@ -46,7 +45,6 @@ private:
     template <class Match>
     static int KillWhere(Match match, bool complete);
 
-    Engine* mEngine;
     std::vector<std::shared_ptr<detail::TweenCore>> mTweens;
 };
 

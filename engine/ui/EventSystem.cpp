@@ -27,6 +27,18 @@ GameObject* CommonRoot(GameObject* a, GameObject* b) {
             if (x == y) return x;
     return nullptr;
 }
+
+// The end of a press, after its up (and click): a drag in progress ends, the press is forgotten.
+void EndPress(PointerEventData& data) {
+    if (data.pointerDrag && data.dragging)
+        ExecuteEvents::Execute<IEndDragHandler>(data.pointerDrag.Get(),
+                                                [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+    data.eligibleForClick = false;
+    data.pointerPress = nullptr;
+    data.rawPointerPress = nullptr;
+    data.pointerDrag = nullptr;
+    data.dragging = false;
+}
 }  // namespace
 
 EventSystem& EventSystem::Current() {
@@ -156,14 +168,7 @@ void EventSystem::Release(PointerEventData& data, GameObject* over) {
     if (data.pointerPress && data.pointerPress.Get() == clickHandler && data.eligibleForClick)
         ExecuteEvents::Execute<IPointerClickHandler>(
             clickHandler, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
-    if (data.pointerDrag && data.dragging)
-        ExecuteEvents::Execute<IEndDragHandler>(data.pointerDrag.Get(),
-                                                [&](IEndDragHandler& h) { h.OnEndDrag(data); });
-    data.eligibleForClick = false;
-    data.pointerPress = nullptr;
-    data.rawPointerPress = nullptr;
-    data.pointerDrag = nullptr;
-    data.dragging = false;
+    EndPress(data);
     EnterExit(data, overRef.Get());
 }
 
@@ -173,14 +178,7 @@ void EventSystem::CancelAll() {
         data.pressed = false;
         ExecuteEvents::Execute<IPointerUpHandler>(
             data.pointerPress.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
-        if (data.pointerDrag && data.dragging)
-            ExecuteEvents::Execute<IEndDragHandler>(data.pointerDrag.Get(),
-                                                    [&](IEndDragHandler& h) { h.OnEndDrag(data); });
-        data.eligibleForClick = false;
-        data.pointerPress = nullptr;
-        data.rawPointerPress = nullptr;
-        data.pointerDrag = nullptr;
-        data.dragging = false;
+        EndPress(data);
     }
 }
 

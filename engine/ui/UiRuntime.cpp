@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
@@ -21,14 +22,13 @@
 namespace engine {
 namespace {
 
-// The runtime of the engine it was made for. The engine's systems hold the only strong
-// references, so the runtime goes when that engine does (even if the next engine is
-// allocated at the same address).
-struct Slot {
-    Engine* engine = nullptr;
-    std::weak_ptr<UiRuntime> runtime;
-};
-Slot gSlot;
+void AddUiSystems(UiRuntime& runtime, Engine& engine) {
+    engine.AddSystem(FramePhase::Input, [&runtime] { runtime.RunInputPhase(); });
+    RenderSystem::Get().AddOverlay([&runtime](RenderBackend& backend) { runtime.Paint(backend); },
+                                   UiRuntime::kOverlayOrder);
+}
+
+constinit EngineLocal<UiRuntime> gRuntime(&AddUiSystems);
 
 // Position of an object in the drawing order of the open scenes: its scene, then the sibling
 // indices from the root down.
@@ -164,21 +164,11 @@ PixelRect ToPixelRect(const Rect& r) {
 }  // namespace
 
 UiRuntime& UiRuntime::Get() {
-    Engine& engine = Engine::Current();
-    std::shared_ptr<UiRuntime> runtime = gSlot.runtime.lock();
-    if (runtime && gSlot.engine == &engine) return *runtime;
-    runtime = std::make_shared<UiRuntime>();
-    gSlot = {&engine, runtime};
-    engine.AddSystem(FramePhase::Input, [runtime] { runtime->RunInputPhase(); });
-    RenderSystem::Get().AddOverlay([runtime](RenderBackend& backend) { runtime->Paint(backend); },
-                                   kOverlayOrder);
-    return *runtime;
+    return gRuntime.Get();
 }
 
 UiRuntime* UiRuntime::TryGet() {
-    std::shared_ptr<UiRuntime> runtime = gSlot.runtime.lock();
-    if (!runtime || gSlot.engine != Engine::TryCurrent()) return nullptr;
-    return runtime.get();
+    return gRuntime.TryGet();
 }
 
 void UiRuntime::AddCanvas(Canvas* canvas) {

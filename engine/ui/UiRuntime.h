@@ -47,12 +47,12 @@ public:
     std::vector<RaycastResult> Raycast(const Vector2& pixel) const;
     // Draws every canvas.
     void Paint(RenderBackend& backend);
+    // One frame's input: the layout, then the pointer events (the Input phase calls this).
+    void RunInputPhase();
 
     EventSystem& events() { return mEvents; }
 
 private:
-    void RunInputPhase();
-
     std::vector<Ref<Canvas>> mCanvases;
     EventSystem mEvents;
 };

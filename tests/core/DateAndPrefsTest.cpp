@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ScopedTimeZone.h"
 
 using namespace slingball;
 
@@ -28,20 +29,13 @@ class DateUtilsTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        const char* tz = std::getenv("TZ");
-        mOldTz = tz ? std::optional<std::string>(tz) : std::nullopt;
-        setenv("TZ", "UTC", 1);
-        tzset();
+        mZone.emplace("UTC");
     }
     void TearDown() override {
-        if (mOldTz)
-            setenv("TZ", mOldTz->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
+        mZone.reset();
         EngineFixture::TearDown();
     }
-    std::optional<std::string> mOldTz;
+    std::optional<testing_support::ScopedTimeZone> mZone;
 };
 
 struct DateCase {

@@ -8,6 +8,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/services/RemoteSettings.h"
 #include "tests/game/GameManagerFixture.h"
+#include "tests/support/ScopedTimeZone.h"
 
 namespace slingball::test {
 namespace {
@@ -322,21 +323,16 @@ TEST_F(GameManagerAdsTest, QuitStoresTheBackgroundTime) {
 }
 
 TEST_F(GameManagerAdsTest, TicksCountFromYearOneInLocalTime) {
-    const char* oldTz = std::getenv("TZ");
-    std::string saved = oldTz ? oldTz : "";
-    setenv("TZ", "UTC", 1);
-    tzset();
-    EXPECT_EQ(GameManager::LocalTicks(1767323045),
-              621355968000000000LL + 1767323045LL * 10000000LL);
-    setenv("TZ", "Etc/GMT-2", 1);  // two hours east of Greenwich
-    tzset();
-    EXPECT_EQ(GameManager::LocalTicks(1767323045),
-              621355968000000000LL + (1767323045LL + 7200) * 10000000LL);
-    if (oldTz)
-        setenv("TZ", saved.c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
+    {
+        testing_support::ScopedTimeZone utc("UTC");
+        EXPECT_EQ(GameManager::LocalTicks(1767323045),
+                  621355968000000000LL + 1767323045LL * 10000000LL);
+    }
+    {
+        testing_support::ScopedTimeZone east("Etc/GMT-2");  // two hours east of Greenwich
+        EXPECT_EQ(GameManager::LocalTicks(1767323045),
+                  621355968000000000LL + (1767323045LL + 7200) * 10000000LL);
+    }
 }
 
 TEST_F(GameManagerAdsTest, StoredBackgroundTimeReadsBackAsTicks) {

@@ -11,6 +11,7 @@
 #include "platform/AnalyticsCustom.h"
 #include "platform/QxApplicationStandaloneImp.h"
 #include "tests/platform/PlatformFixture.h"
+#include "tests/support/ScopedTimeZone.h"
 
 namespace slingball::test {
 namespace {
@@ -42,19 +43,8 @@ TEST(RandomStringTest, EveryPieceBetweenSeparatorsCanComeAndNothingElse) {
 // Local times are read in UTC here so that the expected delays are plain numbers.
 class NotificationScheduleTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* tz = std::getenv("TZ");
-        mOldTz = tz ? std::optional<std::string>(tz) : std::nullopt;
-        setenv("TZ", "UTC", 1);
-        tzset();
-    }
-    void TearDown() override {
-        if (mOldTz)
-            setenv("TZ", mOldTz->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
+    void SetUp() override { mZone.emplace("UTC"); }
+    void TearDown() override { mZone.reset(); }
     // 2026-03-10 at hh:mm:00 UTC.
     static std::time_t At(int hour, int minute) {
         std::tm t{};
@@ -67,7 +57,7 @@ protected:
     }
 
 private:
-    std::optional<std::string> mOldTz;
+    std::optional<testing_support::ScopedTimeZone> mZone;
 };
 
 constexpr long long kHour = 3600, kDay = 86400;

@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "tests/engine/core/Recorder.h"
 #include "tests/support/EngineFixture.h"
@@ -186,6 +187,32 @@ TEST_F(LifecycleTest, ShutdownRunsOnDestroyForEverything) {
     Eng().Shutdown();
     EXPECT_EQ(std::count(J().begin(), J().end(), "a.OnDestroy"), 1);
     EXPECT_EQ(std::count(J().begin(), J().end(), "k.OnDestroy"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class SelfDestroyer : public Component {
+public:
+    int calls = 0;
+    void Vanish() {
+        ++calls;
+        DestroyImmediate(gameObject());
+    }
+};
+const ComponentRegistration<SelfDestroyer> kSelfDestroyer(
+    "SelfDestroyer", [](auto& t) { t.Method("Vanish", &SelfDestroyer::Vanish); });
+
+TEST_F(LifecycleTest, AMessageWhoseHandlerDestroysTheObjectStopsThere) {
+    GameObject* go = GameObject::Create("doomed");
+    go->AddComponent<SelfDestroyer>();
+    go->AddComponent<SelfDestroyer>();
+    Ref<GameObject> ref(go);
+    LogCapture capture;
+    go->SendMessage("Vanish");
+    EXPECT_FALSE(ref);
+    EXPECT_TRUE(capture.Lines().empty());
 }
 
 }  // namespace

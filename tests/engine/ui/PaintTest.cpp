@@ -5,31 +5,19 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Mask.h"
-#include "tests/engine/ui/RecordingBackend.h"
-#include "tests/engine/ui/UiFixture.h"
+#include "tests/engine/ui/PaintFixture.h"
 
 namespace ui_test {
 namespace {
 
-class PaintTest : public UiTest {
+class PaintTest : public PaintTestBase {
 protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        auto owned = std::make_unique<RecordingBackend>(1080, 1920);
-        backend = owned.get();
-        RenderSystem::Get().SetBackend(std::move(owned));
-        canvas = MakeCanvas();
-    }
-
     Image* Colored(const std::string& name, GameObject* parent, Vector2 position, Vector2 size,
                    Color color) {
         Image* image = MakeImage(name, parent, position, size)->GetComponent<Image>();
         image->color = color;
         return image;
     }
-
-    RecordingBackend* backend = nullptr;
-    GameObject* canvas = nullptr;
 };
 
 void ExpectBounds(const RecordingBackend::Call& call, float x0, float y0, float x1, float y1) {

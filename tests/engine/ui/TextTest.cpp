@@ -1,23 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Font.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Text.h"
-#include "tests/engine/ui/RecordingBackend.h"
-#include "tests/engine/ui/UiFixture.h"
+#include "tests/engine/ui/PaintFixture.h"
 
 namespace ui_test {
 namespace {
 
-class TextTest : public UiTest {
+class TextTest : public PaintTestBase {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        auto owned = std::make_unique<RecordingBackend>(1080, 1920);
-        backend = owned.get();
-        RenderSystem::Get().SetBackend(std::move(owned));
-        canvas = MakeCanvas();
+        PaintTestBase::SetUp();
         if (!Font::Default()) GTEST_SKIP() << "the shipped font is missing";
     }
 
@@ -29,9 +23,6 @@ protected:
         text->alignment = alignment;
         return text;
     }
-
-    RecordingBackend* backend = nullptr;
-    GameObject* canvas = nullptr;
 };
 
 TEST_F(TextTest, DrawsOneTexturedQuadPlacedByAlignment) {
