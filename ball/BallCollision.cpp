@@ -1,0 +1,25 @@
+#include "ball/BallCollision.h"
+
+#include "ball/BallControl.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+
+namespace slingball {
+
+static const engine::ComponentRegistration<BallCollision> kBallCollision("BallCollision", [](auto& t) {
+    t.Field("ballControl", &BallCollision::ballControl);
+});
+
+void BallCollision::OnTriggerEnter2D(engine::Collider2D& other) {
+    if (BallControl* ball = ballControl.Get()) ball->HandleTriggerEnter(other);
+}
+
+void BallCollision::OnTriggerExit2D(engine::Collider2D& other) {
+    if (BallControl* ball = ballControl.Get()) ball->HandleTriggerExit(other);
+}
+
+void BallCollision::OnCollisionEnter2D(engine::Collision2D& collision) {
+    if (BallControl* ball = ballControl.Get()) ball->HandleCollisionEnter(collision);
+}
+
+}  // namespace slingball

@@ -1,0 +1,163 @@
+#include "level/TargetRabbit.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/TolvikUtils.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/tween/TweenShortcuts.h"
+#include "game/GameManager.h"
+#include "skills/SkillManager.h"
+
+namespace slingball {
+
+void TargetRabbit::Awake() {
+    Target::Awake();
+    engine::GameObject* self = gameObject();
+    mEmotionGo = engine::Ref<engine::GameObject>(TolvikUtils::FindObject(self, "emotion"));
+    if (mEmotionGo)
+        mEmotionAnimator =
+            engine::Ref<engine::Animator>(mEmotionGo->GetComponent<engine::Animator>());
+    face1Go = engine::Ref<engine::GameObject>(TolvikUtils::FindObject(self, "face_1"));
+    face2Go = engine::Ref<engine::GameObject>(TolvikUtils::FindObject(self, "face_2"));
+    face3Go = engine::Ref<engine::GameObject>(TolvikUtils::FindObject(self, "face_3"));
+    if (GameManager* gm = GameManager::Instance()) {
+        engine::Ref<TargetRabbit> me(this);
+        *mLoadFinishHandle = gm->OnLevelLoadFinish.Add([me] {
+            if (me) me->ShowAngry();
+        });
+        *mLevelStartHandle = gm->OnLevelStart.Add([me] {
+            if (me) me->HideAngry();
+        });
+    }
+    UpdateLife();
+}
+
+void TargetRabbit::Start() {
+    Target::Start();
+    Move();
+}
+
+void TargetRabbit::OnDestroy() {
+    const bool subscribed = *mLoadFinishHandle != 0 || *mLevelStartHandle != 0;
+    if (subscribed && !GameManager::applicationIsQuitting())
+        if (GameManager* gm = GameManager::Instance()) {
+            gm->OnLevelLoadFinish.Remove(*mLoadFinishHandle);
+            gm->OnLevelStart.Remove(*mLevelStartHandle);
+        }
+    *mLoadFinishHandle = 0;
+    *mLevelStartHandle = 0;
+    Target::OnDestroy();
+}
+
+int TargetRabbit::HitDamage() const {
+    SkillManager* skills = SkillManager::Instance();
+    return 1 + (skills ? skills->GetSkillLevel(SkillType::AttackForce) : 0);
+}
+
+void TargetRabbit::UpdateLife() {
+    TolvikUtils::SetActive(face1Go.Get(), false);
+    TolvikUtils::SetActive(face2Go.Get(), false);
+    TolvikUtils::SetActive(face3Go.Get(), false);
+    if (lifeNum >= 4)
+        TolvikUtils::SetActive(face3Go.Get(), true);
+    else if (lifeNum == 3)
+        TolvikUtils::SetActive(face2Go.Get(), true);
+    else if (lifeNum == 2)
+        TolvikUtils::SetActive(face1Go.Get(), true);
+}
+
+void TargetRabbit::ShowAngry() {
+    TolvikUtils::SetActive(mEmotionGo.Get(), true);
+}
+
+void TargetRabbit::HideAngry() {
+    if (isHideAngry) return;
+    isHideAngry = true;
+    engine::Animator* emotion = mEmotionAnimator.Get();
+    if (emotion && emotion->isActiveAndEnabled()) emotion->Play("emotion@angryOut");
+}
+
+void TargetRabbit::Move() {
+    engine::Animator* animator = mAnimator.Get();
+    if (MovePropertyList.empty()) {
+        if (animator) animator->SetBool("Move", false);
+        return;
+    }
+    const int count = static_cast<int>(MovePropertyList.size());
+    if (currentPathNo < 0) {
+        currentPathNo = 0;
+    } else if (currentPathNo + 1 < count) {
+        ++currentPathNo;
+    } else if (loopType == LoopType::Repeat) {
+        currentPathNo = 0;
+    } else {
+        if (animator) animator->SetBool("Move", false);
+        return;
+    }
+    if (animator) animator->SetBool("Move", true);
+
+    const MoveProperty leg = MovePropertyList[static_cast<size_t>(currentPathNo)];
+    engine::Ref<TargetRabbit> me(this);
+    engine::Sequence seq = engine::Sequence::Create();
+    seq.AppendInterval(leg.startWaitTime);
+    seq.AppendCallback([me, leg] {
+        if (!me || leg.offset.x == 0) return;
+        engine::Transform* t = me->transform();
+        engine::Vector3 scale = t->localScale();
+        scale.x = leg.offset.x > 0 ? -std::fabs(scale.x) : std::fabs(scale.x);
+        t->SetLocalScale(scale);
+    });
+    seq.Append(engine::DOLocalMove(transform(), leg.offset, leg.moveTime)
+                   .SetRelative()
+                   .SetEase(engine::Ease::Linear));
+    seq.OnComplete([me] {
+        if (me) me->Move();
+    });
+    seq.SetTarget(gameObject());
+}
+
+void TargetRabbit::HitAni() {
+    UpdateLife();
+    PlaySound("HitTarget" + std::to_string(TolvikUtils::RandomInt(1, 4)));
+    if (engine::Animator* animator = mAnimator.Get()) animator->Play("target@Hit", -1, 0);
+}
+
+void TargetRabbit::OpenAni() {
+    if (engine::Animator* animator = mAnimator.Get()) animator->Play("target@Die");
+    const engine::Vector3 here = transform()->position();
+    SpawnEffect("Effect/target_die", here);
+    if (engine::Animator* emotion = mEmotionAnimator.Get()) emotion->Play("emotion@sadShow");
+    SkillManager* skills = SkillManager::Instance();
+    if (skills && skills->HaveSkill(SkillType::DieBomb)) {
+        engine::GameObject* level =
+            TolvikUtils::FindObject(engine::GameObject::Find("Game"), "currentLevel");
+        TolvikUtils::InstantiateTemplate(kDieBombTemplate, here, engine::Quaternion(1, 0, 0, 0),
+                                         level ? level->transform() : nullptr);
+    }
+    GameManager* gm = GameManager::Instance();
+    if (gm && gm->CheckLevelStartFinish()) {
+        gm->PauseGame();
+        gm->TimeScaleNormal(TimeScalePriority::Touch);
+    }
+    PlaySound("HitTarget" + std::to_string(TolvikUtils::RandomInt(1, 4)));
+    CoinFly(static_cast<int>((gm ? gm->currentCoinRatio : 1.f) * 3), true);
+}
+
+void TargetRabbit::OpenAniFinish() {
+    // The removal is reported before the object goes: outside a frame a destroy is immediate.
+    Target::OpenAniFinish();
+    if (gameObject() && !gameObject()->IsDestroyed()) engine::Destroy(gameObject());
+}
+
+static const engine::ComponentRegistration<TargetRabbit> kTargetRabbit("TargetRabbit", [](auto& t) {
+    t.template Base<Target>();
+    t.Field("MovePropertyList", &TargetRabbit::MovePropertyList);
+    t.Field("loopType", &TargetRabbit::loopType);
+    t.Method("ShowAngry", &TargetRabbit::ShowAngry);
+    t.Method("HideAngry", &TargetRabbit::HideAngry);
+});
+
+}  // namespace slingball

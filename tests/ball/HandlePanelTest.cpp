@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "ball/HandlePanel.h"
+#include "tests/ball/BallFixture.h"
+
+namespace slingball::test {
+namespace {
+
+using engine::Vector2;
+
+class HandlePanelTest : public BallFixture {
+protected:
+    void SetUp() override {
+        BallFixture::SetUp();
+        panel = MakeRocker();
+        panel->OnMoveStart.Add([this] { log.push_back("start"); });
+        panel->OnMoveEnd.Add([this] { log.push_back("end"); });
+        panel->OnMoveInfo.Add([this](engine::Quaternion q, float r) {
+            log.push_back("info");
+            aimZ = engine::EulerFromQuaternion(q).z;
+            ratio = r;
+        });
+    }
+    Vector2 Pos(engine::Ref<engine::RectTransform>& r) { return r->anchoredPosition(); }
+
+    HandlePanel* panel = nullptr;
+    std::vector<std::string> log;
+    float aimZ = -1, ratio = -1;
+};
+
+TEST_F(HandlePanelTest, PressWithoutDragRaisesStartAndEndOnly) {
+    panel->OnRockerPointerDown(nullptr, {20, 30});
+    EXPECT_EQ(Pos(panel->Rect_BG_Rocker), Vector2(20, 30));
+    panel->OnRockerDragEnd(nullptr, {20, 30});
+    EXPECT_EQ(log, (std::vector<std::string>{"start", "end"}));
+    EXPECT_EQ(Pos(panel->Rect_BG_Rocker), panel->savePos);
+}
+
+TEST_F(HandlePanelTest, FarDragPullsTheBaseAfterTheFinger) {
+    panel->OnRockerPointerDown(nullptr, {0, 0});
+    panel->OnRockerDraging(nullptr, {300, 0});
+    EXPECT_NEAR(aimZ, 90.0f, 1e-3f);
+    EXPECT_NEAR(ratio, 1.0f, 1e-5f);
+    EXPECT_NEAR(Pos(panel->Rect_BG_Rocker).x, 150.0f, 1e-3f);
+    EXPECT_NEAR(Pos(panel->Rect_Circle).x, 300.0f, 1e-3f);
+    EXPECT_TRUE(panel->isDraging);
+}
+
+TEST_F(HandlePanelTest, WithoutMaxDistanceTheKnobStaysOnTheRim) {
+    panel->haveMaxDistance = false;
+    panel->OnRockerPointerDown(nullptr, {0, 0});
+    panel->OnRockerDraging(nullptr, {0, -300});
+    EXPECT_NEAR(aimZ, 180.0f, 1e-3f);
+    EXPECT_NEAR(ratio, 1.0f, 1e-5f);
+    EXPECT_EQ(Pos(panel->Rect_BG_Rocker), Vector2(0, 0));
+    EXPECT_NEAR(Pos(panel->Rect_Circle).y, -150.0f, 1e-3f);
+    panel->OnRockerDraging(nullptr, {0, -75});
+    EXPECT_NEAR(ratio, 0.5f, 1e-5f);
+}
+
+TEST_F(HandlePanelTest, DeadZoneAndCancelAndDisable) {
+    panel->OnRockerPointerDown(nullptr, {0, 0});
+    panel->OnRockerDraging(nullptr, {1, 0});
+    EXPECT_FALSE(panel->isDraging);
+    EXPECT_EQ(log.back(), "info");  // inside the dead zone the aim is still sent
+    panel->CancelTouch();
+    panel->OnRockerDragEnd(nullptr, {0, 0});
+    EXPECT_EQ(log, (std::vector<std::string>{"start", "info"}));  // a cancel raises no end
+
+    panel->gameObject()->SetActive(false);
+    panel->OnRockerPointerDown(nullptr, {0, 0});
+    EXPECT_EQ(log.size(), 2u);
+    panel->gameObject()->SetActive(true);
+    panel->OnRockerPointerDown(nullptr, {0, 0});
+    EXPECT_EQ(log.back(), "start");
+}
+
+TEST_F(HandlePanelTest, DragSourceFeedsTheRocker) {
+    UGUIDrag* drag = panel->Rect_Mask->gameObject()->GetComponent<UGUIDrag>();
+    ASSERT_NE(drag, nullptr);
+    drag->Event_PointerDown.Invoke(panel->Rect_Mask.Get(), {0, 0});
+    drag->Event_Draging.Invoke(panel->Rect_Mask.Get(), {-40, 0});
+    drag->Event_DragEnd.Invoke(panel->Rect_Mask.Get(), {-40, 0});
+    EXPECT_EQ(log, (std::vector<std::string>{"start", "info", "end"}));
+    EXPECT_NEAR(aimZ, 270.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace slingball::test
