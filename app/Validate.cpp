@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
+#include "engine/level/LevelMapLoader.h"
 
 namespace slingball {
 namespace {
@@ -35,8 +36,22 @@ std::string AssetPath(const fs::path& root, const fs::path& file, const std::str
 }  // namespace
 
 int ValidateLevels(const Options& options) {
-    std::fprintf(stderr, "slingball: validate-level needs the level loader, which this build lacks\n");
-    return 1;
+    fs::path root = AssetRoot(options);
+    engine::Engine engine({.assetRoot = root});
+    std::vector<std::string> problems;
+    {
+        engine::LogCapture capture;
+        if (!engine::ProjectSettings::Load(root / "ProjectSettings.json"))
+            problems.insert(problems.end(), capture.Lines().begin(), capture.Lines().end());
+    }
+    for (const std::string& file : options.files) {
+        std::vector<std::string> found = engine::ValidateLevelFile(file);
+        problems.insert(problems.end(), found.begin(), found.end());
+    }
+    for (const std::string& p : problems) std::printf("%s\n", p.c_str());
+    std::printf("validate-level: %zu map(s) with the assets under %s: %zu problem(s)\n",
+                options.files.size(), root.string().c_str(), problems.size());
+    return problems.empty() ? 0 : 1;
 }
 
 int ValidateAssets(const Options& options) {
@@ -65,6 +80,11 @@ int ValidateAssets(const Options& options) {
         problems.insert(problems.end(), found.begin(), found.end());
         problems.insert(problems.end(), capture.Lines().begin(), capture.Lines().end());
     }
+    size_t levels = 0;
+    {
+        std::vector<std::string> found = engine::ValidateAllLevels(root, &levels);
+        problems.insert(problems.end(), found.begin(), found.end());
+    }
     std::vector<std::pair<std::string, size_t>> rowCounts;
     {
         engine::LogCapture capture;
@@ -72,8 +92,9 @@ int ValidateAssets(const Options& options) {
     }
     for (const std::string& p : problems) std::printf("%s\n", p.c_str());
     for (const auto& [table, rows] : rowCounts) std::printf("table %s: %zu rows\n", table.c_str(), rows);
-    std::printf("validate-assets: %zu prefabs, %zu scenes, %zu tables under %s: %zu problem(s)\n",
-                prefabs, scenes, rowCounts.size(), root.string().c_str(), problems.size());
+    std::printf(
+        "validate-assets: %zu prefabs, %zu scenes, %zu levels, %zu tables under %s: %zu problem(s)\n",
+        prefabs, scenes, levels, rowCounts.size(), root.string().c_str(), problems.size());
     return problems.empty() ? 0 : 1;
 }
 

@@ -68,7 +68,24 @@ bool Rigidbody2D::CheckFinite(const char* what, Vector2 value) const {
 
 // The body exists from the first activation on, so colliders below a disabled body still ride
 // on it (and stay inert with it).
-void Rigidbody2D::Awake() { PhysicsWorld::Get().AddBody(*this); }
+void Rigidbody2D::Awake() {
+    RefuseBadDataFields();
+    PhysicsWorld::Get().AddBody(*this);
+}
+
+// Fields read from a prefab or a level bypass the setters; Box2D asserts on a negative damping
+// or mass, so such values are reported and replaced by the defaults before the body exists.
+void Rigidbody2D::RefuseBadDataFields() {
+    auto refuse = [this](const char* what, float& value, float fallback) {
+        Log::Error(PhysicsWorld::Describe(*this) + ": " + what + " " + std::to_string(value) +
+                   " is out of range; " + std::to_string(fallback) + " is used");
+        value = fallback;
+    };
+    if (!std::isfinite(mDrag) || mDrag < 0) refuse("drag", mDrag, 0.f);
+    if (!std::isfinite(mAngularDrag) || mAngularDrag < 0) refuse("angular drag", mAngularDrag, 0.05f);
+    if (!std::isfinite(mMass) || mMass <= 0) refuse("mass", mMass, 1.f);
+    if (!std::isfinite(mGravityScale)) refuse("gravity scale", mGravityScale, 0.f);
+}
 
 void Rigidbody2D::OnEnable() { PhysicsWorld::Get().AddBody(*this); }
 

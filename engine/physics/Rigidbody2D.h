@@ -105,6 +105,8 @@ public:
     void OnDestroy() override;
 
 private:
+    void RefuseBadDataFields();
+
     friend class PhysicsWorld;
     friend struct Rigidbody2DFields;
 

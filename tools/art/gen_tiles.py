@@ -1,0 +1,133 @@
+#!/usr/bin/env python3
+"""Writes the level tiles into assets/Tiles/: the pictures, the tile assets and the Tiled tileset.
+
+    assets/Tiles/Sprites/<name>.png + .sprite.json   32 x 32 pixels, one world unit
+    assets/Tiles/<name>.tile.json                    the tile asset ("Tiles/<name>"): sprite, grid collider
+    assets/Tiles/tiles.tsx                           the tileset levels are painted with in Tiled; each
+                                                     tile's "tile" property names its tile asset
+
+Standard library only (zlib and struct write the PNG files), so anyone can run it again:
+    python3 tools/art/gen_tiles.py [assets-dir]
+The output is the same on every run. The plain tiles' names ("ground", "wall") are the names the
+game's skin swap looks for in other styles.
+"""
+
+import json
+import os
+import struct
+import sys
+import zlib
+
+SIZE = 32
+
+
+class Image:
+    """RGBA8 pixels, top row first."""
+
+    def __init__(self, fill):
+        self.px = [list(fill) for _ in range(SIZE * SIZE)]
+
+    def set(self, x, y, rgba):
+        if 0 <= x < SIZE and 0 <= y < SIZE:
+            self.px[y * SIZE + x] = list(rgba)
+
+    def rect(self, x0, y0, x1, y1, rgba):
+        for y in range(y0, y1):
+            for x in range(x0, x1):
+                self.set(x, y, rgba)
+
+    def save(self, path):
+        raw = bytearray()
+        for y in range(SIZE):
+            raw.append(0)  # no filter
+            for x in range(SIZE):
+                raw.extend(bytes(max(0, min(255, int(v))) for v in self.px[y * SIZE + x]))
+
+        def chunk(kind, data):
+            body = kind + data
+            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+        header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
+        png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+        png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+        with open(path, "wb") as f:
+            f.write(png)
+
+
+def shade(rgb, t):
+    """Darkens (t < 0) or lightens (t > 0) a colour."""
+    target = 0 if t < 0 else 255
+    return tuple(round(c + (target - c) * abs(t)) for c in rgb) + (255,)
+
+
+def ground():
+    base = (122, 86, 58)
+    img = Image(base + (255,))
+    for i in range(48):  # pebbles, placed by a fixed rule so every run is the same
+        x, y = (i * 37 + 5) % SIZE, 8 + (i * 53 + i // 4) % (SIZE - 8)
+        img.set(x, y, shade(base, -0.3 if i % 3 else 0.2))
+    img.rect(0, 0, SIZE, 6, (96, 170, 72, 255))  # grass on top
+    img.rect(0, 6, SIZE, 8, shade((96, 170, 72), -0.4))
+    img.rect(0, SIZE - 1, SIZE, SIZE, shade(base, -0.35))
+    return img
+
+
+def wall():
+    base = (150, 150, 162)
+    img = Image(base + (255,))
+    mortar = shade(base, -0.45)
+    for y in (0, 15, 16, 31):
+        img.rect(0, y, SIZE, y + 1, mortar)
+    for x, y0, y1 in ((0, 0, 16), (15, 0, 16), (16, 0, 16), (7, 16, 32), (23, 16, 32), (24, 16, 32)):
+        img.rect(x, y0, x + 1, y1, mortar)
+    for x0, y0 in ((1, 1), (17, 1), (8, 17), (25, 17), (1, 17)):  # a lit edge on each stone
+        img.rect(x0, y0, x0 + 6, y0 + 1, shade(base, 0.35))
+    return img
+
+
+TILES = [("ground", ground), ("wall", wall)]
+
+
+def tileset():
+    lines = [
+        '<?xml version="1.0" encoding="UTF-8"?>',
+        '<tileset version="1.10" tiledversion="1.10.2" name="tiles" tilewidth="%d" tileheight="%d" '
+        'tilecount="%d" columns="0">' % (SIZE, SIZE, len(TILES)),
+        ' <grid orientation="orthogonal" width="1" height="1"/>',
+    ]
+    for i, (name, _) in enumerate(TILES):
+        lines += [
+            ' <tile id="%d">' % i,
+            "  <properties>",
+            '   <property name="tile" value="Tiles/%s"/>' % name,
+            "  </properties>",
+            '  <image source="Sprites/%s.png" width="%d" height="%d"/>' % (name, SIZE, SIZE),
+            " </tile>",
+        ]
+    lines.append("</tileset>")
+    return "\n".join(lines) + "\n"
+
+
+def write_json(path, value):
+    with open(path, "w") as f:
+        json.dump(value, f)
+        f.write("\n")
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    assets = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "assets")
+    out = os.path.join(assets, "Tiles")
+    os.makedirs(os.path.join(out, "Sprites"), exist_ok=True)
+    for name, draw in TILES:
+        draw().save(os.path.join(out, "Sprites", name + ".png"))
+        write_json(os.path.join(out, "Sprites", name + ".sprite.json"), {"pixelsPerUnit": SIZE})
+        write_json(os.path.join(out, name + ".tile.json"),
+                   {"name": name, "sprite": "Tiles/Sprites/" + name, "collider": "grid"})
+    with open(os.path.join(out, "tiles.tsx"), "w") as f:
+        f.write(tileset())
+    print("wrote", len(TILES), "tiles and tiles.tsx to", os.path.normpath(out))
+
+
+if __name__ == "__main__":
+    main()
