@@ -86,6 +86,7 @@ TEST(TiledCorpus, EveryMapLoadsOrIsRefusedWithItsReason) {
 
 TEST(TiledCorpus, DesertTmxWithExternalSpacedTileset) {
     TiledMap map = LoadOk("desert.tmx");
+    ASSERT_FALSE(map.layers.empty()) << "the map did not load";
     EXPECT_EQ(map.width, 40);
     EXPECT_EQ(map.height, 40);
     EXPECT_EQ(map.tilewidth, 32);
@@ -173,6 +174,7 @@ TEST(TiledCorpus, DesertJsonMatchesTheTmxWhereTheyAgree) {
 
 TEST(TiledCorpus, SewersComputesTheTileCountFromTheImage) {
     TiledMap map = LoadOk("sewers.tmx");
+    ASSERT_FALSE(map.layers.empty()) << "the map did not load";
     EXPECT_EQ(map.width, 50);
     EXPECT_EQ(map.tilewidth, 24);
     ASSERT_EQ(map.tilesets.size(), 1u);
@@ -186,6 +188,7 @@ TEST(TiledCorpus, SewersComputesTheTileCountFromTheImage) {
 
 TEST(TiledCorpus, OrthogonalOutsideObjectsAndTypedProperties) {
     TiledMap map = LoadOk("orthogonal-outside.tmx");
+    ASSERT_FALSE(map.layers.empty()) << "the map did not load";
     EXPECT_EQ(map.width, 45);
     EXPECT_EQ(map.height, 31);
     const TiledProperty* tint = FindTiledProperty(map.properties, "enemyTint");
@@ -235,6 +238,7 @@ TEST(TiledCorpus, OrthogonalOutsideObjectsAndTypedProperties) {
 
 TEST(TiledCorpus, ForestImageCollectionWithGapsInTileIds) {
     TiledMap map = LoadOk("forest/forest.tmx");
+    ASSERT_FALSE(map.layers.empty()) << "the map did not load";
     ASSERT_EQ(map.tilesets.size(), 1u);
     const TiledTileset& ts = map.tilesets[0];
     EXPECT_TRUE(ts.collection);
@@ -262,6 +266,7 @@ TEST(TiledCorpus, ForestImageCollectionWithGapsInTileIds) {
 
 TEST(TiledCorpus, IslandExternalTilesetAndRotatedCells) {
     TiledMap map = LoadOk("rpg/island.tmx");
+    ASSERT_FALSE(map.layers.empty()) << "the map did not load";
     EXPECT_EQ(map.width, 58);
     EXPECT_EQ(map.height, 47);
     const TiledTileset& ts = map.tilesets[0];
@@ -284,6 +289,7 @@ TEST(TiledCorpus, IslandExternalTilesetAndRotatedCells) {
 
 TEST(TiledCorpus, PerspectiveWallsTileOffsetAndImageSizeFromPng) {
     TiledMap map = LoadOk("perspective_walls.tmx");
+    ASSERT_FALSE(map.layers.empty()) << "the map did not load";
     EXPECT_EQ(map.tilewidth, 31);
     const TiledTileset& ts = map.tilesets[0];
     EXPECT_EQ(ts.tilewidth, 64);
