@@ -22,7 +22,8 @@ bool ParseNumber(const std::string& text, T& out) {
 
 const std::vector<Flag>& Flags() {
     static const std::vector<Flag> flags = {
-        {"--headless", nullptr, "no window, no audio device, virtual clock (1/60 s a frame)",
+        {"--headless", nullptr,
+         "no window, no audio device, virtual clock (1/60 s a frame; the day starts at 00:00)",
          [](Options& o, const std::string&) { return o.headless = true; }},
         {"--frames", "N", "stop after N frames",
          [](Options& o, const std::string& v) {

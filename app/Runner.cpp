@@ -50,6 +50,15 @@ constexpr long long kDefaultHeadlessFrames = 600;
 constexpr int kHeadlessWidth = 540;
 constexpr int kHeadlessHeight = 960;
 
+std::time_t StartOfToday() {
+    std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    local.tm_hour = local.tm_min = local.tm_sec = 0;
+    local.tm_isdst = -1;
+    return std::mktime(&local);
+}
+
 fs::path AssetRoot(const Options& options) {
     if (!options.assetsDir.empty()) return options.assetsDir;
     if (const char* env = std::getenv("SLINGBALL_ASSETS")) return env;
@@ -246,6 +255,9 @@ int RunGame(const Options& options) {
     engine::RealClock realClock;
     engine::Clock& clock = options.headless ? static_cast<engine::Clock&>(virtualClock) : realClock;
     engine::Engine engine({.clock = &clock, .assetRoot = assets});
+    // A headless run is reproducible: without --now its wall clock starts at today's local
+    // midnight and advances with the virtual clock, so runs on one day see the same times.
+    if (!now && options.headless) now = StartOfToday();
     if (now) engine::Time::PinWallClock(*now);
     engine::ProjectSettings::Load(assets / "ProjectSettings.json");
 
