@@ -1,7 +1,8 @@
 #include "engine/physics/PhysicsMaterial2D.h"
 
 #include <cmath>
-#include <fstream>
+
+#include "engine/assets/JsonFile.h"
 
 namespace engine {
 
@@ -62,16 +63,8 @@ namespace {
 
 std::shared_ptr<Asset> LoadMaterial(const std::filesystem::path& file, std::string_view,
                                     std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot be read";
-        return nullptr;
-    }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded()) {
-        error = "not valid JSON";
-        return nullptr;
-    }
+    nlohmann::json j = ReadJsonFile(file, error);
+    if (j.is_discarded()) return nullptr;
     auto m = std::make_shared<PhysicsMaterial2D>();
     if (!PhysicsMaterial2D::FromJson(j, *m, error)) return nullptr;
     return m;

@@ -1,7 +1,6 @@
 #include "engine/tilemap/TileBase.h"
 
-#include <fstream>
-
+#include "engine/assets/JsonFile.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/tilemap/RuleTile.h"
 
@@ -73,17 +72,6 @@ bool Tile::FromJson(const nlohmann::json& j, Tile& out, std::string& error) {
 }
 
 namespace {
-
-nlohmann::json ReadJsonFile(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot be read";
-        return nlohmann::json::value_t::discarded;
-    }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded()) error = "not valid JSON";
-    return j;
-}
 
 std::shared_ptr<Asset> LoadTile(const std::filesystem::path& file, std::string_view,
                                 std::string& error) {
