@@ -33,17 +33,19 @@ std::string AssetPath(const fs::path& root, const fs::path& file, const std::str
     return rel.substr(0, rel.size() - extension.size());
 }
 
+// Loads the project settings (tags and layers the assets name); their faults are problems too.
+std::vector<std::string> LoadProjectSettings(const fs::path& root) {
+    engine::LogCapture capture;
+    if (engine::ProjectSettings::Load(root / "ProjectSettings.json")) return {};
+    return capture.Lines();
+}
+
 }  // namespace
 
 int ValidateLevels(const Options& options) {
     fs::path root = AssetRoot(options);
     engine::Engine engine({.assetRoot = root});
-    std::vector<std::string> problems;
-    {
-        engine::LogCapture capture;
-        if (!engine::ProjectSettings::Load(root / "ProjectSettings.json"))
-            problems.insert(problems.end(), capture.Lines().begin(), capture.Lines().end());
-    }
+    std::vector<std::string> problems = LoadProjectSettings(root);
     for (const std::string& file : options.files) {
         std::vector<std::string> found = engine::ValidateLevelFile(file);
         problems.insert(problems.end(), found.begin(), found.end());
@@ -57,12 +59,7 @@ int ValidateLevels(const Options& options) {
 int ValidateAssets(const Options& options) {
     fs::path root = AssetRoot(options);
     engine::Engine engine({.assetRoot = root});
-    std::vector<std::string> problems;
-    {
-        engine::LogCapture capture;
-        if (!engine::ProjectSettings::Load(root / "ProjectSettings.json"))
-            problems.insert(problems.end(), capture.Lines().begin(), capture.Lines().end());
-    }
+    std::vector<std::string> problems = LoadProjectSettings(root);
     size_t prefabs = 0, scenes = 0;
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); ++it) {

@@ -11,6 +11,7 @@
 #include "engine/services/AppEvents.h"
 #include "engine/services/Device.h"
 #include "engine/services/RemoteSettings.h"
+#include "tests/support/GameServices.h"
 
 namespace slingball::test {
 
@@ -52,20 +53,7 @@ void FakeApplication::QuitApp() {
 
 namespace {
 
-std::optional<std::string> ShippedTable(std::string_view name) {
-    std::ifstream in(std::string(SLINGBALL_ASSETS_DIR) + "/Tables/" + std::string(name) + ".txt",
-                     std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void ResetServices() {
-    ConfigManager::ResetForTests();
-    engine::Analytics::Reset();
-    engine::RemoteSettings::Reset();
-    engine::AppEvents::Reset();
-    engine::Device::Reset();
-}
+using testing_support::ShippedTable;
 
 }  // namespace
 
@@ -95,7 +83,7 @@ std::time_t GameManagerFixture::LocalTime(int year, int month, int day, int hour
 }
 
 void GameManagerFixture::SetUp() {
-    ResetServices();
+    testing_support::ResetGameServices();
     ConfigManager::SetTextSource([this](std::string_view name) -> std::optional<std::string> {
         auto it = tables.find(std::string(name));
         if (it != tables.end()) return it->second;
@@ -111,7 +99,7 @@ void GameManagerFixture::SetUp() {
 void GameManagerFixture::TearDown() {
     EngineFixture::TearDown();
     engine::PlayerPrefs::Use(nullptr);
-    ResetServices();
+    testing_support::ResetGameServices();
 }
 
 void GameManagerFixture::StartWorld() {

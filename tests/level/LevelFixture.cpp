@@ -20,6 +20,7 @@
 #include "engine/services/Device.h"
 #include "engine/services/RemoteSettings.h"
 #include "engine/ui/Text.h"
+#include "tests/support/GameServices.h"
 
 namespace slingball::test {
 
@@ -41,25 +42,12 @@ public:
     }
 };
 
-std::optional<std::string> ShippedTable(std::string_view name) {
-    std::ifstream in(std::string(SLINGBALL_ASSETS_DIR) + "/Tables/" + std::string(name) + ".txt",
-                     std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void ResetServices() {
-    ConfigManager::ResetForTests();
-    engine::Analytics::Reset();
-    engine::RemoteSettings::Reset();
-    engine::AppEvents::Reset();
-    engine::Device::Reset();
-}
+using testing_support::ShippedTable;
 
 }  // namespace
 
 void LevelFixture::SetUp() {
-    ResetServices();
+    testing_support::ResetGameServices();
     ConfigManager::SetTextSource([](std::string_view name) { return ShippedTable(name); });
     prefs.OpenMemory();
     engine::PlayerPrefs::Use(&prefs);
@@ -76,7 +64,7 @@ void LevelFixture::TearDown() {
     EngineFixture::TearDown();
     engine::PlayerPrefs::Use(nullptr);
     engine::ProjectSettings::ResetToDefaults();
-    ResetServices();
+    testing_support::ResetGameServices();
 }
 
 void LevelFixture::InFrame(std::function<void()> fn) {
