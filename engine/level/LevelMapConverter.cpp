@@ -578,25 +578,25 @@ private:
 
     // The component type and field a property name addresses, or nothing (reported).
     std::optional<std::pair<std::string, std::string>> Resolve(Holder& holder,
-                                                               const std::string& spec,
+                                                               const std::string& propertyName,
                                                                const std::string& label) {
         const std::string& where = mNodes[holder.node].where;
-        std::size_t dot = spec.find('.');
+        std::size_t dot = propertyName.find('.');
         if (dot == std::string::npos) {
             for (const std::string& type : holder.types) {
                 const ComponentType* ct = ComponentRegistry::Find(type);
-                if (ct && ct->FindField(spec)) return std::make_pair(type, spec);
+                if (ct && ct->FindField(propertyName)) return std::make_pair(type, propertyName);
             }
             if (holder.types.empty())
                 Problem(where, label + ": " + holder.what +
                                    " has no components to take it (name one as \"Component." +
-                                   spec + "\")");
+                                   propertyName + "\")");
             else
                 Problem(where, label + ": no component of " + holder.what + " has a field " +
-                                   Quoted(spec) + " (it has " + JoinTypes(holder.types) + ")");
+                                   Quoted(propertyName) + " (it has " + JoinTypes(holder.types) + ")");
             return std::nullopt;
         }
-        std::string type = spec.substr(0, dot), field = spec.substr(dot + 1);
+        std::string type = propertyName.substr(0, dot), field = propertyName.substr(dot + 1);
         const ComponentType* ct = ComponentRegistry::Find(type);
         if (!ct) {
             Problem(where, label + ": unknown component type " + Quoted(type));
@@ -626,8 +626,8 @@ private:
         return false;
     }
 
-    void Assign(Holder& holder, const std::string& spec, const std::string& label, json value) {
-        std::optional<std::pair<std::string, std::string>> field = Resolve(holder, spec, label);
+    void Assign(Holder& holder, const std::string& propertyName, const std::string& label, json value) {
+        std::optional<std::pair<std::string, std::string>> field = Resolve(holder, propertyName, label);
         if (!field) return;
         if (field->second == "enabled" && !value.is_boolean()) {
             Problem(mNodes[holder.node].where,
