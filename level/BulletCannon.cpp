@@ -1,0 +1,217 @@
+#include "level/BulletCannon.h"
+
+#include <cmath>
+
+#include "core/TolvikUtils.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenManager.h"
+#include "game/GameManager.h"
+#include "level/Bullet.h"
+#include "level/TurretMotion.h"
+#include "platform/QxApplication.h"
+
+namespace slingball {
+
+namespace {
+constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
+}
+
+std::vector<float> BulletCannon::FanOffsets(int num, float angle) {
+    std::vector<float> offsets;
+    if (num <= 0) return offsets;
+    if (num == 1) return {0.f};
+    if (num == 2) return {-angle / 2, angle / 2};
+    offsets.reserve(static_cast<size_t>(num));
+    for (int i = 0; i < num; ++i)
+        offsets.push_back(-angle / 2 + angle * static_cast<float>(i) / static_cast<float>(num - 1));
+    return offsets;
+}
+
+void BulletCannon::Awake() {
+    engine::GameObject* self = gameObject();
+    if (!CannonTowerGo)
+        CannonTowerGo = engine::Ref<engine::GameObject>(
+            TolvikUtils::FindObjectByNameInAllChildren(self, "CannonTower"));
+    if (!GunBarrelGo)
+        GunBarrelGo = engine::Ref<engine::GameObject>(
+            TolvikUtils::FindObjectByNameInAllChildren(self, "GunBarrel"));
+    if (!BulletPointGo)
+        BulletPointGo = engine::Ref<engine::GameObject>(
+            TolvikUtils::FindObjectByNameInAllChildren(self, "BulletPoint"));
+    if (!mAnimator) mAnimator = engine::Ref<engine::Animator>(GetComponent<engine::Animator>());
+    if (!collider2d)
+        collider2d = engine::Ref<engine::BoxCollider2D>(GetComponent<engine::BoxCollider2D>());
+    hash = std::to_string(self->GetInstanceID());
+    ItemBase::Awake();
+}
+
+void BulletCannon::Start() {
+    ItemBase::Start();
+    if (towerPropertyList.empty() || firePropertyList.empty())
+        engine::Log::Error("BulletCannon '" + gameObject()->name() +
+                           "': needs at least one tower property and one fire property");
+    GetCurrentTowerProperty();
+    GetCurrentFireProperty();
+    Move();
+}
+
+void BulletCannon::OnDestroy() {
+    turret::StopAll(hash);
+    ItemBase::OnDestroy();
+}
+
+void BulletCannon::GetCurrentTowerProperty() {
+    if (mDestroyed) return;
+    currentTowerPropertyNo = turret::NextIndex(currentTowerPropertyNo, towerPropertyList.size());
+    if (currentTowerPropertyNo < 0) return;
+    currentTowerProperty = towerPropertyList[static_cast<size_t>(currentTowerPropertyNo)];
+    // A property with no time at all would turn for ever within one frame.
+    if (currentTowerProperty.TowerRotateTime + currentTowerProperty.TowerWaitTime <= 0) return;
+    engine::Ref<BulletCannon> me(this);
+    engine::GameObject* tower = CannonTowerGo.Get();
+    turret::TurnTower(tower ? tower->transform() : nullptr, currentTowerProperty,
+                      std::string(turret::kTowerSeq) + hash, gameObject(), [me] {
+                          if (me) me->GetCurrentTowerProperty();
+                      });
+}
+
+void BulletCannon::GetCurrentFireProperty() {
+    if (mDestroyed) return;
+    currentFirePropertyNo = turret::NextIndex(currentFirePropertyNo, firePropertyList.size());
+    if (currentFirePropertyNo < 0) return;
+    currentFireProperty = firePropertyList[static_cast<size_t>(currentFirePropertyNo)];
+    const FireProperty p = currentFireProperty;
+    engine::Ref<BulletCannon> me(this);
+    const std::string volleyId = std::string(turret::kFireSeq) + hash;
+
+    engine::Sequence volley = engine::Sequence::Create();
+    volley.AppendCallback([me] {
+        if (!me || !me->gameObject()->activeInHierarchy()) return;
+        if (engine::Animator* animator = me->mAnimator.Get())
+            animator->Play("CannonTower@Shoot", -1, 0);
+    });
+    volley.AppendInterval(kShootLead);
+    volley.AppendCallback([me] {
+        if (me) me->FireVolley();
+    });
+    volley.AppendInterval(p.FireIntervelTime);
+    volley.SetLoops(-1);
+    volley.SetId(volleyId);
+    volley.SetTarget(gameObject());
+
+    // A burst with no time at all would start over within one frame.
+    if (p.FireLastTime + p.FireWaitTime <= 0) return;
+    engine::Sequence burst = engine::Sequence::Create();
+    burst.AppendInterval(p.FireLastTime);
+    burst.AppendCallback([volleyId] { engine::TweenManager::Kill(volleyId); });
+    burst.AppendInterval(p.FireWaitTime);
+    burst.OnComplete([me] {
+        if (me) me->GetCurrentFireProperty();
+    });
+    burst.SetId(std::string(turret::kBurstSeq) + hash);
+    burst.SetTarget(gameObject());
+}
+
+void BulletCannon::Move() {
+    if (mDestroyed) return;
+    engine::Ref<BulletCannon> me(this);
+    turret::WalkNextLeg(transform(), MovePropertyList, currentPathNo, loopType,
+                        std::string(turret::kMoveSeq) + hash, gameObject(), [me] {
+                            if (me) me->Move();
+                        });
+}
+
+void BulletCannon::FireVolley() {
+    if (mDestroyed) return;
+    for (float offset :
+         FanOffsets(currentFireProperty.FireBulletNum, currentFireProperty.FireBulletAngle))
+        FireBullet(offset);
+}
+
+void BulletCannon::FireBullet(float offset) {
+    engine::GameObject* point = BulletPointGo.Get();
+    if (!point) return;
+    engine::GameObject* bullet =
+        TolvikUtils::InstantiateTemplate(Bullet::kTemplate, point->transform());
+    if (!bullet) {
+        engine::Log::Error("BulletCannon '" + gameObject()->name() + "': no bullet template '" +
+                           std::string(Bullet::kTemplate) + "'");
+        return;
+    }
+    bullet->transform()->SetParent(transform(), true);
+    bullet->transform()->SetLocalScale({1, 1, 1});
+    const float z = bullet->transform()->eulerAngles().z;
+    const float a = (z - 90.f - offset) * kDegToRad;
+    if (auto* body = bullet->GetComponent<engine::Rigidbody2D>())
+        body->SetVelocity(engine::Vector2(std::cos(a), std::sin(a)) * bulletSpeed);
+}
+
+void BulletCannon::DestroySelf() {
+    if (mDestroyed || IsDestroyed()) return;
+    mDestroyed = true;
+    turret::StopAll(hash);
+    if (GameManager* gm = GameManager::Instance())
+        CoinFly(static_cast<int>(std::floor(gm->currentCoinRatio * kCoinsPerKill)), true);
+    if (engine::Animator* animator = mAnimator.Get()) animator->Play("CannonTower@Die");
+    SpawnEffect(kHitEffect, transform()->position());
+    Haptic(TapticImpactType::Medium);
+    std::vector<Bullet*> bullets;
+    for (const auto& child : gameObject()->children())
+        if (auto* b = child->GetComponent<Bullet>()) bullets.push_back(b);
+    for (Bullet* b : bullets) b->DestroySelf();
+    PlaySound("HitCannon");
+}
+
+void BulletCannon::OnTriggerEnter2D(engine::Collider2D& other) {
+    if (GamePaused() || mDestroyed) return;
+    engine::GameObject* go = other.gameObject();
+    if (!go) return;
+    if (go->CompareTag("Ball")) {
+        if (GameManager* gm = GameManager::Instance())
+            gm->TimeScaleAndReturn(0.2f, 0.5f, TimeScalePriority::Item);
+        DestroySelf();
+    } else if (IsOneOf(go->tag(), {"Shield", "Missile", "PlayerBullet", "Sword", "BulletCannon"})) {
+        DestroySelf();
+    }
+}
+
+void BulletCannon::OnCollisionEnter2D(engine::Collision2D& collision) {
+    if (GamePaused() || mDestroyed) return;
+    engine::GameObject* go = collision.gameObject();
+    if (go &&
+        IsOneOf(go->tag(), {"Ball", "Shield", "PlayerBullet", "Missile", "Sword", "BulletCannon"}))
+        DestroySelf();
+}
+
+void BulletCannon::OnBallCannonStart() {
+    if (engine::BoxCollider2D* c = collider2d.Get()) c->SetIsTrigger(true);
+}
+
+void BulletCannon::OnBallCannonEnd() {
+    if (engine::BoxCollider2D* c = collider2d.Get()) c->SetIsTrigger(false);
+}
+
+static const engine::ComponentRegistration<BulletCannon> kBulletCannon("BulletCannon", [](auto& t) {
+    t.template Base<ItemBase>();
+    t.Field("CannonTowerGo", &BulletCannon::CannonTowerGo);
+    t.Field("GunBarrelGo", &BulletCannon::GunBarrelGo);
+    t.Field("BulletPointGo", &BulletCannon::BulletPointGo);
+    t.Field("bulletSpeed", &BulletCannon::bulletSpeed);
+    t.Field("towerPropertyList", &BulletCannon::towerPropertyList);
+    t.Field("firePropertyList", &BulletCannon::firePropertyList);
+    t.Field("mAnimator", &BulletCannon::mAnimator);
+    t.Field("collider2d", &BulletCannon::collider2d);
+    t.Field("MovePropertyList", &BulletCannon::MovePropertyList);
+    t.Field("isInvert", &BulletCannon::isInvert);
+    t.Field("loopType", &BulletCannon::loopType);
+});
+
+}  // namespace slingball

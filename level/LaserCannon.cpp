@@ -1,0 +1,223 @@
+#include "level/LaserCannon.h"
+
+#include "ball/BallControlBase.h"
+#include "core/TolvikUtils.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenManager.h"
+#include "game/GameManager.h"
+#include "level/TurretMotion.h"
+#include "platform/QxApplication.h"
+
+namespace slingball {
+
+void LaserCannon::Awake() {
+    engine::GameObject* self = gameObject();
+    if (!CannonTowerGo)
+        CannonTowerGo = engine::Ref<engine::GameObject>(
+            TolvikUtils::FindObjectByNameInAllChildren(self, "CannonTower"));
+    if (!GunBarrelGo)
+        GunBarrelGo = engine::Ref<engine::GameObject>(
+            TolvikUtils::FindObjectByNameInAllChildren(self, "GunBarrel"));
+    if (!BulletPointGo)
+        BulletPointGo = engine::Ref<engine::GameObject>(
+            TolvikUtils::FindObjectByNameInAllChildren(self, "BulletPoint"));
+    if (!laserRender)
+        laserRender = engine::Ref<engine::LineRenderer>(
+            TolvikUtils::FindComponent<engine::LineRenderer>(self, "Laser"));
+    if (!laserParticle)
+        laserParticle = engine::Ref<engine::ParticleSystem>(
+            TolvikUtils::FindComponent<engine::ParticleSystem>(self, "LaserParticle"));
+    if (!mAnimator) mAnimator = engine::Ref<engine::Animator>(GetComponent<engine::Animator>());
+    if (!collider2d)
+        collider2d = engine::Ref<engine::BoxCollider2D>(GetComponent<engine::BoxCollider2D>());
+    if (laserLayerMask == 0)
+        laserLayerMask = engine::ProjectSettings::GetMask({"Wall", "Ball", "MoveBox", "Target"});
+    // The beam's points are world positions.
+    if (engine::LineRenderer* line = laserRender.Get()) line->useWorldSpace = true;
+    hash = std::to_string(self->GetInstanceID());
+    ItemBase::Awake();
+}
+
+void LaserCannon::Start() {
+    ItemBase::Start();
+    if (towerPropertyList.empty() || firePropertyList.empty())
+        engine::Log::Error("LaserCannon '" + gameObject()->name() +
+                           "': needs at least one tower property and one fire property");
+    GetCurrentTowerProperty();
+    GetCurrentFireProperty();
+    Move();
+}
+
+void LaserCannon::OnDestroy() {
+    turret::StopAll(hash);
+    ItemBase::OnDestroy();
+}
+
+void LaserCannon::Update() {
+    UpdateLaser();
+}
+
+void LaserCannon::GetCurrentTowerProperty() {
+    if (mDestroyed) return;
+    currentTowerPropertyNo = turret::NextIndex(currentTowerPropertyNo, towerPropertyList.size());
+    if (currentTowerPropertyNo < 0) return;
+    currentTowerProperty = towerPropertyList[static_cast<size_t>(currentTowerPropertyNo)];
+    // A property with no time at all would turn for ever within one frame.
+    if (currentTowerProperty.TowerRotateTime + currentTowerProperty.TowerWaitTime <= 0) return;
+    engine::Ref<LaserCannon> me(this);
+    engine::GameObject* tower = CannonTowerGo.Get();
+    turret::TurnTower(tower ? tower->transform() : nullptr, currentTowerProperty,
+                      std::string(turret::kTowerSeq) + hash, gameObject(), [me] {
+                          if (me) me->GetCurrentTowerProperty();
+                      });
+}
+
+void LaserCannon::GetCurrentFireProperty() {
+    if (mDestroyed) return;
+    currentFirePropertyNo = turret::NextIndex(currentFirePropertyNo, firePropertyList.size());
+    if (currentFirePropertyNo < 0) return;
+    currentFireProperty = firePropertyList[static_cast<size_t>(currentFirePropertyNo)];
+    const LaserFireProperty p = currentFireProperty;
+    engine::Ref<LaserCannon> me(this);
+    const std::string onId = std::string(turret::kFireSeq) + hash;
+
+    // Keeps the beam on for as long as the burst lasts.
+    engine::Sequence on = engine::Sequence::Create();
+    on.AppendCallback([me] {
+        if (me) me->isLaserOn = true;
+    });
+    on.AppendInterval(0.1f);
+    on.SetLoops(-1);
+    on.SetId(onId);
+    on.SetTarget(gameObject());
+
+    // A burst with no time at all would start over within one frame.
+    if (p.FireLastTime + p.FireWaitTime <= 0) return;
+    engine::Sequence burst = engine::Sequence::Create();
+    burst.AppendInterval(p.FireLastTime);
+    burst.AppendCallback([me, onId] {
+        engine::TweenManager::Kill(onId);
+        if (me) me->isLaserOn = false;
+    });
+    burst.AppendInterval(p.FireWaitTime);
+    burst.OnComplete([me] {
+        if (me) me->GetCurrentFireProperty();
+    });
+    burst.SetId(std::string(turret::kBurstSeq) + hash);
+    burst.SetTarget(gameObject());
+}
+
+void LaserCannon::Move() {
+    if (mDestroyed) return;
+    engine::Ref<LaserCannon> me(this);
+    turret::WalkNextLeg(transform(), MovePropertyList, currentPathNo, loopType,
+                        std::string(turret::kMoveSeq) + hash, gameObject(), [me] {
+                            if (me) me->Move();
+                        });
+}
+
+void LaserCannon::UpdateLaser() {
+    engine::LineRenderer* line = laserRender.Get();
+    engine::ParticleSystem* glow = laserParticle.Get();
+    if (!isLaserOn || !line) {
+        linePositions = {engine::Vector3(0, 0, 0), engine::Vector3(0, 0, 0)};
+        if (line) line->SetPositions(linePositions);
+        if (glow) TolvikUtils::SetActive(glow->gameObject(), false);
+        return;
+    }
+    engine::Transform* laser = line->transform();
+    const engine::Vector3 origin = laser->position();
+    const engine::Vector3 down = laser->TransformDirection(engine::Vector3(0, -1, 0));
+    const engine::Vector2 dir(down.x, down.y);
+    engine::RaycastHit2D hit = engine::Physics2D::Raycast(engine::Vector2(origin.x, origin.y), dir,
+                                                          kLaserLength, laserLayerMask);
+    if (!hit.collider) {
+        // Nothing within reach: the beam is drawn to its full length and nothing glows.
+        laserPosition = origin + engine::Vector3(dir.x, dir.y, 0) * kLaserLength;
+        linePositions = {origin, laserPosition};
+        line->SetPositions(linePositions);
+        if (glow) TolvikUtils::SetActive(glow->gameObject(), false);
+        return;
+    }
+    laserPosition = engine::Vector3(hit.point.x, hit.point.y, origin.z);
+    linePositions = {origin, laserPosition};
+    line->SetPositions(linePositions);
+    if (glow) {
+        TolvikUtils::SetActive(glow->gameObject(), true);
+        glow->transform()->SetPosition(laserPosition);
+    }
+    engine::GameObject* go = hit.collider->gameObject();
+    if (go && go->CompareTag("Ball"))
+        if (auto* ball = go->GetComponentInParent<BallControlBase>()) ball->CheckDie();
+}
+
+void LaserCannon::DestroySelf() {
+    if (mDestroyed || IsDestroyed()) return;
+    mDestroyed = true;
+    turret::StopAll(hash);
+    isLaserOn = false;
+    UpdateLaser();
+    if (engine::Animator* animator = mAnimator.Get()) animator->Play("CannonTower@Die");
+    SpawnEffect(kHitEffect, transform()->position());
+    Haptic(TapticImpactType::Medium);
+    PlaySound("HitCannon");
+}
+
+void LaserCannon::OnTriggerEnter2D(engine::Collider2D& other) {
+    if (GamePaused() || mDestroyed) return;
+    engine::GameObject* go = other.gameObject();
+    if (!go) return;
+    if (go->CompareTag("Ball")) {
+        if (GameManager* gm = GameManager::Instance())
+            gm->TimeScaleAndReturn(0.2f, 0.5f, TimeScalePriority::Item);
+        DestroySelf();
+    } else if (IsOneOf(go->tag(), {"Shield", "PlayerBullet", "Sword"})) {
+        DestroySelf();
+    }
+}
+
+void LaserCannon::OnCollisionEnter2D(engine::Collision2D& collision) {
+    if (GamePaused() || mDestroyed) return;
+    engine::GameObject* go = collision.gameObject();
+    if (go && IsOneOf(go->tag(), {"Ball", "Shield", "PlayerBullet", "Missile", "Sword"}))
+        DestroySelf();
+}
+
+void LaserCannon::OnBallCannonStart() {
+    if (engine::BoxCollider2D* c = collider2d.Get()) c->SetIsTrigger(true);
+}
+
+void LaserCannon::OnBallCannonEnd() {
+    if (engine::BoxCollider2D* c = collider2d.Get()) c->SetIsTrigger(false);
+}
+
+static const engine::ComponentRegistration<LaserCannon> kLaserCannon("LaserCannon", [](auto& t) {
+    t.template Base<ItemBase>();
+    t.Field("CannonTowerGo", &LaserCannon::CannonTowerGo);
+    t.Field("GunBarrelGo", &LaserCannon::GunBarrelGo);
+    t.Field("BulletPointGo", &LaserCannon::BulletPointGo);
+    t.Field("laserRender", &LaserCannon::laserRender);
+    t.Field("laserParticle", &LaserCannon::laserParticle);
+    t.Field("bulletSpeed", &LaserCannon::bulletSpeed);
+    t.Field("towerPropertyList", &LaserCannon::towerPropertyList);
+    t.Field("firePropertyList", &LaserCannon::firePropertyList);
+    t.Field("mAnimator", &LaserCannon::mAnimator);
+    t.Field("collider2d", &LaserCannon::collider2d);
+    t.Field("laserLayerMask", &LaserCannon::laserLayerMask);
+    t.Field("MovePropertyList", &LaserCannon::MovePropertyList);
+    t.Field("isInvert", &LaserCannon::isInvert);
+    t.Field("loopType", &LaserCannon::loopType);
+});
+
+}  // namespace slingball
