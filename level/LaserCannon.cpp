@@ -68,20 +68,7 @@ void LaserCannon::Update() {
     UpdateLaser();
 }
 
-void LaserCannon::GetCurrentTowerProperty() {
-    if (mDestroyed) return;
-    currentTowerPropertyNo = turret::NextIndex(currentTowerPropertyNo, towerPropertyList.size());
-    if (currentTowerPropertyNo < 0) return;
-    currentTowerProperty = towerPropertyList[static_cast<size_t>(currentTowerPropertyNo)];
-    // A property with no time at all would turn for ever within one frame.
-    if (currentTowerProperty.TowerRotateTime + currentTowerProperty.TowerWaitTime <= 0) return;
-    engine::Ref<LaserCannon> me(this);
-    engine::GameObject* tower = CannonTowerGo.Get();
-    turret::TurnTower(tower ? tower->transform() : nullptr, currentTowerProperty,
-                      std::string(turret::kTowerSeq) + hash, gameObject(), [me] {
-                          if (me) me->GetCurrentTowerProperty();
-                      });
-}
+void LaserCannon::GetCurrentTowerProperty() { turret::TurnToNextTower(*this); }
 
 void LaserCannon::GetCurrentFireProperty() {
     if (mDestroyed) return;

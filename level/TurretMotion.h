@@ -5,13 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "level/MoveProperty.h"
 #include "level/TurretProperty.h"
-
-namespace engine {
-class Object;
-class Transform;
-}  // namespace engine
 
 namespace slingball {
 
@@ -34,6 +30,24 @@ int NextIndex(int current, size_t count);
 // then calls `next`. The sequence is named `id` and targets `target`.
 void TurnTower(engine::Transform* tower, const TowerProperty& p, const std::string& id,
                engine::Object* target, std::function<void()> next);
+
+// Takes the turret's next tower property and turns its tower by it; when the turn is over the
+// turret takes the next one. A property with no time at all is not turned: it would turn for
+// ever within one frame. Shared by the bullet and the laser turret.
+template <class Turret>
+void TurnToNextTower(Turret& t) {
+    if (t.isDestroyed()) return;
+    t.currentTowerPropertyNo = NextIndex(t.currentTowerPropertyNo, t.towerPropertyList.size());
+    if (t.currentTowerPropertyNo < 0) return;
+    t.currentTowerProperty = t.towerPropertyList[static_cast<size_t>(t.currentTowerPropertyNo)];
+    if (t.currentTowerProperty.TowerRotateTime + t.currentTowerProperty.TowerWaitTime <= 0) return;
+    engine::Ref<Turret> me(&t);
+    engine::GameObject* tower = t.CannonTowerGo.Get();
+    TurnTower(tower ? tower->transform() : nullptr, t.currentTowerProperty,
+              std::string(kTowerSeq) + t.hash, t.gameObject(), [me] {
+                  if (me) me->GetCurrentTowerProperty();
+              });
+}
 
 // Walks the next leg of `legs` (the rabbit's route without facing flips): a pause of the leg's
 // start wait, a linear move by its offset, then `next`. After the last leg the route starts
