@@ -107,14 +107,7 @@ void BulletCannon::GetCurrentFireProperty() {
     burst.SetTarget(gameObject());
 }
 
-void BulletCannon::Move() {
-    if (mDestroyed) return;
-    engine::Ref<BulletCannon> me(this);
-    turret::WalkNextLeg(transform(), MovePropertyList, currentPathNo, loopType,
-                        std::string(turret::kMoveSeq) + hash, gameObject(), [me] {
-                            if (me) me->Move();
-                        });
-}
+void BulletCannon::Move() { turret::WalkRoute(*this); }
 
 void BulletCannon::FireVolley() {
     if (mDestroyed) return;

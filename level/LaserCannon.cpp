@@ -105,14 +105,7 @@ void LaserCannon::GetCurrentFireProperty() {
     burst.SetTarget(gameObject());
 }
 
-void LaserCannon::Move() {
-    if (mDestroyed) return;
-    engine::Ref<LaserCannon> me(this);
-    turret::WalkNextLeg(transform(), MovePropertyList, currentPathNo, loopType,
-                        std::string(turret::kMoveSeq) + hash, gameObject(), [me] {
-                            if (me) me->Move();
-                        });
-}
+void LaserCannon::Move() { turret::WalkRoute(*this); }
 
 void LaserCannon::UpdateLaser() {
     engine::LineRenderer* line = laserRender.Get();

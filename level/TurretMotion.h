@@ -56,6 +56,18 @@ bool WalkNextLeg(engine::Transform* walker, const std::vector<MoveProperty>& leg
                  int& currentPathNo, LoopType loopType, const std::string& id,
                  engine::Object* target, std::function<void()> next);
 
+// Walks the turret's next route leg; when the leg is over the turret walks the next one.
+// Shared by the bullet and the laser turret.
+template <class Turret>
+void WalkRoute(Turret& t) {
+    if (t.isDestroyed()) return;
+    engine::Ref<Turret> me(&t);
+    WalkNextLeg(t.transform(), t.MovePropertyList, t.currentPathNo, t.loopType,
+                std::string(kMoveSeq) + t.hash, t.gameObject(), [me] {
+                    if (me) me->Move();
+                });
+}
+
 // Stops the four named sequences of the turret with that hash.
 void StopAll(const std::string& hash);
 
