@@ -6,93 +6,11 @@ Standard library only (zlib and struct write the PNG files), so anyone can run i
 The output is the same on every run.
 """
 
-import json
 import math
 import os
-import struct
 import sys
-import zlib
 
-
-class Image:
-    """RGBA8 pixels, top row first, with straight alpha."""
-
-    def __init__(self, width, height, fill=(0, 0, 0, 0)):
-        self.width = width
-        self.height = height
-        self.px = [list(fill) for _ in range(width * height)]
-
-    def get(self, x, y):
-        return self.px[y * self.width + x]
-
-    def blend(self, x, y, rgba, coverage=1.0):
-        """Paints rgba over the pixel with the given coverage (source-over)."""
-        if not (0 <= x < self.width and 0 <= y < self.height) or coverage <= 0:
-            return
-        r, g, b, a = rgba
-        sa = a / 255.0 * min(1.0, coverage)
-        d = self.px[y * self.width + x]
-        da = d[3] / 255.0
-        oa = sa + da * (1 - sa)
-        if oa <= 0:
-            self.px[y * self.width + x] = [0, 0, 0, 0]
-            return
-        out = [(c * sa + dc * da * (1 - sa)) / oa for c, dc in zip((r, g, b), d[:3])]
-        self.px[y * self.width + x] = [round(out[0]), round(out[1]), round(out[2]), round(oa * 255)]
-
-    def fill_shape(self, inside, colour, samples=4):
-        """Fills where inside(x, y) holds (pixel units), antialiased by supersampling."""
-        for y in range(self.height):
-            for x in range(self.width):
-                hits = 0
-                for sy in range(samples):
-                    for sx in range(samples):
-                        if inside(x + (sx + 0.5) / samples, y + (sy + 0.5) / samples):
-                            hits += 1
-                if hits:
-                    c = colour(x + 0.5, y + 0.5) if callable(colour) else colour
-                    self.blend(x, y, c, hits / (samples * samples))
-
-    def save(self, path):
-        raw = bytearray()
-        for y in range(self.height):
-            raw.append(0)  # no filter
-            for x in range(self.width):
-                raw.extend(bytes(max(0, min(255, int(v))) for v in self.get(x, y)))
-
-        def chunk(kind, data):
-            body = kind + data
-            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 6, 0, 0, 0)
-        png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
-        png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-        with open(path, "wb") as f:
-            f.write(png)
-
-
-def lerp(a, b, t):
-    return tuple(round(x + (y - x) * t) for x, y in zip(a, b))
-
-
-def circle(cx, cy, r):
-    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
-
-
-def rect(x0, y0, x1, y1):
-    return lambda x, y: x0 <= x < x1 and y0 <= y < y1
-
-
-def polygon(points):
-    def inside(x, y):
-        hit = False
-        n = len(points)
-        for i in range(n):
-            (ax, ay), (bx, by) = points[i], points[(i + 1) % n]
-            if (ay > y) != (by > y) and x < (bx - ax) * (y - ay) / (by - ay) + ax:
-                hit = not hit
-        return hit
-    return inside
+from pngkit import Image, circle, lerp, polygon, rect, write_json
 
 
 def ball():
@@ -199,9 +117,7 @@ def main():
     }
     for name, (image, settings) in pictures.items():
         image.save(os.path.join(out, name + ".png"))
-        with open(os.path.join(out, name + ".sprite.json"), "w") as f:
-            json.dump(settings, f)
-            f.write("\n")
+        write_json(os.path.join(out, name + ".sprite.json"), settings)
     print("wrote", len(pictures), "pictures to", os.path.normpath(out))
 
 

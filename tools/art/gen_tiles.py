@@ -12,46 +12,12 @@ The output is the same on every run. The plain tiles' names ("ground", "wall") a
 game's skin swap looks for in other styles.
 """
 
-import json
 import os
-import struct
 import sys
-import zlib
+
+from pngkit import Image, write_json
 
 SIZE = 32
-
-
-class Image:
-    """RGBA8 pixels, top row first."""
-
-    def __init__(self, fill):
-        self.px = [list(fill) for _ in range(SIZE * SIZE)]
-
-    def set(self, x, y, rgba):
-        if 0 <= x < SIZE and 0 <= y < SIZE:
-            self.px[y * SIZE + x] = list(rgba)
-
-    def rect(self, x0, y0, x1, y1, rgba):
-        for y in range(y0, y1):
-            for x in range(x0, x1):
-                self.set(x, y, rgba)
-
-    def save(self, path):
-        raw = bytearray()
-        for y in range(SIZE):
-            raw.append(0)  # no filter
-            for x in range(SIZE):
-                raw.extend(bytes(max(0, min(255, int(v))) for v in self.px[y * SIZE + x]))
-
-        def chunk(kind, data):
-            body = kind + data
-            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-        header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
-        png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
-        png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-        with open(path, "wb") as f:
-            f.write(png)
 
 
 def shade(rgb, t):
@@ -62,26 +28,26 @@ def shade(rgb, t):
 
 def ground():
     base = (122, 86, 58)
-    img = Image(base + (255,))
+    img = Image(SIZE, SIZE, base + (255,))
     for i in range(48):  # pebbles, placed by a fixed rule so every run is the same
         x, y = (i * 37 + 5) % SIZE, 8 + (i * 53 + i // 4) % (SIZE - 8)
         img.set(x, y, shade(base, -0.3 if i % 3 else 0.2))
-    img.rect(0, 0, SIZE, 6, (96, 170, 72, 255))  # grass on top
-    img.rect(0, 6, SIZE, 8, shade((96, 170, 72), -0.4))
-    img.rect(0, SIZE - 1, SIZE, SIZE, shade(base, -0.35))
+    img.fill_rect(0, 0, SIZE, 6, (96, 170, 72, 255))  # grass on top
+    img.fill_rect(0, 6, SIZE, 8, shade((96, 170, 72), -0.4))
+    img.fill_rect(0, SIZE - 1, SIZE, SIZE, shade(base, -0.35))
     return img
 
 
 def wall():
     base = (150, 150, 162)
-    img = Image(base + (255,))
+    img = Image(SIZE, SIZE, base + (255,))
     mortar = shade(base, -0.45)
     for y in (0, 15, 16, 31):
-        img.rect(0, y, SIZE, y + 1, mortar)
+        img.fill_rect(0, y, SIZE, y + 1, mortar)
     for x, y0, y1 in ((0, 0, 16), (15, 0, 16), (16, 0, 16), (7, 16, 32), (23, 16, 32), (24, 16, 32)):
-        img.rect(x, y0, x + 1, y1, mortar)
+        img.fill_rect(x, y0, x + 1, y1, mortar)
     for x0, y0 in ((1, 1), (17, 1), (8, 17), (25, 17), (1, 17)):  # a lit edge on each stone
-        img.rect(x0, y0, x0 + 6, y0 + 1, shade(base, 0.35))
+        img.fill_rect(x0, y0, x0 + 6, y0 + 1, shade(base, 0.35))
     return img
 
 
@@ -106,12 +72,6 @@ def tileset():
         ]
     lines.append("</tileset>")
     return "\n".join(lines) + "\n"
-
-
-def write_json(path, value):
-    with open(path, "w") as f:
-        json.dump(value, f)
-        f.write("\n")
 
 
 def main():

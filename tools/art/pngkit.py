@@ -1,0 +1,105 @@
+"""Small drawing kit shared by the art generators: RGBA images written as PNG files with the
+standard library only, antialiased shape fills, and the JSON side files the engine reads.
+"""
+
+import json
+import struct
+import zlib
+
+
+class Image:
+    """RGBA8 pixels, top row first, with straight alpha."""
+
+    def __init__(self, width, height, fill=(0, 0, 0, 0)):
+        self.width = width
+        self.height = height
+        self.px = [list(fill) for _ in range(width * height)]
+
+    def get(self, x, y):
+        return self.px[y * self.width + x]
+
+    def set(self, x, y, rgba):
+        """Replaces one pixel; outside the image nothing happens."""
+        if 0 <= x < self.width and 0 <= y < self.height:
+            self.px[y * self.width + x] = list(rgba)
+
+    def fill_rect(self, x0, y0, x1, y1, rgba):
+        """Replaces the pixels of [x0, x1) x [y0, y1)."""
+        for y in range(y0, y1):
+            for x in range(x0, x1):
+                self.set(x, y, rgba)
+
+    def blend(self, x, y, rgba, coverage=1.0):
+        """Paints rgba over the pixel with the given coverage (source-over)."""
+        if not (0 <= x < self.width and 0 <= y < self.height) or coverage <= 0:
+            return
+        r, g, b, a = rgba
+        sa = a / 255.0 * min(1.0, coverage)
+        d = self.px[y * self.width + x]
+        da = d[3] / 255.0
+        oa = sa + da * (1 - sa)
+        if oa <= 0:
+            self.px[y * self.width + x] = [0, 0, 0, 0]
+            return
+        out = [(c * sa + dc * da * (1 - sa)) / oa for c, dc in zip((r, g, b), d[:3])]
+        self.px[y * self.width + x] = [round(out[0]), round(out[1]), round(out[2]), round(oa * 255)]
+
+    def fill_shape(self, inside, colour, samples=4):
+        """Fills where inside(x, y) holds (pixel units), antialiased by supersampling."""
+        for y in range(self.height):
+            for x in range(self.width):
+                hits = 0
+                for sy in range(samples):
+                    for sx in range(samples):
+                        if inside(x + (sx + 0.5) / samples, y + (sy + 0.5) / samples):
+                            hits += 1
+                if hits:
+                    c = colour(x + 0.5, y + 0.5) if callable(colour) else colour
+                    self.blend(x, y, c, hits / (samples * samples))
+
+    def save(self, path):
+        raw = bytearray()
+        for y in range(self.height):
+            raw.append(0)  # no filter
+            for x in range(self.width):
+                raw.extend(bytes(max(0, min(255, int(v))) for v in self.get(x, y)))
+
+        def chunk(kind, data):
+            body = kind + data
+            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 6, 0, 0, 0)
+        png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+        png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+        with open(path, "wb") as f:
+            f.write(png)
+
+
+def lerp(a, b, t):
+    return tuple(round(x + (y - x) * t) for x, y in zip(a, b))
+
+
+def circle(cx, cy, r):
+    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+
+
+def rect(x0, y0, x1, y1):
+    return lambda x, y: x0 <= x < x1 and y0 <= y < y1
+
+
+def polygon(points):
+    def inside(x, y):
+        hit = False
+        n = len(points)
+        for i in range(n):
+            (ax, ay), (bx, by) = points[i], points[(i + 1) % n]
+            if (ay > y) != (by > y) and x < (bx - ax) * (y - ay) / (by - ay) + ax:
+                hit = not hit
+        return hit
+    return inside
+
+
+def write_json(path, value):
+    with open(path, "w") as f:
+        json.dump(value, f)
+        f.write("\n")
