@@ -35,6 +35,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Screen.h"
+#include "game/Sandbox.h"
 #include "platform/GameApplication.h"
 
 namespace slingball {
@@ -294,6 +295,11 @@ int RunGame(const Options& options) {
     }
 
     if (!options.scene.empty()) GameApplication::StartupScene = options.scene;
+    if (!options.level.empty()) {
+        GameApplication::StartupScene = std::string(Sandbox::kSceneName);
+        Sandbox::LayoutName = options.level;
+    }
+    if (options.variant) Sandbox::Variant = static_cast<DifficultyType>(*options.variant);
     StartGame();
 
     ScriptDriver script(std::move(ops));

@@ -6,6 +6,7 @@
 
 #include "config/TableValidator.h"
 #include "engine/assets/PrefabLoader.h"
+#include "game/AnimationContract.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -82,6 +83,13 @@ int ValidateAssets(const Options& options) {
         std::vector<std::string> found = engine::ValidateAllLevels(root, &levels);
         problems.insert(problems.end(), found.begin(), found.end());
     }
+    size_t controllers = 0;
+    {
+        engine::LogCapture capture;
+        std::vector<std::string> found = AnimationContract::Check(root, &controllers);
+        problems.insert(problems.end(), capture.Lines().begin(), capture.Lines().end());
+        problems.insert(problems.end(), found.begin(), found.end());
+    }
     std::vector<std::pair<std::string, size_t>> rowCounts;
     {
         engine::LogCapture capture;
@@ -90,8 +98,9 @@ int ValidateAssets(const Options& options) {
     for (const std::string& p : problems) std::printf("%s\n", p.c_str());
     for (const auto& [table, rows] : rowCounts) std::printf("table %s: %zu rows\n", table.c_str(), rows);
     std::printf(
-        "validate-assets: %zu prefabs, %zu scenes, %zu levels, %zu tables under %s: %zu problem(s)\n",
-        prefabs, scenes, levels, rowCounts.size(), root.string().c_str(), problems.size());
+        "validate-assets: %zu prefabs, %zu scenes, %zu levels, %zu animation controllers, %zu tables under %s: "
+        "%zu problem(s)\n",
+        prefabs, scenes, levels, controllers, rowCounts.size(), root.string().c_str(), problems.size());
     return problems.empty() ? 0 : 1;
 }
 

@@ -1,0 +1,135 @@
+#include "game/LevelBuild.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "ball/BallControl.h"
+#include "core/TolvikUtils.h"
+#include "engine/assets/PrefabLoader.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/VirtualCamera.h"
+#include "engine/tilemap/RuleTile.h"
+#include "engine/tilemap/Tilemap.h"
+#include "engine/ui/Screen.h"
+#include "game/GameManager.h"
+#include "level/Target.h"
+
+namespace slingball {
+
+namespace {
+
+// At most this many distinct tiles of one map take the new style.
+constexpr int kMaxSkinnedTiles = 200;
+// World units left free around the ground when the cameras frame a layout.
+constexpr float kFrameMargin = 0.5f;
+
+engine::GameObject* Find(engine::GameObject* layout, std::string_view name) {
+    return TolvikUtils::FindObjectByNameInAllChildren(layout, name);
+}
+
+}  // namespace
+
+engine::GameObject* LevelBuild::SpawnLayout(std::string_view layoutName, engine::Transform* parent) {
+    std::string path = std::string(kLayoutFolder) + std::string(layoutName);
+    engine::GameObject* layout = TolvikUtils::InstantiateTemplate(path, parent);
+    if (!layout) engine::Log::Error("LevelBuild: no level layout '" + path + "'");
+    return layout;
+}
+
+void LevelBuild::SetLevelProperty(engine::GameObject* layout, DifficultyType variant) {
+    if (!layout) return;
+    GameManager* gm = GameManager::Instance();
+    if (engine::GameObject* skillMap = Find(layout, "SkillMap"))
+        skillMap->SetActive(gm && gm->IsCreateSkillBox());
+    engine::Log::Write("CurrentLevelDifficult:" + ToString(variant));
+    const char* groups[] = {"1", "2", "3"};
+    for (const char* group : groups) TolvikUtils::SetActive(Find(layout, group), false);
+    int index = static_cast<int>(variant) - static_cast<int>(DifficultyType::Easy);
+    if (index >= 0 && index < 3) TolvikUtils::SetActive(Find(layout, groups[index]), true);
+}
+
+void LevelBuild::ChangeTileMapSkin(engine::GameObject* layout) {
+    if (!layout) return;
+    if (GameManager* gm = GameManager::Instance()) gm->currentStyleNo = kTileStyle;
+    engine::GameObject* ground = Find(layout, "GroundMap");
+    auto* groundMap = ground ? ground->GetComponent<engine::Tilemap>() : nullptr;
+    if (!groundMap) {
+        engine::Log::Error("LevelBuild: layout '" + layout->name() + "' has no GroundMap tile map");
+        return;
+    }
+    // An even width has no middle column: the half-tile shift centres the layout.
+    engine::Vector3 position = layout->transform()->localPosition();
+    position.x = groundMap->size().x % 2 == 0 ? -0.5f : 0.0f;
+    layout->transform()->SetLocalPosition(position);
+    ChangeTileLayerSkin(*groundMap, kTileStyle);
+    engine::GameObject* skill = Find(layout, "SkillMap");
+    if (skill && skill->activeSelf()) {
+        engine::Log::Write("-----------CreateSkillBox--------------");
+        if (auto* skillMap = skill->GetComponent<engine::Tilemap>()) ChangeTileLayerSkin(*skillMap, kTileStyle);
+    }
+}
+
+void LevelBuild::ChangeTileLayerSkin(engine::Tilemap& tilemap, int styleNo) {
+    std::vector<std::shared_ptr<engine::TileBase>> used = tilemap.GetUsedTiles();
+    if (used.size() > kMaxSkinnedTiles) used.resize(kMaxSkinnedTiles);
+    const std::string style = std::to_string(styleNo);
+    for (const auto& tile : used) {
+        std::shared_ptr<engine::TileBase> replacement;
+        if (dynamic_cast<const engine::RuleTile*>(tile.get())) {
+            replacement = engine::Resources::Load<engine::RuleTile>("RuleTile/Rect_In_Rule_" + style);
+        } else if (dynamic_cast<const engine::Tile*>(tile.get())) {
+            replacement = engine::Resources::Load<engine::Tile>("Entities/Textures/ground/ground_tile" +
+                                                                style + "/" + tile->name());
+        }
+        if (replacement && replacement != tile) tilemap.SwapTile(tile.get(), replacement);
+    }
+}
+
+int LevelBuild::GetTargetNumbers(engine::GameObject* layout) {
+    if (!layout) return 0;
+    return static_cast<int>(layout->GetComponentsInChildren<Target>(false).size());
+}
+
+BallControl* LevelBuild::SpawnRealBall(engine::GameObject* layout) {
+    engine::GameObject* placeholder = Find(layout, "ball");
+    if (!placeholder) {
+        engine::Log::Error("LevelBuild: layout '" + (layout ? layout->name() : std::string("?")) +
+                           "' has no ball placeholder");
+        return nullptr;
+    }
+    engine::Transform* spot = placeholder->transform();
+    engine::GameObject* ball = TolvikUtils::InstantiateTemplate(
+        kBallTemplate, spot->position(), engine::Quaternion(1, 0, 0, 0), spot->parent());
+    if (!ball) return nullptr;
+    ball->SetName("ball");
+    ball->transform()->SetLocalScale(spot->localScale());
+    ball->transform()->SetLocalRotation(engine::QuaternionFromZ(180));
+    engine::DestroyImmediate(placeholder);
+    return ball->GetComponent<BallControl>();
+}
+
+void LevelBuild::FrameCameras(engine::GameObject* layout, engine::GameObject* cameraRig) {
+    engine::GameObject* ground = Find(layout, "GroundMap");
+    auto* groundMap = ground ? ground->GetComponent<engine::Tilemap>() : nullptr;
+    if (!groundMap || !cameraRig) return;
+    engine::BoundsInt cells = groundMap->cellBounds();
+    engine::Vector3 centre = ground->transform()->TransformPoint(
+        {cells.position.x + cells.size.x * 0.5f, cells.position.y + cells.size.y * 0.5f, 0});
+    float aspect = engine::Screen::height() > 0
+                       ? static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height())
+                       : 1.0f;
+    float halfHeight = std::max(cells.size.y * 0.5f, cells.size.x * 0.5f / aspect) + kFrameMargin;
+    for (std::string_view name : {"StartCamera", "NormalCamera"}) {
+        engine::GameObject* go = Find(cameraRig, name);
+        auto* camera = go ? go->GetComponent<engine::VirtualCamera>() : nullptr;
+        if (!camera) continue;
+        engine::Vector3 position = go->transform()->position();
+        go->transform()->SetPosition({centre.x, centre.y, position.z});
+        camera->orthographicSize = halfHeight;
+    }
+}
+
+}  // namespace slingball

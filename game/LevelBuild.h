@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string_view>
+
+#include "game/GameTypes.h"
+
+namespace engine {
+class GameObject;
+class Tilemap;
+class Transform;
+}  // namespace engine
+
+namespace slingball {
+
+class BallControl;
+
+// Building one level layout inside a scene: the steps the game scene takes when it opens a
+// level (and again for each level that slides in), shared with the sandbox scene designers
+// play single layouts in.
+class LevelBuild {
+public:
+    static constexpr std::string_view kLayoutFolder = "Entities/Prefabs/Level/finish/";
+    static constexpr std::string_view kBallTemplate = "Entities/Prefabs/object/ballReal";
+    // The decor style of the level's dressing and the ground tiles it gets.
+    static constexpr int kTileStyle = 6;
+
+    // A copy of the layout `layoutName` under `parent`; none (with an error) when there is no
+    // such layout.
+    static engine::GameObject* SpawnLayout(std::string_view layoutName, engine::Transform* parent);
+    // The skill map shown only when a skill box is due; of the variant groups "1", "2", "3"
+    // only the one for `variant` stays active (Easy, Normal, Hard; none for the others).
+    static void SetLevelProperty(engine::GameObject* layout, DifficultyType variant);
+    // The decor style, the layout's half-tile shift for an even ground width, and the ground's
+    // (and an active skill map's) tiles swapped to that style.
+    static void ChangeTileMapSkin(engine::GameObject* layout);
+    // Every plain tile in use replaced by the tile of the same name in style `styleNo`, every
+    // rule tile by that style's rule tile; other tiles and missing replacements stay.
+    static void ChangeTileLayerSkin(engine::Tilemap& tilemap, int styleNo);
+    // Active targets below the layout.
+    static int GetTargetNumbers(engine::GameObject* layout);
+    // The real ball in place of the layout's placeholder "ball": a sibling of it with its world
+    // position and local scale, turned (0, 0, 180), named "ball"; the placeholder goes. None
+    // (with an error) when the layout has no placeholder or the ball template is missing.
+    static BallControl* SpawnRealBall(engine::GameObject* layout);
+    // Points the start and normal cameras under `cameraRig` at the middle of the layout's
+    // ground, sized so the whole ground shows on the present screen. Layouts have their origin
+    // at the ground's bottom-left corner, so the view has to come to them.
+    static void FrameCameras(engine::GameObject* layout, engine::GameObject* cameraRig);
+};
+
+}  // namespace slingball

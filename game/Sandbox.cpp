@@ -1,0 +1,45 @@
+#include "game/Sandbox.h"
+
+#include "ball/BallControl.h"
+#include "ball/BallStateDump.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "game/GameManager.h"
+#include "game/LevelBuild.h"
+
+namespace slingball {
+
+static const engine::ComponentRegistration<Sandbox> kSandbox("Sandbox");
+
+void Sandbox::Awake() {
+    GameManager* gm = GameManager::Instance();
+    engine::GameObject* layout = LevelBuild::SpawnLayout(LayoutName, transform());
+    if (!layout || !gm) return;
+    layout->SetName("currentLevel");
+    mCurrentLevelGo = layout;
+    LevelBuild::SetLevelProperty(layout, Variant.value_or(gm->CurrentLevelDifficultyType()));
+    LevelBuild::ChangeTileMapSkin(layout);
+    LevelBuild::FrameCameras(layout, engine::GameObject::Find("Camera"));
+    gm->SetLevelTargetNum(LevelBuild::GetTargetNumbers(layout));
+    engine::Log::Write("current Real Level:" + LayoutName);
+    if (BallControl* real = LevelBuild::SpawnRealBall(layout)) {
+        ball = real;
+        real->CreateShadowBall();
+        BallStateDump::Show(*real);
+    }
+    // As the game scene and its in-level panel do: the clock waits for the first shot, the
+    // countdown is full and one touch may hold the slow motion as long as the upgrade allows.
+    gm->PauseGame();
+    gm->BigLevelStart();
+    gm->CurrentSlowTime = gm->GetCurrentSlowTime();
+}
+
+void Sandbox::OnDestroy() { BallStateDump::Hide(); }
+
+void Sandbox::Update() {
+    if (GameManager* gm = GameManager::Instance()) gm->CountDownStep(engine::Time::deltaTime());
+}
+
+}  // namespace slingball

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "game/GameTypes.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace slingball {
+
+class BallControl;
+
+// The designers' sandbox: one layout built in the "Sandbox" scene the way the game scene builds
+// a level (variant, target count, tile skin, the real ball), with the level's clock but no level
+// flow around it: no panels and no next level. On "Game" in that scene.
+class Sandbox : public engine::Component {
+public:
+    static constexpr std::string_view kSceneName = "Sandbox";
+    // The layout the next sandbox opens with, and its variant (none: the next of the rotation,
+    // as in the game).
+    static inline std::string LayoutName = "ObjectTest";
+    static inline std::optional<DifficultyType> Variant;
+
+    engine::Ref<engine::GameObject> mCurrentLevelGo;  // the layout, named "currentLevel"
+    engine::Ref<BallControl> ball;
+
+    void Awake() override;
+    // The level's countdown, as the game scene runs it.
+    void Update() override;
+    void OnDestroy() override;
+};
+
+}  // namespace slingball
