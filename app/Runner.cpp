@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/Autoplay.h"
 #include "app/IsoTime.h"
 #include "app/Script.h"
 #include "engine/assets/Resources.h"
@@ -303,6 +304,8 @@ int RunGame(const Options& options) {
     StartGame();
 
     ScriptDriver script(std::move(ops));
+    std::optional<Autoplay> autoplay;
+    if (options.autoplay) autoplay.emplace();
     long long frameLimit = options.frames.value_or(
         options.headless && options.scriptFile.empty() ? kDefaultHeadlessFrames
                                                        : std::numeric_limits<long long>::max());
@@ -313,6 +316,7 @@ int RunGame(const Options& options) {
             virtualClock.Advance(kHeadlessFrame);
         }
         script.ApplyDue(clock.Now(), engine);
+        if (autoplay) autoplay->BeforeFrame(clock.Now());
         engine::Http::Update();
         engine.Tick();
         if (window) window->PaceFrame(engine::Application::targetFrameRate > 0

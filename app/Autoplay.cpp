@@ -1,0 +1,119 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "ball/BallControl.h"
+#include "ball/HandlePanel.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/ui/Screen.h"
+#include "game/GameManager.h"
+#include "level/Target.h"
+
+namespace slingball {
+
+namespace {
+
+// A drag this far (screen pixels) sets the aim; the finger holds it this long (real seconds).
+constexpr float kDragPixels = 160;
+constexpr double kHoldSeconds = 0.12;
+// A new shot once the ball is this slow, or this long after the last one.
+constexpr float kRestingSpeed = 1.5f;
+constexpr double kShotInterval = 2.5;
+constexpr float kBallRadius = 0.3f;
+
+BallControl* FindBall() {
+    engine::GameObject* go = engine::GameObject::Find("ball");
+    return go ? go->GetComponent<BallControl>() : nullptr;
+}
+
+std::vector<Target*> StandingTargets() {
+    std::vector<Target*> targets;
+    for (int i = 0; i < engine::SceneManager::sceneCount(); ++i) {
+        engine::Scene* scene = engine::SceneManager::GetSceneAt(i);
+        for (engine::GameObject* root : scene->GetRootGameObjects())
+            for (Target* t : root->GetComponentsInChildren<Target>(false))
+                if (t->isActiveAndEnabled()) targets.push_back(t);
+    }
+    return targets;
+}
+
+// Whether a ball-sized cast from `from` meets the target before anything else.
+bool InPlainSight(engine::Vector2 from, const Target& target) {
+    engine::Vector3 to3 = target.transform()->position();
+    engine::Vector2 to{to3.x, to3.y};
+    engine::Vector2 delta = to - from;
+    float distance = glm::length(delta);
+    if (distance < 1e-4f) return true;
+    uint32_t mask = engine::ProjectSettings::GetMask({"Wall", "Target", "MoveBox", "BulletCannon"});
+    engine::RaycastHit2D hit = engine::Physics2D::CircleCast(from, kBallRadius, delta / distance, distance, mask);
+    if (!hit.collider) return true;
+    for (engine::Transform* t = hit.collider->transform(); t; t = t->parent())
+        if (t == target.transform()) return true;
+    return false;
+}
+
+}  // namespace
+
+std::optional<engine::Vector2> Autoplay::ChooseHeading(const BallControl& ball) {
+    engine::Vector3 here3 = ball.transform()->position();
+    engine::Vector2 here{here3.x, here3.y};
+    std::vector<Target*> targets = StandingTargets();
+    if (targets.empty()) return std::nullopt;
+    auto distanceTo = [&](const Target* t) {
+        engine::Vector3 p = t->transform()->position();
+        return glm::length(engine::Vector2{p.x, p.y} - here);
+    };
+    std::sort(targets.begin(), targets.end(),
+              [&](const Target* a, const Target* b) { return distanceTo(a) < distanceTo(b); });
+    const Target* chosen = targets.front();
+    for (const Target* t : targets)
+        if (InPlainSight(here, *t)) {
+            chosen = t;
+            break;
+        }
+    engine::Vector3 p = chosen->transform()->position();
+    engine::Vector2 delta = engine::Vector2{p.x, p.y} - here;
+    float length = glm::length(delta);
+    if (length < 1e-4f) return engine::Vector2{0, 1};
+    return delta / length;
+}
+
+void Autoplay::BeforeFrame(double now) {
+    BallControl* ball = FindBall();
+    if (mPhase == Phase::Dragging) {
+        if (now - mPhaseStart >= kHoldSeconds) {
+            engine::Input::QueuePointer({engine::PointerPhase::Up, mPress, 0});
+            mPhase = Phase::Waiting;
+            mLastShot = now;
+        }
+        return;
+    }
+    GameManager* gm = GameManager::Instance();
+    if (!ball || !ball->CheckCanTouch() || (gm && gm->CheckLevelFinish())) return;
+    const engine::Rigidbody2D* body = ball->ballRigid.Get();
+    float speed = body ? glm::length(body->velocity()) : 0.0f;
+    bool resting = !ball->isShootingOut || speed < kRestingSpeed;
+    if (!resting && now - mLastShot < kShotInterval) return;
+    std::optional<engine::Vector2> heading = ChooseHeading(*ball);
+    if (!heading) return;
+
+    // Screen y points down; the rocker aims against the drag when the aim is inverted.
+    engine::Vector2 drag{heading->x, -heading->y};
+    if (HandlePanel::IsInvertAim) drag = -drag;
+    mPress = {engine::Screen::width() * 0.5f, engine::Screen::height() * 0.75f};
+    engine::Input::QueuePointer({engine::PointerPhase::Down, mPress, 0});
+    engine::Input::QueuePointer({engine::PointerPhase::Move, mPress + drag * (kDragPixels * 0.25f), 0});
+    engine::Input::QueuePointer({engine::PointerPhase::Move, mPress + drag * kDragPixels, 0});
+    mPress += drag * kDragPixels;
+    mPhase = Phase::Dragging;
+    mPhaseStart = now;
+}
+
+}  // namespace slingball

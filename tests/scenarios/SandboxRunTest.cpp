@@ -1,0 +1,112 @@
+// The sandbox, played as the program: scripted touches on the rocker, checked against the
+// analytics events and the ball's section of the state dump.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/EngineFixture.h"
+#include "tests/support/RunBinary.h"
+
+namespace {
+
+using nlohmann::json;
+using testing_support::ReadFile;
+using testing_support::RunSlingball;
+
+// Where the finger goes down (reference pixels); the rocker covers the whole screen.
+constexpr float kPressX = 540, kPressY = 1500;
+
+struct SandboxRun {
+    json dump;
+    std::vector<json> events;
+    int Count(const std::string& name) const {
+        int n = 0;
+        for (const json& e : events) n += e.value("event", "") == name;
+        return n;
+    }
+    const json& Ball() const { return dump.at("ball"); }
+};
+
+class SandboxRunTest : public ::testing::Test {
+protected:
+    // Runs the sandbox on the test level with the script lines, quitting at `quitAt`.
+    SandboxRun Run(std::vector<std::string> lines, double quitAt) {
+        lines.push_back(R"({"t":)" + std::to_string(quitAt) + R"(,"op":"quit"})");
+        std::string script;
+        for (const std::string& line : lines) script += line + "\n";
+        dir.Write("script.jsonl", script);
+        std::string data = (dir.Path() / ("data" + std::to_string(++runs))).string();
+        std::string dumpFile = (dir.Path() / "dump.json").string();
+        std::string eventsFile = (dir.Path() / "events.jsonl").string();
+        testing_support::RunResult result =
+            RunSlingball({"--headless", "--level", "ObjectTest", "--variant", "1", "--script",
+                          (dir.Path() / "script.jsonl").string(), "--data-dir", data, "--dump-state",
+                          dumpFile, "--events", eventsFile, "--seed", "7"});
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        SandboxRun run;
+        run.dump = json::parse(ReadFile(dumpFile));
+        std::string events = ReadFile(eventsFile);
+        for (size_t start = 0, end; (end = events.find('\n', start)) != std::string::npos; start = end + 1)
+            run.events.push_back(json::parse(events.substr(start, end - start)));
+        return run;
+    }
+    static std::string Op(double t, const char* op, float x = kPressX, float y = kPressY) {
+        return R"({"t":)" + std::to_string(t) + R"(,"op":")" + op + R"(","x":)" + std::to_string(x) +
+               R"(,"y":)" + std::to_string(y) + "}";
+    }
+    static double Speed(const json& v) { return std::hypot(v[0].get<double>(), v[1].get<double>()); }
+
+    testing_support::TempDir dir;
+    int runs = 0;
+};
+
+TEST_F(SandboxRunTest, APressAndReleaseWithoutADragLaunchesNothing) {
+    SandboxRun run = Run({Op(0.5, "down"), Op(0.7, "up")}, 1.0);
+    const json& ball = run.Ball();
+    EXPECT_FALSE(ball["isShootingOut"].get<bool>());
+    EXPECT_FALSE(ball["isTouch"].get<bool>());
+    EXPECT_EQ(Speed(ball["velocity"]), 0.0);
+    EXPECT_EQ(run.Count("levelstart"), 0);
+}
+
+TEST_F(SandboxRunTest, ADragToTheRightLaunchesRightAtNormalSpeedAndStartsTheLevelOnce) {
+    // Launch, then a second press and release that re-launches along the same aim.
+    SandboxRun run = Run({Op(0.5, "down"), Op(0.55, "move", kPressX + 60), Op(0.6, "move", kPressX + 160),
+                          Op(0.7, "up"), Op(0.9, "down"), Op(0.95, "up")},
+                         0.95);
+    const json& ball = run.Ball();
+    EXPECT_TRUE(ball["isShootingOut"].get<bool>());
+    EXPECT_FALSE(ball["isTouch"].get<bool>());
+    const double normalSpeed = ball["normalSpeed"].get<double>();
+    const json& v = ball["velocity"];
+    EXPECT_GT(v[0].get<double>(), 0);
+    EXPECT_NEAR(v[1].get<double>(), 0, 1e-3);
+    // The body has had at most one physics step of drag since the release.
+    EXPECT_NEAR(Speed(v), normalSpeed, normalSpeed * 0.02);
+    EXPECT_NEAR(ball["currentDirection"][0].get<double>(), 1, 1e-4);
+    EXPECT_EQ(run.Count("levelstart"), 1);
+}
+
+TEST_F(SandboxRunTest, AHeldTouchEndsByItselfAfterTheSlowTime) {
+    // The allowance of a fresh install, as the sandbox set it.
+    const double slowTime = Run({}, 0.2).dump.at("gameManager").at("CurrentSlowTime").get<double>();
+    ASSERT_GT(slowTime, 0.5);
+    std::vector<std::string> hold = {Op(0.5, "down"), Op(0.5, "move", kPressX + 160)};
+
+    SandboxRun before = Run(hold, 0.5 + slowTime - 0.1);
+    EXPECT_TRUE(before.Ball()["isTouch"].get<bool>());
+    EXPECT_EQ(Speed(before.Ball()["velocity"]), 0.0);
+    ASSERT_FALSE(before.Ball()["aimLineDots"].empty());  // the aim line shows while steering
+
+    SandboxRun after = Run(hold, 0.5 + slowTime + 0.1);
+    EXPECT_FALSE(after.Ball()["isTouch"].get<bool>());
+    EXPECT_GT(after.Ball()["velocity"][0].get<double>(), 0);
+    EXPECT_TRUE(after.Ball()["aimLineDots"].empty());
+    EXPECT_EQ(after.Count("levelstart"), 1);
+}
+
+}  // namespace
