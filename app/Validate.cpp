@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "config/TableValidator.h"
+#include "engine/anim/AnimationEventCheck.h"
 #include "engine/assets/PrefabLoader.h"
 #include "game/AnimationContract.h"
 #include "engine/assets/Resources.h"
@@ -70,7 +71,13 @@ int ValidateAssets(const Options& options) {
         engine::LogCapture capture;  // loading nested assets logs; the problems are collected
         if (EndsWith(name, ".prefab.json")) {
             ++prefabs;
-            found = engine::ValidatePrefabFile(AssetPath(root, it->path(), ".prefab.json"), false);
+            std::string path = AssetPath(root, it->path(), ".prefab.json");
+            found = engine::ValidatePrefabFile(path, false);
+            if (auto prefab = engine::Resources::Load<engine::PrefabAsset>(path)) {
+                std::vector<std::string> events =
+                    engine::CheckAnimationEventReceivers(prefab->Root(), it->path().string());
+                found.insert(found.end(), events.begin(), events.end());
+            }
         } else if (EndsWith(name, ".scene.json") && it->path().parent_path() == root / "Scenes") {
             ++scenes;
             found = engine::ValidatePrefabFile(AssetPath(root, it->path(), ".scene.json"), true);
