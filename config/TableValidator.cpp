@@ -1,5 +1,6 @@
 #include "config/TableValidator.h"
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "config/SoundTemplate.h"
 #include "config/StringTemplate.h"
 #include "config/VideoTemplate.h"
+#include "engine/assets/Resources.h"
 
 namespace slingball {
 namespace {
@@ -416,11 +418,22 @@ private:
         }
     }
 
+    // Whether the clip's file is there; without an asset root (tables checked on their own)
+    // there is nothing to look in.
+    static bool ClipExists(const std::string& clip) {
+        const std::filesystem::path& root = engine::Resources::Root();
+        if (root.empty()) return true;
+        return std::filesystem::exists(root / (clip + ".wav")) || std::filesystem::exists(root / (clip + ".ogg"));
+    }
+
     void CheckSounds() {
         const Sheet& sounds = SheetOf(SoundTemplate::kAssetName);
         for (const auto& row : sounds.rows) {
-            if (sounds.Get(row, "ClipPath").empty())
+            const std::string clip(sounds.Get(row, "ClipPath"));
+            if (clip.empty())
                 Problem(sounds, row.fields[0], "the clip path is empty");
+            else if (!ClipExists(clip))
+                Problem(sounds, row.fields[0], "no sound file \"" + clip + ".wav\" or \".ogg\" under the asset root");
             float volume = sounds.Float(row, "volume");
             if (volume < 0.0f || volume > 1.0f)
                 Problem(sounds, row.fields[0], "the volume must be 0 to 1");

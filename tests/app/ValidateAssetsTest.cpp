@@ -1,0 +1,58 @@
+// validate-assets on a copy of the shipped assets with one fault each: the line that names it,
+// and exit code 1.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "tests/support/EngineFixture.h"
+#include "tests/support/RunBinary.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadFile;
+using testing_support::RunSlingball;
+
+void ReplaceIn(const fs::path& file, const std::string& from, const std::string& to) {
+    std::string text = ReadFile(file.string());
+    size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from << " in " << file;
+    text.replace(at, from.size(), to);
+    std::ofstream(file, std::ios::trunc) << text;
+}
+
+struct BrokenAssets {
+    const char* what;
+    std::function<void(const fs::path& root)> breakIt;
+    const char* line;
+};
+
+TEST(ValidateAssetsTest, EachBrokenAssetIsNamed) {
+    const BrokenAssets cases[] = {
+        {"a sound file is missing",
+         [](const fs::path& root) { fs::remove(root / "Sounds/coin.wav"); },
+         "Tables/SoundTemplate.txt: Coin: no sound file \"Sounds/coin.wav\""},
+        {"the box's open clip lost an event the box waits for",
+         [](const fs::path& root) {
+             for (const auto& entry : fs::recursive_directory_iterator(root / "Entities/Animations"))
+                 if (entry.is_regular_file() && ReadFile(entry.path().string()).find("\"StartShowCoinAni\"") !=
+                                                    std::string::npos)
+                     ReplaceIn(entry.path(), "\"StartShowCoinAni\"", "\"StartShowCoins\"");
+         },
+         "state \"box@Open\" raises no \"StartShowCoinAni\""},
+    };
+    for (const BrokenAssets& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempDir dir;
+        fs::copy(SLINGBALL_ASSETS_DIR, dir.Path(), fs::copy_options::recursive);
+        c.breakIt(dir.Path());
+        testing_support::RunResult run = RunSlingball({"validate-assets", "--assets", dir.Path().string()});
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find(c.line), std::string::npos) << run.output;
+    }
+}
+
+}  // namespace
