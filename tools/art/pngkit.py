@@ -103,3 +103,69 @@ def write_json(path, value):
     with open(path, "w") as f:
         json.dump(value, f)
         f.write("\n")
+
+
+# ---- Bounded fills and a few more shapes ---------------------------------------------------------
+
+def _fill_box(self, inside, colour, box, samples=4):
+    """fill_shape limited to the pixel box (x0, y0, x1, y1): the same result when the shape lies
+    inside the box, much faster for small shapes on large images."""
+    x0, y0, x1, y1 = box
+    x0, y0 = max(0, int(x0)), max(0, int(y0))
+    x1, y1 = min(self.width, int(x1) + 1), min(self.height, int(y1) + 1)
+    step = 1.0 / samples
+    for y in range(y0, y1):
+        for x in range(x0, x1):
+            hits = 0
+            for sy in range(samples):
+                for sx in range(samples):
+                    if inside(x + (sx + 0.5) * step, y + (sy + 0.5) * step):
+                        hits += 1
+            if hits:
+                c = colour(x + 0.5, y + 0.5) if callable(colour) else colour
+                self.blend(x, y, c, hits / (samples * samples))
+
+
+Image.fill_box = _fill_box
+
+
+def ellipse(cx, cy, rx, ry):
+    return lambda x, y: ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1
+
+
+def ring(cx, cy, r_inner, r_outer):
+    """The band between two circles."""
+    return lambda x, y: r_inner * r_inner <= (x - cx) ** 2 + (y - cy) ** 2 <= r_outer * r_outer
+
+
+def rounded_rect(x0, y0, x1, y1, r):
+    def inside(x, y):
+        if not (x0 <= x <= x1 and y0 <= y <= y1):
+            return False
+        cx = min(max(x, x0 + r), x1 - r)
+        cy = min(max(y, y0 + r), y1 - r)
+        return (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+    return inside
+
+
+def intersect(*shapes):
+    """Inside every shape."""
+    return lambda x, y: all(s(x, y) for s in shapes)
+
+
+def subtract(shape, *holes):
+    """Inside `shape` and outside every hole."""
+    return lambda x, y: shape(x, y) and not any(h(x, y) for h in holes)
+
+
+def thick_line(ax, ay, bx, by, width):
+    """A segment of the given width with round ends."""
+    dx, dy = bx - ax, by - ay
+    length2 = dx * dx + dy * dy or 1e-9
+    half2 = (width / 2.0) ** 2
+
+    def inside(x, y):
+        t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / length2))
+        px, py = ax + dx * t - x, ay + dy * t - y
+        return px * px + py * py <= half2
+    return inside
