@@ -2,14 +2,18 @@
 // as an overlay, at the window's default size (540 x 960). "Offscreen" is SDL's software
 // renderer on a memory surface (headless runs, screenshots); "Window" is a hidden window's own
 // renderer on SDL's offscreen video driver (OpenGL through EGL where present), skipped when no
-// such window can be made.
+// such window can be made. "RadialBlur" adds the radial blur post effect to the offscreen frame
+// (the world drawn into an image, blurred at a quarter size and mixed back).
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "ball/RadialBlurEffect.h"
 
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -19,6 +23,7 @@
 #include "engine/render/DrawBatch.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderBackend.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -39,14 +44,17 @@ std::shared_ptr<Texture> Disc(int size) {
 }
 
 void RunFrames(benchmark::State& state, std::unique_ptr<RenderBackend> backend,
-               const std::string& label) {
+               const std::string& label,
+               const std::function<void(GameObject& camera)>& setUpCamera = {}) {
     const int spriteCount = static_cast<int>(state.range(0));
     const int uiCount = static_cast<int>(state.range(1));
     VirtualClock clock;
     Engine engine({.clock = &clock, .assetRoot = {}});
     RenderSystem& system = RenderSystem::Get();
     system.SetBackend(std::move(backend));
-    GameObject::Create("Main Camera")->AddComponent<Camera>()->orthographicSize = 5;
+    GameObject* camera = GameObject::Create("Main Camera");
+    camera->AddComponent<Camera>()->orthographicSize = 5;
+    if (setUpCamera) setUpCamera(*camera);
 
     // Two pictures, so the frame has texture changes as a real one does.
     auto a = Sprite::Create(Disc(48), {0.5f, 0.5f}, 96.f);
@@ -88,6 +96,15 @@ void BM_RenderOffscreen(benchmark::State& state) {
     RunFrames(state, SdlRenderBackend::CreateOffscreen(540, 960), "per frame, software renderer");
 }
 BENCHMARK(BM_RenderOffscreen)->Args({500, 50})->Args({0, 0})->Unit(benchmark::kMillisecond);
+
+void BM_RenderOffscreenRadialBlur(benchmark::State& state) {
+    RunFrames(state, SdlRenderBackend::CreateOffscreen(540, 960),
+              "per frame, software renderer, radial blur", [](GameObject& camera) {
+                  auto* blur = camera.AddComponent<slingball::RadialBlurEffect>();
+                  blur->shader = Shader::FromProgram("RadialBlur");
+              });
+}
+BENCHMARK(BM_RenderOffscreenRadialBlur)->Args({500, 50})->Unit(benchmark::kMillisecond);
 
 void BM_RenderWindow(benchmark::State& state) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");

@@ -7,6 +7,8 @@
 
 #include "engine/assets/JsonFile.h"
 #include "engine/core/FieldCodec.h"
+#include "engine/render/RenderImage.h"
+#include "engine/render/Shader.h"
 
 namespace engine {
 namespace {
@@ -29,6 +31,81 @@ Color Material::Apply(const Color& c) const {
     float keep = 1.f - std::clamp(darken, 0.f, 1.f);
     return Color{c.r * tint.r * keep, c.g * tint.g * keep, c.b * tint.b * keep, c.a * tint.a};
 }
+
+namespace {
+
+template <class Map, class Value>
+void Put(Map& map, std::string_view name, Value value) {
+    auto it = map.find(name);
+    if (it != map.end())
+        it->second = std::move(value);
+    else
+        map.emplace(std::string(name), std::move(value));
+}
+
+}  // namespace
+
+void Material::SetFloat(std::string_view name, float value) {
+    Put(mFloats, name, value);
+}
+
+float Material::GetFloat(std::string_view name) const {
+    auto it = mFloats.find(name);
+    return it != mFloats.end() ? it->second : 0.f;
+}
+
+void Material::SetVector(std::string_view name, const Vector4& value) {
+    Put(mVectors, name, value);
+}
+
+Vector4 Material::GetVector(std::string_view name) const {
+    auto it = mVectors.find(name);
+    return it != mVectors.end() ? it->second : Vector4(0);
+}
+
+void Material::SetTexture(std::string_view name, std::shared_ptr<RenderImage> image) {
+    Put(mTextures, name, std::move(image));
+}
+
+std::shared_ptr<RenderImage> Material::GetTexture(std::string_view name) const {
+    auto it = mTextures.find(name);
+    return it != mTextures.end() ? it->second : nullptr;
+}
+
+bool Material::HasProperty(std::string_view name) const {
+    return mFloats.count(name) || mVectors.count(name) || mTextures.count(name);
+}
+
+namespace {
+
+bool IsFiniteNumber(const nlohmann::json& j) {
+    return j.is_number() && std::isfinite(j.get<double>());
+}
+
+bool ReadProperties(const nlohmann::json& j, Material& material, std::string& error) {
+    if (!j.is_object()) {
+        error = "'properties' must be an object of numbers and vectors";
+        return false;
+    }
+    for (const auto& [name, value] : j.items()) {
+        if (IsFiniteNumber(value)) {
+            material.SetFloat(name, value.get<float>());
+            continue;
+        }
+        bool vector = value.is_array() && value.size() >= 2 && value.size() <= 4;
+        for (size_t i = 0; vector && i < value.size(); ++i) vector = IsFiniteNumber(value[i]);
+        if (!vector) {
+            error = "property '" + name + "' must be a number or a vector of 2 to 4 numbers";
+            return false;
+        }
+        Vector4 v(0);
+        for (size_t i = 0; i < value.size(); ++i) v[static_cast<int>(i)] = value[i].get<float>();
+        material.SetVector(name, v);
+    }
+    return true;
+}
+
+}  // namespace
 
 std::shared_ptr<Material> Material::Parse(const std::string& text, std::string& error) {
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
@@ -56,6 +133,19 @@ std::shared_ptr<Material> Material::Parse(const std::string& text, std::string& 
         }
         material->silhouette = it->get<bool>();
     }
+    if (auto it = j.find("shader"); it != j.end()) {
+        if (!it->is_string()) {
+            error = "'shader' must be the path of a shader";
+            return nullptr;
+        }
+        material->shader = Resources::Load<Shader>(it->get<std::string>());
+        if (!material->shader) {
+            error = "'shader': cannot load '" + it->get<std::string>() + "'";
+            return nullptr;
+        }
+    }
+    if (auto it = j.find("properties"); it != j.end() && !ReadProperties(*it, *material, error))
+        return nullptr;
     return material;
 }
 

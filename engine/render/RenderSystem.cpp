@@ -11,7 +11,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CameraBrain.h"
 #include "engine/render/DrawBatch.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/NullRenderBackend.h"
+#include "engine/render/PostEffect.h"
+#include "engine/render/RenderImage.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/VirtualCamera.h"
@@ -25,6 +28,10 @@ void AddRenderSystem(RenderSystem& system, Engine& engine) {
 }
 
 constinit EngineLocal<RenderSystem> gSystem(&AddRenderSystem);
+
+// Released temporary images are kept this many frames for reuse.
+constexpr int64_t kKeepImageFrames = 4;
+constexpr int kMaxImageSize = 16384;
 
 template <class T>
 void AddUnique(std::vector<Ref<T>>& list, T* item) {
@@ -51,15 +58,18 @@ RenderSystem* RenderSystem::TryGet() {
 RenderSystem::RenderSystem() = default;
 
 RenderSystem::~RenderSystem() {
+    DropTemporaryImages();
     if (mBackend)
         for (auto& [key, entry] : mTextures) mBackend->DestroyTexture(entry.id);
 }
 
 void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
+    DropTemporaryImages();
     if (mBackend)
         for (auto& [key, entry] : mTextures) mBackend->DestroyTexture(entry.id);
     mTextures.clear();
     mBackend = std::move(backend);
+    mReportedNoTargets = false;
     if (mBackend) mBackend->SetRetainFrames(mRetainFrames);
 }
 
@@ -110,6 +120,114 @@ void RenderSystem::Register(CameraBrain* b) {
 }
 void RenderSystem::Unregister(CameraBrain* b) {
     RemoveItem(mBrains, b);
+}
+void RenderSystem::Register(PostEffect* e) {
+    AddUnique(mPostEffects, e);
+}
+void RenderSystem::Unregister(PostEffect* e) {
+    RemoveItem(mPostEffects, e);
+}
+
+std::shared_ptr<RenderImage> RenderSystem::GetTemporaryImage(int width, int height) {
+    width = std::clamp(width, 1, kMaxImageSize);
+    height = std::clamp(height, 1, kMaxImageSize);
+    for (PooledImage& entry : mImagePool) {
+        if (entry.taken || entry.image->width() != width || entry.image->height() != height)
+            continue;
+        entry.taken = true;
+        entry.lastUsed = mFramesDrawn;
+        return entry.image;
+    }
+    TextureId id = Backend().CreateRenderTarget(width, height);
+    if (id == 0) return nullptr;
+    std::shared_ptr<RenderImage> image(new RenderImage(width, height, id, false));
+    mImagePool.push_back(PooledImage{image, true, mFramesDrawn});
+    return image;
+}
+
+void RenderSystem::ReleaseTemporaryImage(const std::shared_ptr<RenderImage>& image) {
+    for (PooledImage& entry : mImagePool)
+        if (entry.image == image) entry.taken = false;
+}
+
+std::vector<RenderSystem::TemporaryImageInfo> RenderSystem::TemporaryImages() const {
+    std::vector<TemporaryImageInfo> out;
+    for (const PooledImage& entry : mImagePool)
+        out.push_back({entry.image->width(), entry.image->height(), entry.taken});
+    return out;
+}
+
+void RenderSystem::TrimTemporaryImages() {
+    for (PooledImage& entry : mImagePool) {
+        if (!entry.taken) continue;
+        // Kept past its frame it would be made anew every frame after.
+        entry.taken = false;
+        if (!mReportedUnreleased) {
+            mReportedUnreleased = true;
+            Log::Error(
+                "RenderSystem: a temporary image was not released in its frame; "
+                "released at the end of the frame");
+        }
+    }
+    std::erase_if(mImagePool, [this](PooledImage& entry) {
+        if (entry.lastUsed + kKeepImageFrames >= mFramesDrawn) return false;
+        if (mBackend) mBackend->DestroyTexture(entry.image->mTexture);
+        entry.image->mTexture = 0;
+        return true;
+    });
+}
+
+void RenderSystem::DropTemporaryImages() {
+    for (PooledImage& entry : mImagePool) {
+        if (mBackend) mBackend->DestroyTexture(entry.image->mTexture);
+        entry.image->mTexture = 0;
+    }
+    mImagePool.clear();
+    if (mOutputImage) mOutputImage->mOutput = false;  // of the old backend
+    mOutputImage.reset();
+}
+
+std::vector<Ref<PostEffect>> RenderSystem::CameraEffects(Camera* camera) const {
+    std::vector<Ref<PostEffect>> effects;
+    // Nothing to look for in the usual frame, which has no effect anywhere.
+    if (mPostEffects.empty() || !camera) return effects;
+    for (PostEffect* effect : camera->gameObject()->GetComponents<PostEffect>())
+        if (effect->isActiveAndEnabled()) effects.emplace_back(effect);
+    return effects;
+}
+
+void RenderSystem::RunPostEffects(const std::vector<Ref<PostEffect>>& effects,
+                                  const std::shared_ptr<RenderImage>& world) {
+    RenderBackend& backend = Backend();
+    const int width = world->width(), height = world->height();
+    if (!mOutputImage) mOutputImage.reset(new RenderImage(width, height, 0, true));
+    mOutputImage->mWidth = backend.Width();
+    mOutputImage->mHeight = backend.Height();
+
+    std::shared_ptr<RenderImage> source = world;
+    for (size_t i = 0; i < effects.size(); ++i) {
+        std::shared_ptr<RenderImage> destination =
+            i + 1 < effects.size() ? GetTemporaryImage(width, height) : nullptr;
+        if (!destination) destination = mOutputImage;
+        const bool last = destination == mOutputImage;
+        backend.SetRenderTarget(last ? 0 : destination->texture());
+        if (!last) backend.Clear(Color::Clear());
+        backend.SetBlendMode(BlendMode::Alpha);
+        // An earlier effect may have switched this one off: the picture passes through.
+        PostEffect* effect = effects[i].Get();
+        if (effect && effect->isActiveAndEnabled()) {
+            effect->OnRenderImage(*source, *destination);
+            ++mStats.postEffects;
+        } else {
+            Graphics::Blit(*source, *destination);
+        }
+        if (source != world) ReleaseTemporaryImage(source);
+        source = destination;
+        if (last) break;
+    }
+    ReleaseTemporaryImage(world);
+    backend.SetRenderTarget(0);
+    backend.SetBlendMode(BlendMode::Alpha);
 }
 
 Camera* RenderSystem::MainCamera() const {
@@ -173,7 +291,23 @@ void RenderSystem::RenderFrame() {
     RenderBackend& backend = Backend();
     Camera* camera = MainCamera();
     mStats = FrameStats{};
-    backend.BeginFrame(camera ? camera->backgroundColor : Color::Black());
+    const Color background = camera ? camera->backgroundColor : Color::Black();
+    std::vector<Ref<PostEffect>> effects = CameraEffects(camera);
+    std::shared_ptr<RenderImage> world;
+    if (!effects.empty()) {
+        world = GetTemporaryImage(backend.Width(), backend.Height());
+        if (!world && !mReportedNoTargets) {
+            mReportedNoTargets = true;
+            Log::Error(
+                "RenderSystem: the render backend has no render targets; post effects "
+                "are left out");
+        }
+    }
+    backend.BeginFrame(background);
+    if (world) {
+        backend.SetRenderTarget(world->texture());
+        backend.Clear(background);
+    }
     {
         DrawBatch batch(backend);
         struct Item {
@@ -210,6 +344,7 @@ void RenderSystem::RenderFrame() {
         batch.Flush();
         mStats.drawCalls = batch.DrawCalls();
     }
+    if (world) RunPostEffects(effects, world);
     auto overlays = mOverlays;
     for (auto& overlay : overlays) {
         backend.SetClip(std::nullopt);
@@ -219,6 +354,7 @@ void RenderSystem::RenderFrame() {
     backend.EndFrame();
     ++mFramesDrawn;
     PurgeTextures();
+    if (!mImagePool.empty()) TrimTemporaryImages();
 }
 
 std::shared_ptr<Texture> RenderSystem::CaptureLastFrame() {

@@ -15,12 +15,15 @@ class Camera;
 class CameraBrain;
 template <class T>
 class EngineLocal;
+class PostEffect;
+class RenderImage;
 class Renderer;
 class Texture;
 class VirtualCamera;
 
 // Draws the frame: the camera rig moves the main camera, every renderer gets its per-frame step,
-// the world is drawn in sorting order through the main camera, then the overlays (the UI
+// the world is drawn in sorting order through the main camera (into an image for the main
+// camera's post effects, which then make the output; see PostEffect), then the overlays (the UI
 // canvases) in their order. One per engine, made on first use; it runs in the Render phase of
 // every frame (order kPhaseOrder, so other Render-phase systems with a lower order run first).
 class RenderSystem {
@@ -68,9 +71,10 @@ public:
     const std::vector<Ref<VirtualCamera>>& VirtualCameras() const { return mVirtualCameras; }
 
     struct FrameStats {
-        int renderers = 0;  // active renderers
-        int drawn = 0;      // inside the view
-        int drawCalls = 0;  // for the world
+        int renderers = 0;    // active renderers
+        int drawn = 0;        // inside the view
+        int drawCalls = 0;    // for the world
+        int postEffects = 0;  // post effects run
     };
     const FrameStats& LastFrame() const { return mStats; }
 
@@ -83,17 +87,43 @@ public:
     void Unregister(VirtualCamera* camera);
     void Register(CameraBrain* brain);
     void Unregister(CameraBrain* brain);
+    void Register(PostEffect* effect);
+    void Unregister(PostEffect* effect);
+
+    // Temporary images (RenderImage::GetTemporary / ReleaseTemporary). Released images are
+    // kept for reuse for a few frames; one still taken when the frame ends is released then
+    // (and reported once).
+    std::shared_ptr<RenderImage> GetTemporaryImage(int width, int height);
+    void ReleaseTemporaryImage(const std::shared_ptr<RenderImage>& image);
+    struct TemporaryImageInfo {
+        int width = 0;
+        int height = 0;
+        bool taken = false;
+    };
+    // The pool as it is now (for tests and diagnostics).
+    std::vector<TemporaryImageInfo> TemporaryImages() const;
 
 private:
     friend class EngineLocal<RenderSystem>;
     RenderSystem();
     void UpdateCameraRig();
     void PurgeTextures();
+    // The active post effects on the main camera's object, in component order.
+    std::vector<Ref<PostEffect>> CameraEffects(Camera* camera) const;
+    void RunPostEffects(const std::vector<Ref<PostEffect>>& effects,
+                        const std::shared_ptr<RenderImage>& world);
+    void TrimTemporaryImages();
+    void DropTemporaryImages();
 
     struct Overlay {
         int id;
         int order;
         std::function<void(RenderBackend&)> painter;
+    };
+    struct PooledImage {
+        std::shared_ptr<RenderImage> image;
+        bool taken = false;
+        int64_t lastUsed = 0;  // frame number
     };
     struct CachedTexture {
         Ref<Texture> texture;
@@ -107,6 +137,11 @@ private:
     std::vector<Ref<Camera>> mCameras;
     std::vector<Ref<VirtualCamera>> mVirtualCameras;
     std::vector<Ref<CameraBrain>> mBrains;
+    std::vector<Ref<PostEffect>> mPostEffects;
+    std::vector<PooledImage> mImagePool;
+    std::shared_ptr<RenderImage> mOutputImage;
+    bool mReportedNoTargets = false;
+    bool mReportedUnreleased = false;
     std::vector<Overlay> mOverlays;
     int mNextOverlayId = 0;
     std::unordered_map<uint64_t, CachedTexture> mTextures;

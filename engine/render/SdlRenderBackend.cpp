@@ -19,6 +19,10 @@ Uint8 ToByte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
 }
 
+SDL_BlendMode ToSdl(BlendMode mode) {
+    return mode == BlendMode::Replace ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateOffscreen(int width, int height,
@@ -106,12 +110,60 @@ TextureId SdlRenderBackend::CreateTexture(int width, int height, const uint8_t* 
 void SdlRenderBackend::DestroyTexture(TextureId id) {
     auto it = mTextures.find(id);
     if (it == mTextures.end()) return;
+    if (mTarget == id) SetRenderTarget(0);
     SDL_DestroyTexture(it->second);
     mTextures.erase(it);
+    mTargets.erase(id);
+}
+
+TextureId SdlRenderBackend::CreateRenderTarget(int width, int height) {
+    if (width <= 0 || height <= 0 || !SDL_RenderTargetSupported(mRenderer)) return 0;
+    SDL_Texture* texture =
+        SDL_CreateTexture(mRenderer, kRgbaFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!texture) {
+        Log::Error(std::string("SdlRenderBackend: cannot create a render target of ") +
+                   std::to_string(width) + "x" + std::to_string(height) + ": " + SDL_GetError());
+        return 0;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    TextureId id = ++mNextTexture;
+    mTextures[id] = texture;
+    mTargets.insert(id);
+    // A new target holds whatever memory it got: start it transparent.
+    TextureId previous = mTarget;
+    SetRenderTarget(id);
+    Clear(Color::Clear());
+    SetRenderTarget(previous);
+    return id;
+}
+
+bool SdlRenderBackend::SetRenderTarget(TextureId target) {
+    SDL_Texture* texture = nullptr;
+    if (target != 0) {
+        if (!mTargets.count(target)) return false;
+        texture = mTextures.at(target);
+    }
+    if (SDL_SetRenderTarget(mRenderer, texture) != 0) {
+        Log::Error(std::string("SdlRenderBackend: cannot switch the render target: ") +
+                   SDL_GetError());
+        return false;
+    }
+    mTarget = target;
+    SDL_RenderSetClipRect(mRenderer, nullptr);
+    return true;
+}
+
+void SdlRenderBackend::Clear(const Color& color) {
+    SDL_SetRenderDrawColor(mRenderer, ToByte(color.r), ToByte(color.g), ToByte(color.b),
+                           ToByte(color.a));
+    SDL_RenderClear(mRenderer);
 }
 
 void SdlRenderBackend::BeginFrame(const Color& clear) {
     mInFrame = true;
+    if (mTarget != 0) SetRenderTarget(0);
+    mBlend = BlendMode::Alpha;
     SDL_RenderSetClipRect(mRenderer, nullptr);
     SDL_SetRenderDrawColor(mRenderer, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b),
                            ToByte(clear.a));
@@ -149,6 +201,11 @@ void SdlRenderBackend::DrawTriangles(TextureId texture, const std::vector<Render
     }
     const float* positions = mPositions.data();
     const int positionStride = 2 * sizeof(float);
+    // The blend mode is taken when the geometry is queued, so it may change between calls.
+    if (sdlTexture)
+        SDL_SetTextureBlendMode(sdlTexture, ToSdl(mBlend));
+    else
+        SDL_SetRenderDrawBlendMode(mRenderer, ToSdl(mBlend));
     SDL_RenderGeometryRaw(mRenderer, sdlTexture, positions, positionStride,
                           reinterpret_cast<const SDL_Color*>(mColors.data()), sizeof(uint32_t),
                           &vertices[0].uv.x, stride, static_cast<int>(vertices.size()),
@@ -167,6 +224,8 @@ void SdlRenderBackend::SetClip(const std::optional<PixelRect>& clip) {
 }
 
 void SdlRenderBackend::EndFrame() {
+    if (mTarget != 0) SetRenderTarget(0);
+    mBlend = BlendMode::Alpha;
     mInFrame = false;
     mHasFrame = true;
     if (mSurface) {

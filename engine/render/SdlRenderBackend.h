@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/render/RenderBackend.h"
@@ -40,6 +41,10 @@ public:
     void EndFrame() override;
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
     void SetRetainFrames(bool retain) override { mRetain = retain; }
+    TextureId CreateRenderTarget(int width, int height) override;
+    bool SetRenderTarget(TextureId target) override;
+    void Clear(const Color& color) override;
+    void SetBlendMode(BlendMode mode) override { mBlend = mode; }
 
     bool IsOffscreen() const { return mSurface != nullptr; }
     // The SDL renderer's name ("software", "opengl", ...).
@@ -50,9 +55,12 @@ private:
     bool CopyFrame(std::vector<uint8_t>& rgba, int& width, int& height);
 
     SDL_Renderer* mRenderer = nullptr;
-    SDL_Surface* mSurface = nullptr;  // offscreen only
-    std::shared_ptr<void> mOwner;     // window renderers only
-    std::unordered_map<TextureId, SDL_Texture*> mTextures;
+    SDL_Surface* mSurface = nullptr;                        // offscreen only
+    std::shared_ptr<void> mOwner;                           // window renderers only
+    std::unordered_map<TextureId, SDL_Texture*> mTextures;  // render targets too
+    std::unordered_set<TextureId> mTargets;
+    TextureId mTarget = 0;  // where drawing goes; 0 is the output
+    BlendMode mBlend = BlendMode::Alpha;
     TextureId mNextTexture = 0;
     bool mRetain = false;
     bool mHasFrame = false;
