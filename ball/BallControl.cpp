@@ -39,6 +39,13 @@ static const engine::ComponentRegistration<BallControl> kBallControl("BallContro
     t.Method("CreateShadowBall1", &BallControl::CreateShadowBall1);
     t.Method("Die", &BallControl::Die);
     t.Method("Reborn", &BallControl::Reborn);
+    t.Method("CannonShot", &BallControl::CannonShot);
+    t.Method("ClearTrail", &BallControl::ClearTrail);
+    // Called by the ball's animations.
+    t.Method("Invincible", &BallControl::Invincible);
+    t.Method("StartCountInvincible", &BallControl::StartCountInvincible);
+    t.Method("StartBomb", &BallControl::StartBomb);
+    t.Method("EndBomb", &BallControl::EndBomb);
 });
 
 namespace {
@@ -295,7 +302,12 @@ void BallControl::BallMove() {
 
 void BallControl::HandleTriggerEnter(engine::Collider2D& other) {
     engine::GameObject* go = other.gameObject();
-    if (go && go->name() == "tutorial2Trigger" && CheckShowTouchLearn()) StartLearn2();
+    if (!go) return;
+    if (go->CompareTag("Thorn") && !isInvincible)
+        TouchThorn();
+    else if (go->CompareTag("Bullet") && !isInvincible)
+        TouchBullet();
+    if (go->name() == "tutorial2Trigger" && CheckShowTouchLearn()) StartLearn2();
 }
 
 void BallControl::HandleTriggerExit(engine::Collider2D& other) {
@@ -323,7 +335,7 @@ void BallControl::HandleCollisionEnter(engine::Collision2D& collision) {
         Taptic(TapticImpactType::Light);
         SampleSound2D::PlayEffect("HItWall" + std::to_string(TolvikUtils::RandomInt(1, 2)));
     } else if (go->CompareTag("Thorn") && !isInvincible) {
-        // The thorn rule itself (immunity, extra life, death) belongs to the hazard states.
+        TouchThorn();
         Taptic(TapticImpactType::Light);
     }
 }
@@ -331,33 +343,6 @@ void BallControl::HandleCollisionEnter(engine::Collision2D& collision) {
 void BallControl::SpawnEffect(std::string_view path, engine::Vector3 position,
                               engine::Quaternion rotation) {
     TolvikUtils::InstantiateTemplate(path, position, rotation, nullptr);
-}
-
-// ---- Hazards: the touch-related parts -----------------------------------------------------------
-
-void BallControl::TouchCannon(Cannon*) {
-    if (isInCannon) return;
-    if (isTouch) HandleMoveEnd();
-    CancelTouch();
-}
-
-void BallControl::Transport(engine::Transform*, engine::Transform*) {}
-void BallControl::PrepareIce() {}
-void BallControl::CheckDie() {}
-void BallControl::DropInWater() {}
-
-void BallControl::Die() {
-    GameManager* gm = GameManager::Instance();
-    if (gm && gm->CheckLevelStartFinish()) return;
-    isDie = true;
-    CancelTouch();
-}
-
-void BallControl::Reborn() {
-    isTouchThorn = false;
-    isDie = false;
-    isShootingOut = false;
-    TolvikUtils::SetActive(hintGo.Get(), true);
 }
 
 }  // namespace slingball

@@ -30,9 +30,12 @@ class HandlePanel;
 // dotted aim line shows the coming path.
 //
 // The definition is split by concern: BallControl.cpp (creation, skin, the frame step, contacts),
-// BallControlTouch.cpp (touch, launch, cancel, tutorial) and BallControlAimLine.cpp (the dots).
-// The followers of the skills are reached by object name and registered method name, and every
-// look-up of one is guarded: a scene without them works.
+// BallControlTouch.cpp (touch, launch, cancel, tutorial), BallControlAimLine.cpp (the dots) and
+// BallControlHazards.cpp (what harms, holds or moves the ball: thorns, bullets, lasers, water,
+// ice, invincibility, cannons, teleporters, death, rebirth, the finishing pose).
+// The followers of the skills are reached by object name and registered method name, their
+// protections through the interfaces of BallProtections.h, and every look-up of one is guarded:
+// a scene without them works.
 class BallControl : public BallControlBase {
 public:
     // ---- Parts ----------------------------------------------------------------------------
@@ -58,9 +61,9 @@ public:
     engine::Ref<engine::GameObject> hintGo;
 
     // ---- Motion ---------------------------------------------------------------------------
-    float maxSpeed = 30;      // ceiling of the kept speed
-    float normalSpeed = 10;   // launch speed and floor of the kept speed; the skin's speed
-    float currentSpeed = 0;   // the speed the next launch uses
+    float maxSpeed = 30;     // ceiling of the kept speed
+    float normalSpeed = 10;  // launch speed and floor of the kept speed; the skin's speed
+    float currentSpeed = 0;  // the speed the next launch uses
     engine::Vector2 currentDirection{0, 0};
     bool isShootingOut = false;  // launched in this life
     bool isInCannon = false;
@@ -133,20 +136,50 @@ public:
     void EndLearn2();
 
     // ---- Hazards ------------------------------------------------------------------------------
-    // The touch-related part of each: a cannon entry ends the touch (released, then cancelled);
-    // death cancels the touch; rebirth makes the ball wait for a new first drag. The rest of
-    // the hazard rules (cannon ride, teleport, ice, laser, water, thorns, bullets,
-    // invincibility, finishing pose) is not handled yet: these do nothing more.
+    // Every deadly contact climbs the same ladder, first match wins: nothing while invincible
+    // (or dead), then the hazard's skill immunity (thorns, water), then an extra life (0.5 s of
+    // game-time invincibility), then death (the cause flag on GameManager and LevelFail, whose
+    // OnLevelFail calls Die).
+
+    // A thorn (trigger or collision tagged "Thorn"): immunity, extra life or death.
+    void TouchThorn();
+    // An enemy bullet (trigger tagged "Bullet"): extra life or death.
+    void TouchBullet();
+    // Enters `cannon`: a running touch is released (launching) and then cancelled; the ball is
+    // held at the cannon, pointed along its up axis, and CannonShot follows 0.5 s of game time
+    // later. Ignored while in a cannon already.
     void TouchCannon(Cannon* cannon) override;
+    // Out of the cannon at 45 units per second; targets are pass-through until the next
+    // collision or press.
+    void CannonShot();
+    // Moves the body to the exit keeping its velocity; the old trail stays at the entry and
+    // fades, a fresh copy follows the ball and is cleared 0.02 s later.
     void Transport(engine::Transform* fromTrans, engine::Transform* toTrans) override;
-    void PrepareIce() override;
+    void ClearTrail();
+    // A laser: ignored before the first launch and once all targets are down.
     void CheckDie() override;
+    // Water under the ball: ignored once all targets are down; immunity, extra life or drowning.
     void DropInWater() override;
+    // Ice touched: 1 s of warning (the ball moves on, releases launch nothing), then frozen for
+    // 2 s, then 2 s in which ice has no effect. All game time.
+    void PrepareIce() override;
+    void Ice();
+    void IceCoolDown();
+    void UpdateIce();
+    // OnLevelFail: the ball stops, the bomb camera takes it; ignored once all targets are down.
     void Die();
+    // OnLevelReborn: the ball waits where it died, invincible until 0.5 s after its next
+    // launch; a finish held back while it was dead is raised now.
     void Reborn();
-    void UpdateIce() {}
-    void UpdateInvincible() {}
-    void FinishBomb() {}
+    // Animation events: invincible with the timer stopped / the timer running.
+    void Invincible();
+    void StartCountInvincible();
+    void UpdateInvincible();
+    // Animation events of the death: the bomb camera's shake on and off.
+    void StartBomb();
+    void EndBomb();
+    // Sub level 3, once, when all targets are down: the ball stops and strikes its pose.
+    void FinishBomb();
 
     // ---- Component hooks ----------------------------------------------------------------------
     void Awake() override;
@@ -155,6 +188,16 @@ public:
     void OnDestroy() override;
 
 private:
+    // The protection a follower offers (a component of its object implementing T), or none.
+    template <class T>
+    static T* FindProtection(const engine::Ref<engine::GameObject>& follower);
+    // Ladder steps: a spare life used (and the ball made invincible), or false.
+    bool UseExtraLife();
+    // A dead ball is out of play: a second contact delivered in the step that killed it (or a
+    // thawing body) must not fail the level again or spend a life.
+    bool IgnoresHazards() const { return isInvincible || isDie; }
+    // The bomb camera (following the ball) on and the normal one off, or the other way round.
+    void UseBombCamera(bool bomb);
     void FollowersTouch(bool touch);
     void FindAimLine();
     void ApplySkin(bool first);

@@ -11,6 +11,7 @@
 namespace slingball {
 
 static const engine::ComponentRegistration<HandlePanel> kHandlePanel("HandlePanel", [](auto& t) {
+    t.template Base<EffectWidget>();
     t.Field("minStartDragOffset", &HandlePanel::minStartDragOffset);
     t.Field("haveMaxDistance", &HandlePanel::haveMaxDistance);
     t.Field("maxDistance", &HandlePanel::maxDistance);
@@ -39,7 +40,7 @@ engine::Vector2 ClampLength(engine::Vector2 v, float maxLength) {
 
 }  // namespace
 
-void HandlePanel::Awake() { InitUI(); }
+void HandlePanel::SuperOnAwake() { InitUI(); }
 
 void HandlePanel::InitUI() {
     Rect_BG_Rocker = engine::Ref<engine::RectTransform>(FindRect(gameObject(), "bg"));

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/EventDelegates.h"
-#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "ui/EffectWidget.h"
 
 namespace engine {
 class RectTransform;
@@ -19,7 +19,9 @@ class UGUIDrag;
 //
 // Positions are in the panel's local plane (the parent of "bg", "mask" and "circle", whose
 // anchors are expected at the panel's centre, so an anchored position is a local position).
-class HandlePanel : public engine::Component {
+//
+// A panel of the panel framework: its creation step (SuperOnAwake) is InitUI.
+class HandlePanel : public EffectWidget {
 public:
     static constexpr std::string_view IS_AIM_ON_KEY = "is_aim_on";
 
@@ -52,7 +54,8 @@ public:
     void OnRockerDraging(engine::RectTransform* rect, engine::Vector2 pos);
     void OnRockerDragEnd(engine::RectTransform* rect, engine::Vector2 pos);
 
-    void Awake() override;
+    void SuperOnAwake() override;
+    void SuperOnStart() override {}
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

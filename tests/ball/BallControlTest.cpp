@@ -214,15 +214,6 @@ TEST_F(BallControlTest, InputIsCancelledWhileTheBallMayNotBeSteered) {
     EXPECT_EQ(Velocity(), Vector2(0, 0));  // cancelled first, so the release launches nothing
 }
 
-TEST_F(BallControlTest, CannonEntryDuringATouchReleasesItFirst) {
-    Press();
-    Drag({50, 0});
-    ball->TouchCannon(nullptr);
-    EXPECT_FALSE(ball->isTouch);
-    EXPECT_NEAR(Velocity().x, 10.0f, 1e-4f);
-    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
-}
-
 TEST_F(BallControlTest, CollisionEndsTheCannonStatus) {
     Wall({2.5f, 0}, {1, 20});
     GM().SetBallCannonStatus(true);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ball/HandlePanel.h"
+#include "engine/ui/CanvasGroup.h"
+#include "ui/PanelManager.h"
 #include "tests/ball/BallFixture.h"
 
 namespace slingball::test {
@@ -83,6 +85,36 @@ TEST_F(HandlePanelTest, DragSourceFeedsTheRocker) {
     drag->Event_DragEnd.Invoke(panel->Rect_Mask.Get(), {-40, 0});
     EXPECT_EQ(log, (std::vector<std::string>{"start", "info", "end"}));
     EXPECT_NEAR(aimZ, 270.0f, 1e-3f);
+}
+
+// The shipped rocker made through the panel factory: its creation step has found its parts by
+// the time the factory hands it out, and it fades in like any panel, letting touches through
+// until the fade is done.
+TEST_F(HandlePanelTest, ShippedRockerIsAPanelOfTheFramework) {
+    engine::Transform* canvas = panel->transform()->parent();
+    HandlePanel* seen = nullptr;
+    bool partsAtCallback = false;
+    HandlePanel* shipped = PanelManager::Create<HandlePanel>(
+        "UI/Prefabs/HandlePanel", canvas,
+        [&](HandlePanel* p) {
+            seen = p;
+            partsAtCallback = p->Rect_BG_Rocker && p->Rect_Mask && p->Rect_Circle;
+        },
+        PanelManager::CloseType::FadeIn, 0.3f);
+    ASSERT_NE(shipped, nullptr);
+    EXPECT_EQ(seen, shipped);
+    EXPECT_TRUE(partsAtCallback);
+    EXPECT_TRUE(shipped->mCanvasScaler);
+    ASSERT_TRUE(shipped->mCanvasGroup);
+    EXPECT_FALSE(shipped->mCanvasGroup->blocksRaycasts);
+    RunFor(0.4);
+    EXPECT_TRUE(shipped->mCanvasGroup->blocksRaycasts);
+    EXPECT_FLOAT_EQ(shipped->mCanvasGroup->alpha, 1.0f);
+
+    int starts = 0;
+    shipped->OnMoveStart.Add([&] { ++starts; });
+    shipped->OnRockerPointerDown(nullptr, {10, 10});
+    EXPECT_EQ(starts, 1);
 }
 
 }  // namespace
