@@ -14,13 +14,16 @@ void Prohibit::Awake() {
     ItemBase::Awake();
     engine::GameObject* self = gameObject();
     MoveWallGo = engine::Ref<engine::GameObject>(TolvikUtils::FindObject(self, "MoveWall"));
-    wayPointList.clear();
+    // Waypoint children give the route; without any, the list set on the object stands (a
+    // level draws it as a polyline whose points go to wayPointList).
+    std::vector<engine::Vector3> points;
     for (int i = 1; i <= kMaxWayPoints; ++i) {
         engine::GameObject* point =
             TolvikUtils::FindObject(self, "WayPoint (" + std::to_string(i) + ")");
         if (!point) break;
-        wayPointList.push_back(point->transform()->localPosition());
+        points.push_back(point->transform()->localPosition());
     }
+    if (!points.empty()) wayPointList = std::move(points);
     DrawPath();
 }
 

@@ -1,0 +1,102 @@
+#include "tests/assets/objects/ObjectWorld.h"
+
+#include "config/ConfigManager.h"
+#include "core/PoolManager.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/Time.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/VirtualCamera.h"
+#include "game/LevelBuild.h"
+#include "skills/SkillManager.h"
+#include "tests/support/GameServices.h"
+
+namespace slingball::test {
+
+static const engine::ComponentRegistration<TestBall> kTestBall("TestBall", [](auto&) {});
+static const engine::ComponentRegistration<CoinBarCounter> kCoinBarCounter(
+    "CoinBarCounter", [](auto& t) {
+        t.Method("AddCoinAni", &CoinBarCounter::AddCoinAni);
+        t.Method("AddDiamondAni", &CoinBarCounter::AddDiamondAni);
+    });
+
+void ObjectWorld::SetUp() {
+    testing_support::ResetGameServices();
+    ConfigManager::SetTextSource(
+        [](std::string_view name) { return testing_support::ShippedTable(name); });
+    prefs.OpenMemory();
+    engine::PlayerPrefs::Use(&prefs);
+    ASSERT_TRUE(engine::ProjectSettings::Load(SLINGBALL_ASSETS_DIR "/ProjectSettings.json"));
+    EngineFixture::SetUp();
+    engine::Time::PinWallClock(1773136800);                 // 2026-03-10
+    engine::PlayerPrefs::SetInt("CurrentShowBigLevel", 1);  // not a diamond level
+    // The managers first: their creation logs its own lines.
+    GameManager::Instance();
+    SkillManager::Instance();
+    PoolManager::Instance();
+    BuildScene();
+}
+
+void ObjectWorld::TearDown() {
+    EngineFixture::TearDown();
+    engine::PlayerPrefs::Use(nullptr);
+    engine::ProjectSettings::ResetToDefaults();
+    testing_support::ResetGameServices();
+}
+
+void ObjectWorld::BuildScene() {
+    engine::GameObject* camera = engine::GameObject::Create("Camera");
+    engine::GameObject::Create("NormalCamera", camera->transform())
+        ->AddComponent<engine::VirtualCamera>();
+    engine::GameObject::Create("BombCamera", camera->transform())
+        ->AddComponent<engine::VirtualCamera>();
+
+    engine::GameObject* top = engine::GameObject::Create("TopCanvas");
+    engine::GameObject* layer = engine::GameObject::Create("CoinLayer", top->transform());
+    mCoinBar = engine::Ref<CoinBarCounter>(layer->AddComponent<CoinBarCounter>());
+    engine::GameObject::Create("targetPos", layer->transform())
+        ->transform()
+        ->SetPosition({-4, 40, 0});
+    engine::GameObject::Create("diamondIcon", layer->transform())
+        ->transform()
+        ->SetPosition({4, 40, 0});
+    layer->SetActive(false);
+
+    engine::GameObject* canvas = engine::GameObject::Create("Canvas");
+    engine::GameObject* panel = engine::GameObject::Create("InLevelPanel", canvas->transform());
+    engine::GameObject::Create("skillbox", panel->transform())->SetActive(false);
+
+    mGame = engine::Ref<engine::GameObject>(engine::GameObject::Create("Game"));
+}
+
+engine::GameObject* ObjectWorld::BuildLevel(DifficultyType variant) {
+    engine::GameObject* level = LevelBuild::SpawnLayout("ObjectTest", mGame->transform());
+    if (!level) return nullptr;
+    level->SetName("currentLevel");
+    LevelBuild::SetLevelProperty(level, variant);
+    LevelBuild::ChangeTileMapSkin(level);
+    GM().SetLevelTargetNum(LevelBuild::GetTargetNumbers(level));
+    mLevel = engine::Ref<engine::GameObject>(level);
+    Seconds(0.2);
+    return level;
+}
+
+TestBall* ObjectWorld::Ball(engine::Vector2 position, engine::Vector2 velocity) {
+    engine::GameObject* go = engine::GameObject::Create("testBall");
+    go->SetTag("Ball");
+    go->SetLayer(engine::ProjectSettings::NameToLayer("Ball"));
+    go->transform()->SetPosition({position.x, position.y, 0});
+    auto* body = go->AddComponent<engine::Rigidbody2D>();
+    body->SetVelocity(velocity);
+    go->AddComponent<engine::CircleCollider2D>()->SetRadius(0.3f);
+    return go->AddComponent<TestBall>();
+}
+
+engine::Vector2 ObjectWorld::At(const engine::GameObject* go) {
+    const engine::Vector3 p = go->transform()->position();
+    return {p.x, p.y};
+}
+
+}  // namespace slingball::test
