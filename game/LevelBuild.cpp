@@ -45,10 +45,12 @@ void LevelBuild::SetLevelProperty(engine::GameObject* layout, DifficultyType var
     if (engine::GameObject* skillMap = Find(layout, "SkillMap"))
         skillMap->SetActive(gm && gm->IsCreateSkillBox());
     engine::Log::Write("CurrentLevelDifficult:" + ToString(variant));
+    // The groups are the layout's own children: deeper objects of those names are parts of
+    // level objects (a tree's style "1").
     const char* groups[] = {"1", "2", "3"};
-    for (const char* group : groups) TolvikUtils::SetActive(Find(layout, group), false);
+    for (const char* group : groups) TolvikUtils::SetActive(TolvikUtils::FindObjectByName(layout, group), false);
     int index = static_cast<int>(variant) - static_cast<int>(DifficultyType::Easy);
-    if (index >= 0 && index < 3) TolvikUtils::SetActive(Find(layout, groups[index]), true);
+    if (index >= 0 && index < 3) TolvikUtils::SetActive(TolvikUtils::FindObjectByName(layout, groups[index]), true);
 }
 
 void LevelBuild::ChangeTileMapSkin(engine::GameObject* layout) {

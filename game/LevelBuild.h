@@ -27,8 +27,9 @@ public:
     // A copy of the layout `layoutName` under `parent`; none (with an error) when there is no
     // such layout.
     static engine::GameObject* SpawnLayout(std::string_view layoutName, engine::Transform* parent);
-    // The skill map shown only when a skill box is due; of the variant groups "1", "2", "3"
-    // only the one for `variant` stays active (Easy, Normal, Hard; none for the others).
+    // The skill map shown only when a skill box is due; of the variant groups, the layout's
+    // children "1", "2", "3", only the one for `variant` stays active (Easy, Normal, Hard;
+    // none for the others).
     static void SetLevelProperty(engine::GameObject* layout, DifficultyType variant);
     // The decor style, the layout's half-tile shift for an even ground width, and the ground's
     // (and an active skill map's) tiles swapped to that style.

@@ -36,6 +36,11 @@ void Sandbox::Awake() {
     gm->CurrentSlowTime = gm->GetCurrentSlowTime();
 }
 
+void Sandbox::Start() {
+    // The layout is shown: its objects start their show (the rabbits' anger), as in the game.
+    if (GameManager* gm = GameManager::Instance()) gm->OnLevelLoadFinish.Invoke();
+}
+
 void Sandbox::OnDestroy() { BallStateDump::Hide(); }
 
 void Sandbox::Update() {

@@ -30,6 +30,7 @@ public:
     engine::Ref<BallControl> ball;
 
     void Awake() override;
+    void Start() override;
     // The level's countdown, as the game scene runs it.
     void Update() override;
     void OnDestroy() override;

@@ -50,7 +50,7 @@ int Canvas::SortingOrder() const {
 
 void Canvas::UpdateRootPlacement() {
     RectTransform* rt = rectTransform();
-    if (!rt || !isRootCanvas()) return;
+    if (!rt || !isRootCanvas() || renderMode == RenderMode::WorldSpace) return;
     float s = ScaleFactor();
     float w = static_cast<float>(Screen::width());
     float h = static_cast<float>(Screen::height());
@@ -78,6 +78,9 @@ void Canvas::UpdateRootPlacement() {
 
 Vector3 Canvas::PixelToWorld(const Vector2& pixel) const {
     const Canvas* root = rootCanvas();
+    if (root->renderMode == RenderMode::WorldSpace) {
+        if (const Camera* camera = Camera::main()) return camera->View().ScreenToWorld(pixel);
+    }
     RectTransform* rt = root->rectTransform();
     if (!rt) return {pixel.x, pixel.y, 0};
     float s = ScaleFactor();
@@ -87,6 +90,18 @@ Vector3 Canvas::PixelToWorld(const Vector2& pixel) const {
 }
 
 glm::mat4 Canvas::WorldToPixelMatrix() const {
+    if (rootCanvas()->renderMode == RenderMode::WorldSpace) {
+        if (const Camera* camera = Camera::main()) {
+            CameraView view = camera->View();
+            float ppu = view.PixelsPerUnit();
+            glm::mat4 worldToPixel(1);
+            worldToPixel[0][0] = ppu;
+            worldToPixel[1][1] = -ppu;
+            worldToPixel[3][0] = view.width * 0.5f - view.center.x * ppu;
+            worldToPixel[3][1] = view.height * 0.5f + view.center.y * ppu;
+            return worldToPixel;
+        }
+    }
     RectTransform* rt = rootCanvas()->rectTransform();
     if (!rt) return glm::mat4(1);
     float s = ScaleFactor();

@@ -11,9 +11,9 @@ namespace engine {
 class Camera;
 class RectTransform;
 
-// The root of a UI tree, drawn over the world. A root canvas (one without a canvas above it)
-// covers the screen: its rectangle is the screen size in canvas units (pixels divided by the
-// scale factor of its CanvasScaler) and it is placed
+// The root of a UI tree, drawn over the world. A screen canvas covers the screen: its rectangle
+// is the screen size in canvas units (pixels divided by the scale factor of its CanvasScaler)
+// and it is placed
 //   ScreenSpaceOverlay  with world units = output pixels, origin at the bottom-left, y up
 //   ScreenSpaceCamera   planeDistance in front of worldCamera (the main camera when unset),
 //                       filling its view, so that world positions of UI objects line up with
@@ -24,7 +24,7 @@ class RectTransform;
 // hierarchy order (later siblings on top). Every canvas takes pointer events.
 class Canvas : public Component {
 public:
-    enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1 };
+    enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;
@@ -50,7 +50,8 @@ public:
     // The same as a matrix (pixel x, y; z along the canvas normal).
     glm::mat4 WorldToPixelMatrix() const;
 
-    // Lays a root canvas over the screen (or the camera's view); nested canvases do nothing.
+    // Lays a root screen canvas over the screen (or the camera's view); nested and world
+    // canvases do nothing.
     // The UI does this every frame; call it after changing the screen size to see the new
     // layout at once.
     void UpdateRootPlacement();
@@ -61,7 +62,7 @@ public:
 
 template <>
 struct FieldCodec<Canvas::RenderMode> : EnumFieldCodec<Canvas::RenderMode> {
-    static constexpr const char* kNames[] = {"ScreenSpaceOverlay", "ScreenSpaceCamera"};
+    static constexpr const char* kNames[] = {"ScreenSpaceOverlay", "ScreenSpaceCamera", "WorldSpace"};
 };
 
 }  // namespace engine

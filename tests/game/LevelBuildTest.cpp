@@ -54,7 +54,11 @@ TEST_F(LevelBuildTest, OnlyTheChosenVariantGroupStaysAndOnlyItsTargetsCount) {
         engine::GameObject::Create("target", layout->transform())->AddComponent<Target>();
         engine::GameObject* one = Group(layout, "1", 2);
         engine::GameObject* two = Group(layout, "2", 3);
+        // A level object's own part named like a group (a tree's style "3") is not a group.
+        engine::GameObject* tree = engine::GameObject::Create("tree", layout->transform());
+        engine::GameObject* style = engine::GameObject::Create("3", tree->transform());
         LevelBuild::SetLevelProperty(layout, c.variant);
+        EXPECT_TRUE(style->activeSelf());
         EXPECT_EQ(one->activeSelf(), c.one);
         EXPECT_EQ(two->activeSelf(), c.two);
         EXPECT_EQ(LevelBuild::GetTargetNumbers(layout), c.targets);

@@ -522,17 +522,6 @@ def diamond_icon(size=48):
     return img
 
 
-def plus_sign(size=32):
-    img = Image(size, size)
-    c = size / 2
-    gold_dark, gold = (150, 80, 10, 255), (255, 220, 80, 255)
-    img.fill_box(rounded_rect(c - 4.5, 3, c + 4.5, size - 3, 3), gold_dark, (0, 0, size, size))
-    img.fill_box(rounded_rect(3, c - 4.5, size - 3, c + 4.5, 3), gold_dark, (0, 0, size, size))
-    img.fill_box(rounded_rect(c - 2.5, 5, c + 2.5, size - 5, 2), gold, (0, 0, size, size))
-    img.fill_box(rounded_rect(5, c - 2.5, size - 5, c + 2.5, 2), gold, (0, 0, size, size))
-    return img
-
-
 # ---- UI: touch rocker and slow-motion ring ------------------------------------------------------------
 
 def rocker_base(size=256):
@@ -974,16 +963,17 @@ def effect_templates():
         {"type": "Animator", "controller": FX_ANIM + "AddCoinHint"},
     ], [
         node("content", children=[
-            node("plus", [sprite(FX_TEX + "plus", 2, layer="Effect")], position=[-0.45, 0, 0], scale=[0.7, 0.7, 1]),
-            {"name": "num", "rect": {"position": [0.1, 0, 0], "sizeDelta": [1, 0.5]},
-             "components": [{"type": "Text", "text": "+1", "fontSize": 40, "alignment": "MiddleCenter",
+            # A world-space canvas of its own: 120 x 50 canvas units, 1.2 x 0.5 world units.
+            {"name": "num", "rect": {"position": [-0.35, 0, 0], "sizeDelta": [120, 50], "scale": [0.01, 0.01, 1]},
+             "components": [{"type": "Canvas", "renderMode": "WorldSpace"},
+                            {"type": "Text", "text": "+1", "fontSize": 44, "alignment": "MiddleRight",
                              "color": "#FFE066", "raycastTarget": False}]},
-            node("coin", [sprite(FX_TEX + "coin_icon", 2, layer="Effect")], position=[0.1, 0, 0], scale=[0.9, 0.9, 1]),
-            node("diamond", [sprite(FX_TEX + "diamond_icon", 2, layer="Effect")], position=[0.1, 0, 0],
+            node("coin", [sprite(FX_TEX + "coin_icon", 2, layer="Effect")], position=[0.5, 0, 0], scale=[0.9, 0.9, 1]),
+            node("diamond", [sprite(FX_TEX + "diamond_icon", 2, layer="Effect")], position=[0.5, 0, 0],
                  scale=[0.9, 0.9, 1], active=False),
         ]),
     ])
-    parts = ["content/plus", "content/num", "content/coin", "content/diamond"]
+    parts = ["content/num", "content/coin", "content/diamond"]
     clips["AddCoinHint_Show"] = clip(1.0, [
         track("content", "localPosition", (0, [0, 0, 0]), (1.0, [0, 0.9, 0])),
         track("content", "localScale", (0, [0.4, 0.4, 1]), (0.12, [1.2, 1.2, 1]), (0.22, one), (1.0, one)),
@@ -1004,7 +994,7 @@ def pictures():
     ball.update({"ice": ice_shell(), "shield": shield(), "aim_dot": dot(16, 6.5), "aim_ring": dot(24, 10),
                  "hint": hint_arrow(), "ice_shard": ice_shard(), "snowflake": snowflake()})
     effect = {"spark": soft(32), "flash": soft(64, 2.2), "star": sparkle(), "burst_ring": thin_ring(),
-              "coin_icon": coin_icon(), "diamond_icon": diamond_icon(), "plus": plus_sign()}
+              "coin_icon": coin_icon(), "diamond_icon": diamond_icon()}
     ui = {"rocker_base": rocker_base(), "rocker_knob": rocker_knob(),
           "ring_bg": ring_band(256, 100, 124, (20, 24, 48, 140)),
           "ring_fill": ring_band(256, 104, 120, WHITE)}

@@ -71,6 +71,41 @@ TEST_F(UiTest, SafeAreaIsTheWholeScreenUntilSet) {
     EXPECT_EQ(Screen::safeArea().height, 2340);
 }
 
+TEST_F(UiTest, WorldCanvasStaysWhereItsTransformPutsItUnderTheCamera) {
+    GameObject* cameraGo = GameObject::Create("Main Camera");
+    cameraGo->transform()->SetPosition({3, 4, -10});
+    Camera* camera = cameraGo->AddComponent<Camera>();
+    camera->orthographicSize = 5;
+
+    // A 100 x 50 label scaled to one world unit wide, standing at (5, 2) in the world.
+    GameObject* label = GameObject::Create("label", RectType());
+    label->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::WorldSpace;
+    RT(label)->SetSizeDelta({100, 50});
+    label->transform()->SetPosition({5, 2, 0});
+    label->transform()->SetLocalScale({0.01f, 0.01f, 1});
+    GameObject* icon = MakeImage("icon", label, {0, 0}, {100, 50});
+    Step();
+    EXPECT_EQ(RT(label)->rect().width, 100) << "not laid over the screen";
+    EXPECT_EQ(label->transform()->position(), Vector3(5, 2, 0));
+
+    // Its centre is drawn where the camera shows the world point (5, 2); moving the camera moves it.
+    int clicks = 0;
+    icon->AddComponent<Button>()->onClick += [&] { ++clicks; };
+    for (Vector3 cameraAt : {Vector3(3, 4, -10), Vector3(6, 1, -10)}) {
+        cameraGo->transform()->SetPosition(cameraAt);
+        Step();
+        Vector2 pixel;
+        ASSERT_TRUE(RectTransformUtility::CenterPixel(*RT(icon), pixel));
+        Vector3 expected = camera->WorldToScreenPoint({5, 2, 0});
+        EXPECT_NEAR(pixel.x, expected.x, 1e-2f);
+        EXPECT_NEAR(pixel.y, expected.y, 1e-2f);
+        // Pointer events reach it there.
+        int before = clicks;
+        Click(pixel.x, pixel.y);
+        EXPECT_EQ(clicks, before + 1);
+    }
+}
+
 TEST_F(UiTest, CameraCanvasLinesUpWithTheWorld) {
     GameObject* cameraGo = GameObject::Create("Main Camera");
     cameraGo->transform()->SetPosition({3, 4, -10});
