@@ -100,7 +100,7 @@ int ValidateAssets(const Options& options) {
     std::vector<std::pair<std::string, size_t>> rowCounts;
     {
         engine::LogCapture capture;
-        ValidateTables(problems, rowCounts);
+        ValidateTables(problems, rowCounts, root);
     }
     for (const std::string& p : problems) std::printf("%s\n", p.c_str());
     for (const auto& [table, rows] : rowCounts) std::printf("table %s: %zu rows\n", table.c_str(), rows);

@@ -24,7 +24,6 @@
 #include "config/SoundTemplate.h"
 #include "config/StringTemplate.h"
 #include "config/VideoTemplate.h"
-#include "engine/assets/Resources.h"
 
 namespace slingball {
 namespace {
@@ -104,7 +103,8 @@ struct Sheet {
 
 class Validator {
 public:
-    explicit Validator(std::vector<std::string>& problems) : mProblems(problems) {}
+    Validator(std::vector<std::string>& problems, std::filesystem::path assetRoot)
+        : mProblems(problems), mAssetRoot(std::move(assetRoot)) {}
 
     void Run(std::vector<std::pair<std::string, size_t>>& rowCounts) {
         Read<ChestItemTemplate>(ChestItemTemplate::kAssetName);
@@ -420,10 +420,10 @@ private:
 
     // Whether the clip's file is there; without an asset root (tables checked on their own)
     // there is nothing to look in.
-    static bool ClipExists(const std::string& clip) {
-        const std::filesystem::path& root = engine::Resources::Root();
-        if (root.empty()) return true;
-        return std::filesystem::exists(root / (clip + ".wav")) || std::filesystem::exists(root / (clip + ".ogg"));
+    bool ClipExists(const std::string& clip) const {
+        if (mAssetRoot.empty()) return true;
+        return std::filesystem::exists(mAssetRoot / (clip + ".wav")) ||
+               std::filesystem::exists(mAssetRoot / (clip + ".ogg"));
     }
 
     void CheckSounds() {
@@ -443,15 +443,17 @@ private:
     }
 
     std::vector<std::string>& mProblems;
+    std::filesystem::path mAssetRoot;
     std::vector<std::unique_ptr<Sheet>> mSheets;
 };
 
 }  // namespace
 
 bool ValidateTables(std::vector<std::string>& problems,
-                    std::vector<std::pair<std::string, size_t>>& rowCounts) {
+                    std::vector<std::pair<std::string, size_t>>& rowCounts,
+                    const std::filesystem::path& assetRoot) {
     size_t before = problems.size();
-    Validator(problems).Run(rowCounts);
+    Validator(problems, assetRoot).Run(rowCounts);
     return problems.size() == before;
 }
 

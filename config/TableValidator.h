@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,8 +16,10 @@ namespace slingball {
 //
 // Appends one line per fault to `problems` ("Tables/<name>.txt: <key or record N>: what is
 // wrong") and the number of records of every table asset to `rowCounts`, in fetch order with the
-// Chinese string table after the English one. True when nothing is wrong. Touches no table state.
+// Chinese string table after the English one. With an `assetRoot`, every sound clip's file
+// must be there too. True when nothing is wrong. Touches no table state.
 bool ValidateTables(std::vector<std::string>& problems,
-                    std::vector<std::pair<std::string, size_t>>& rowCounts);
+                    std::vector<std::pair<std::string, size_t>>& rowCounts,
+                    const std::filesystem::path& assetRoot = {});
 
 }  // namespace slingball

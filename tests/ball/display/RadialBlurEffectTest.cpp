@@ -6,6 +6,7 @@
 #include "ball/RadialBlurEffect.h"
 #include "engine/assets/PrefabLoader.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/ProjectSettings.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderImage.h"
 #include "engine/render/Shader.h"
@@ -27,6 +28,8 @@ protected:
     void SetUp() override {
         RenderFixture::SetUp();
         engine::Resources::SetRoot(SLINGBALL_ASSETS_DIR);
+        // Scene data names the game's tags ("MainCamera").
+        ASSERT_TRUE(engine::ProjectSettings::Load(SLINGBALL_ASSETS_DIR "/ProjectSettings.json"));
         camera->backgroundColor = engine::Color::Black();
         AddSprite("bar", SolidSprite(kWhite, 1, 2), {2, 0, 0});
     }
