@@ -24,8 +24,8 @@ namespace {
 constexpr float kDragPixels = 160;
 constexpr double kHoldSeconds = 0.12;
 // A new shot once the ball is this slow, or this long after the last one.
-constexpr float kRestingSpeed = 1.5f;
-constexpr double kShotInterval = 2.5;
+constexpr float kRestingSpeed = 3.0f;
+constexpr double kShotInterval = 1.0;
 constexpr float kBallRadius = 0.3f;
 
 BallControl* FindBall() {
@@ -39,7 +39,7 @@ std::vector<Target*> StandingTargets() {
         engine::Scene* scene = engine::SceneManager::GetSceneAt(i);
         for (engine::GameObject* root : scene->GetRootGameObjects())
             for (Target* t : root->GetComponentsInChildren<Target>(false))
-                if (t->isActiveAndEnabled()) targets.push_back(t);
+                if (t->isActiveAndEnabled() && t->lifeNum != 0) targets.push_back(t);  // 0: down
     }
     return targets;
 }

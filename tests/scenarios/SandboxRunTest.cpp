@@ -109,4 +109,19 @@ TEST_F(SandboxRunTest, AHeldTouchEndsByItselfAfterTheSlowTime) {
     EXPECT_EQ(after.Count("levelstart"), 1);
 }
 
+// Twenty seconds of play: the level's countdown is fifteen.
+TEST_F(SandboxRunTest, TheBuiltInPlayerClearsTheTestLevel) {
+    for (const char* variant : {"1", "3"}) {
+        SCOPED_TRACE(variant);
+        std::string log = (dir.Path() / ("autoplay" + std::string(variant) + ".log")).string();
+        testing_support::RunResult result = RunSlingball(
+            {"--headless", "--level", "ObjectTest", "--variant", variant, "--autoplay", "--seed", "7", "--frames",
+             "1200", "--log", log, "--data-dir", (dir.Path() / ("autoplay" + std::string(variant))).string()});
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        std::string lines = ReadFile(log);
+        EXPECT_NE(lines.find("level finish"), std::string::npos) << lines;
+        EXPECT_EQ(lines.find("Ball die"), std::string::npos) << lines;
+    }
+}
+
 }  // namespace
