@@ -268,6 +268,9 @@ void BallControl::UseBombCamera(bool bomb) {
                 virtualCamera->follow = engine::Ref<engine::Transform>(transform());
     }
     TolvikUtils::SetActive(mNormalCamera.Get(), !bomb);
+    // The start camera is never on beside the normal one, also after a death before the
+    // first touch.
+    if (!bomb) TolvikUtils::SetActive(mStartCamera.Get(), false);
 }
 
 void BallControl::Die() {

@@ -682,6 +682,17 @@ TEST_F(BallHazardsTest, RebornBallIsInvincibleUntilHalfASecondAfterItsFirstRelea
     EXPECT_TRUE(ball->isDie);
 }
 
+TEST_F(BallHazardsTest, ABallShotBeforeItsFirstTouchIsRebornUnderTheNormalCameraAlone) {
+    ASSERT_EQ(GM().GetCurrentSubLevel(), 1);
+    ASSERT_TRUE(Camera("StartCamera")->activeSelf());
+    ball->TouchBullet();  // a turret hits the waiting ball
+    ASSERT_TRUE(ball->isDie);
+    GM().LevelReborn();
+    EXPECT_TRUE(Camera("NormalCamera")->activeSelf());
+    EXPECT_FALSE(Camera("StartCamera")->activeSelf());
+    EXPECT_FALSE(Camera("BombCamera")->activeSelf());
+}
+
 TEST_F(BallHazardsTest, LastTargetRemovedWhileDeadFinishesAtRebirth) {
     Launch();
     ball->TouchThorn();
