@@ -161,6 +161,37 @@ private:
                 mObjectNode[&object] = o;
             }
         }
+        for (std::size_t l = 0; l < mMap.layers.size(); ++l)
+            if (layerNode[l] >= 0) MoveUnderParentLayer(layerNode[l]);
+    }
+
+    // A layer with the text property "parent" goes under the layer of that name (the skill
+    // box's object layer under the "SkillMap" tiles, so that it shows and hides with them).
+    void MoveUnderParentLayer(int node) {
+        const TiledLayer& layer = *mNodes[node].layer;
+        const TiledProperty* p = FindTiledProperty(layer.properties, "parent");
+        if (!p) return;
+        if (p->type != TiledPropertyType::String) {
+            Problem(mNodes[node].where, "property \"parent\" must be a text (a layer name)");
+            return;
+        }
+        int target = -1;
+        for (std::size_t i = 1; i < mNodes.size() && target < 0; ++i)
+            if (!mNodes[i].object && mNodes[i].layer && mNodes[i].layer->name == p->text) target = int(i);
+        if (target < 0) {
+            Problem(mNodes[node].where, "property \"parent\": no layer named " + Quoted(p->text));
+            return;
+        }
+        for (int n = target; n >= 0; n = mNodes[n].parent)
+            if (n == node) {
+                Problem(mNodes[node].where, "property \"parent\": " + Quoted(p->text) +
+                                                " is this layer or lies inside it");
+                return;
+            }
+        std::vector<int>& siblings = mNodes[mNodes[node].parent].children;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), node));
+        mNodes[node].parent = target;
+        mNodes[target].children.push_back(node);
     }
 
     std::string ObjectName(const TiledObject& object) const {
@@ -265,7 +296,7 @@ private:
         if (own.x != 0 || own.y != 0) node.body["transform"] = {{"position", {own.x, own.y, 0.0}}};
         if (!layer.visible) node.body["active"] = false;
         node.body["components"] = json::array();
-        std::set<std::string> reserved{"tag", "layer"};
+        std::set<std::string> reserved{"tag", "layer", "parent"};
         if (layer.kind == TiledLayerKind::Tile) {
             TileLayerComponents(node, layer);
             reserved.insert("collider");
@@ -694,15 +725,20 @@ private:
 
     void Link(GameObject& root) {
         mNodes[0].built = &root;
-        for (std::size_t i = 1; i < mNodes.size(); ++i) {
-            Node& node = mNodes[i];
-            GameObject* parent = mNodes[node.parent].built;
-            if (!parent) continue;
-            for (const auto& child : parent->children())
-                if (child->name() == node.token) {
-                    node.built = child.get();
+        LinkChildren(0);
+    }
+
+    // Parents before children: a layer may have moved under a layer planned after it.
+    void LinkChildren(int index) {
+        GameObject* built = mNodes[index].built;
+        if (!built) return;
+        for (int c : mNodes[index].children) {
+            for (const auto& child : built->children())
+                if (child->name() == mNodes[c].token) {
+                    mNodes[c].built = child.get();
                     break;
                 }
+            LinkChildren(c);
         }
     }
 

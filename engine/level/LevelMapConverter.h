@@ -19,7 +19,9 @@
 // Layers. Each layer becomes a child of its group's object (or of the root), named after the
 // layer, at the layer's own offset; a hidden layer is built inactive. Image layers are Tiled's
 // own reference pictures and are left out. Reserved layer properties: "tag" (a tag name) and
-// "layer" (a physics layer name or number) set the object's tag and layer.
+// "layer" (a physics layer name or number) set the object's tag and layer; "parent" (a layer
+// name) puts the layer under that layer instead, its offset then relative to it (the skill
+// box's object layer under "SkillMap", shown and hidden with it).
 //
 // Tile layers ("GroundMap", "SkillMap", water layers). Components Tilemap (its colour's alpha =
 // the layer's opacity) and TilemapRenderer; with TilemapCollider2D and a static Rigidbody2D

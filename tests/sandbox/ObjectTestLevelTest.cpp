@@ -27,6 +27,7 @@
 #include "level/Delivery.h"
 #include "level/IceGround.h"
 #include "level/LaserCannon.h"
+#include "level/SkillBox.h"
 #include "level/Spike.h"
 #include "level/Target.h"
 #include "tests/support/EngineFixture.h"
@@ -117,6 +118,13 @@ TEST_F(ObjectTestLevelTest, TheSandboxBuildsTheLevelAsTheGameDoes) {
     EXPECT_FLOAT_EQ(GM().mCurrentLeftTime, GM().GetCurrentLifeTime());
     EXPECT_FLOAT_EQ(GM().CurrentSlowTime, GM().GetCurrentSlowTime());
     EXPECT_EQ(GM().currentStyleNo, LevelBuild::kTileStyle);
+    // The skill box lies on the skill map and shows only with it, when a box is due.
+    engine::GameObject* skillMap = TolvikUtils::FindObjectByNameInAllChildren(Level(), "SkillMap");
+    auto boxes = Level()->GetComponentsInChildren<SkillBox>(true);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0]->transform()->IsChildOf(skillMap->transform()));
+    EXPECT_EQ(skillMap->activeSelf(), GM().IsCreateSkillBox());
+    EXPECT_EQ(boxes[0]->gameObject()->activeInHierarchy(), GM().IsCreateSkillBox());
 }
 
 TEST_F(ObjectTestLevelTest, TheFirstShotLeavesAtNormalSpeedAndKeepsItsSpeedRules) {

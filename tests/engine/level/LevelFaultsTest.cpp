@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "engine/core/Log.h"
 #include "engine/level/LevelMapLoader.h"
@@ -25,6 +26,7 @@ struct MapParts {
     std::string mapProperties;
     std::string ball = R"(<object id="1" name="ball" x="16" y="16"><point/></object>)";
     std::string mapAttributes = R"(width="4" height="2")";
+    std::string objectLayerProperties;  // of the object layer "1"
 };
 
 std::string MapXml(const MapParts& m) {
@@ -48,6 +50,7 @@ std::string MapXml(const MapParts& m) {
 </data>
  </layer>
  <objectgroup id="2" name="1">
+  <properties>)" + m.objectLayerProperties + R"(</properties>
   )" + m.ball +
            m.objects +
            R"(
@@ -124,6 +127,19 @@ std::vector<Fault> Faults() {
         Objects(Probe(R"(<property name="tileAsset" type="file" value=")" +
                       (DataDir() / "Tiles/nope.tile.json").generic_string() + R"("/>)")),
         "Resources: no asset at 'Tiles/nope' under *");
+
+    // Layers under other layers.
+    for (auto [name, property, expected] :
+         {std::tuple{"parent naming no layer", R"(<property name="parent" value="SkillMap"/>)",
+                     R"(layer "1": property "parent": no layer named "SkillMap")"},
+          std::tuple{"parent naming the layer itself", R"(<property name="parent" value="1"/>)",
+                     R"(layer "1": property "parent": "1" is this layer or lies inside it)"},
+          std::tuple{"parent that is not a text", R"(<property name="parent" type="int" value="1"/>)",
+                     R"(layer "1": property "parent" must be a text (a layer name))"}}) {
+        MapParts m;
+        m.objectLayerProperties = property;
+        add(name, m, expected);
+    }
 
     // References.
     add("reference to an object without the component",
@@ -284,6 +300,22 @@ TEST_F(LevelFaults, UnknownClassesAndBadFieldsLeaveTheRestStanding) {
     ASSERT_NE(root->Find("1/probe"), nullptr);
     EXPECT_EQ(root->Find("1/probe")->gameObject()->GetComponent<LevelProbe>()->hp, 6);
     EXPECT_EQ(root->Find("GroundMap")->gameObject()->GetComponent<Tilemap>()->tileCount(), 3);
+}
+
+TEST_F(LevelFaults, ALayerWithAParentIsBuiltUnderItAndKeepsItsReferences) {
+    testing_support::TempDir dir;
+    MapParts m = Objects(Probe(R"(<property name="next" type="object" value="1"/>)"));
+    m.objectLayerProperties = R"(<property name="parent" value="GroundMap"/>)";
+    std::filesystem::path file = dir.Write("levels/nested.tmx", MapXml(m));
+    LevelBuildResult level = LoadLevelMap(file);
+    ASSERT_NE(level.root, nullptr);
+    EXPECT_TRUE(level.problems.empty()) << ::testing::PrintToString(level.ProblemLines());
+    Transform* root = level.root->transform();
+    EXPECT_EQ(root->Find("1"), nullptr);
+    Transform* probe = root->Find("GroundMap/1/probe");
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->gameObject()->GetComponent<LevelProbe>()->next.Get(),
+              root->Find("GroundMap/1/ball")->gameObject());
 }
 
 TEST_F(LevelFaults, AMissingFileIsOneLine) {
