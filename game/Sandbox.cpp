@@ -5,7 +5,9 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "game/GameManager.h"
 #include "game/LevelBuild.h"
 
@@ -44,7 +46,15 @@ void Sandbox::Start() {
 void Sandbox::OnDestroy() { BallStateDump::Hide(); }
 
 void Sandbox::Update() {
-    if (GameManager* gm = GameManager::Instance()) gm->CountDownStep(engine::Time::deltaTime());
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    if (engine::Input::GetKeyDown(kRestartKey)) {
+        // A fresh copy of the layout, in normal time whatever was going on.
+        gm->TimeScaleNormal(TimeScalePriority::System);
+        engine::SceneManager::LoadScene(kSceneName);
+        return;
+    }
+    gm->CountDownStep(engine::Time::deltaTime());
 }
 
 }  // namespace slingball

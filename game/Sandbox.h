@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/input/Input.h"
 #include "game/GameTypes.h"
 
 namespace engine {
@@ -17,10 +18,12 @@ class BallControl;
 
 // The designers' sandbox: one layout built in the "Sandbox" scene the way the game scene builds
 // a level (variant, target count, tile skin, the real ball), with the level's clock but no level
-// flow around it: no panels and no next level. On "Game" in that scene.
+// flow around it: no panels and no next level; the R key builds the layout afresh. On "Game" in
+// that scene.
 class Sandbox : public engine::Component {
 public:
     static constexpr std::string_view kSceneName = "Sandbox";
+    static constexpr engine::KeyCode kRestartKey = engine::KeyCode::R;
     // The layout the next sandbox opens with, and its variant (none: the next of the rotation,
     // as in the game).
     static inline std::string LayoutName = "ObjectTest";

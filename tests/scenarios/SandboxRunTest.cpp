@@ -109,6 +109,21 @@ TEST_F(SandboxRunTest, AHeldTouchEndsByItselfAfterTheSlowTime) {
     EXPECT_EQ(after.Count("levelstart"), 1);
 }
 
+TEST_F(SandboxRunTest, TheRestartKeyBuildsTheLayoutAfresh) {
+    SandboxRun launched = Run({Op(0.5, "down"), Op(0.55, "move", kPressX + 160), Op(0.6, "up")}, 1.5);
+    SandboxRun restarted = Run({Op(0.5, "down"), Op(0.55, "move", kPressX + 160), Op(0.6, "up"),
+                                R"({"t":1.0,"op":"key","key":"R"})"},
+                               1.5);
+    ASSERT_TRUE(launched.Ball()["isShootingOut"].get<bool>());
+    const json& ball = restarted.Ball();
+    EXPECT_FALSE(ball["isShootingOut"].get<bool>());
+    EXPECT_EQ(Speed(ball["velocity"]), 0.0);
+    EXPECT_NE(ball["position"], launched.Ball()["position"]);
+    const json& gm = restarted.dump.at("gameManager");
+    EXPECT_TRUE(gm.at("mIsPause").get<bool>()) << "waiting for the first shot again";
+    EXPECT_GT(gm.at("mCurrentLeftTime").get<double>(), launched.dump.at("gameManager").at("mCurrentLeftTime").get<double>());
+}
+
 // Twenty seconds of play: the level's countdown is fifteen.
 TEST_F(SandboxRunTest, TheBuiltInPlayerClearsTheTestLevel) {
     for (const char* variant : {"1", "3"}) {
