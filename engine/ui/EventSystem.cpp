@@ -173,7 +173,8 @@ void EventSystem::Release(PointerEventData& data, GameObject* over) {
 }
 
 void EventSystem::CancelAll() {
-    for (auto& [id, data] : mPointers) {
+    for (auto& entry : mPointers) {
+        PointerEventData& data = entry.second;
         if (!data.pressed) continue;
         data.pressed = false;
         ExecuteEvents::Execute<IPointerUpHandler>(
