@@ -6,7 +6,6 @@
 
 #include "config/ConfigManager.h"
 #include "core/TolvikUtils.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -14,7 +13,6 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/render/VirtualCamera.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/AppEvents.h"
 #include "engine/services/Device.h"
@@ -23,12 +21,6 @@
 #include "tests/support/GameServices.h"
 
 namespace slingball::test {
-
-static const engine::ComponentRegistration<LandingCounter> kLandingCounter(
-    "LandingCounter", [](auto& t) {
-        t.Method("AddCoinAni", &LandingCounter::AddCoinAni);
-        t.Method("AddDiamondAni", &LandingCounter::AddDiamondAni);
-    });
 
 namespace {
 
@@ -103,31 +95,9 @@ void LevelFixture::WriteTemplates() {
 }
 
 void LevelFixture::BuildScene() {
-    engine::GameObject* camera = engine::GameObject::Create("Camera");
-    engine::GameObject::Create("NormalCamera", camera->transform())
-        ->AddComponent<engine::VirtualCamera>();
-    engine::GameObject::Create("BombCamera", camera->transform())
-        ->AddComponent<engine::VirtualCamera>();
-
-    engine::GameObject* top = engine::GameObject::Create("TopCanvas");
-    engine::GameObject* layer = engine::GameObject::Create("CoinLayer", top->transform());
-    mLandings = engine::Ref<LandingCounter>(layer->AddComponent<LandingCounter>());
-    engine::GameObject::Create("targetPos", layer->transform())
-        ->transform()
-        ->SetPosition({-4, 10, 0});
-    engine::GameObject::Create("diamondIcon", layer->transform())
-        ->transform()
-        ->SetPosition({4, 10, 0});
-    layer->SetActive(false);
-
-    engine::GameObject* canvas = engine::GameObject::Create("Canvas");
-    engine::GameObject* panel = engine::GameObject::Create("InLevelPanel", canvas->transform());
-    engine::GameObject* icon = engine::GameObject::Create("skillbox", panel->transform());
-    icon->transform()->SetPosition({5, 9, 0});
-    icon->SetActive(false);
-
-    engine::GameObject* game = engine::GameObject::Create("Game");
-    mLevel = engine::GameObject::Create("currentLevel", game->transform());
+    testing_support::LevelScene scene = testing_support::BuildLevelScene(10);
+    mLandings = scene.landings;
+    mLevel = engine::GameObject::Create("currentLevel", scene.game->transform());
 }
 
 engine::GameObject* LevelFixture::Place(const std::string& name, engine::Vector2 pos,

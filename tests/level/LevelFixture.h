@@ -14,6 +14,7 @@
 #include "platform/GameApplication.h"
 #include "skills/SkillManager.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/LevelScene.h"
 
 namespace slingball::test {
 
@@ -24,14 +25,7 @@ public:
     void TapticImpact(TapticImpactType type) override { impacts.push_back(type); }
 };
 
-// Stands in for the coin bar's counter: counts the coins and diamonds that land on it.
-class LandingCounter : public engine::Component {
-public:
-    int coins = 0;
-    int diamonds = 0;
-    void AddCoinAni(int n) { coins += n; }
-    void AddDiamondAni(int n) { diamonds += n; }
-};
+using testing_support::LandingCounter;
 
 // A headless game world for level objects: in-memory saved state, the shipped tables, the
 // game's project settings, and an asset root holding small templates for every path the level

@@ -8,7 +8,6 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/render/VirtualCamera.h"
 #include "game/LevelBuild.h"
 #include "skills/SkillManager.h"
 #include "tests/support/GameServices.h"
@@ -16,11 +15,6 @@
 namespace slingball::test {
 
 static const engine::ComponentRegistration<TestBall> kTestBall("TestBall", [](auto&) {});
-static const engine::ComponentRegistration<CoinBarCounter> kCoinBarCounter(
-    "CoinBarCounter", [](auto& t) {
-        t.Method("AddCoinAni", &CoinBarCounter::AddCoinAni);
-        t.Method("AddDiamondAni", &CoinBarCounter::AddDiamondAni);
-    });
 
 void ObjectWorld::SetUp() {
     testing_support::ResetGameServices();
@@ -47,28 +41,9 @@ void ObjectWorld::TearDown() {
 }
 
 void ObjectWorld::BuildScene() {
-    engine::GameObject* camera = engine::GameObject::Create("Camera");
-    engine::GameObject::Create("NormalCamera", camera->transform())
-        ->AddComponent<engine::VirtualCamera>();
-    engine::GameObject::Create("BombCamera", camera->transform())
-        ->AddComponent<engine::VirtualCamera>();
-
-    engine::GameObject* top = engine::GameObject::Create("TopCanvas");
-    engine::GameObject* layer = engine::GameObject::Create("CoinLayer", top->transform());
-    mCoinBar = engine::Ref<CoinBarCounter>(layer->AddComponent<CoinBarCounter>());
-    engine::GameObject::Create("targetPos", layer->transform())
-        ->transform()
-        ->SetPosition({-4, 40, 0});
-    engine::GameObject::Create("diamondIcon", layer->transform())
-        ->transform()
-        ->SetPosition({4, 40, 0});
-    layer->SetActive(false);
-
-    engine::GameObject* canvas = engine::GameObject::Create("Canvas");
-    engine::GameObject* panel = engine::GameObject::Create("InLevelPanel", canvas->transform());
-    engine::GameObject::Create("skillbox", panel->transform())->SetActive(false);
-
-    mGame = engine::Ref<engine::GameObject>(engine::GameObject::Create("Game"));
+    testing_support::LevelScene scene = testing_support::BuildLevelScene(40);
+    mCoinBar = scene.landings;
+    mGame = scene.game;
 }
 
 engine::GameObject* ObjectWorld::BuildLevel(DifficultyType variant) {

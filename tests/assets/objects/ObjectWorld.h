@@ -12,6 +12,7 @@
 #include "game/GameManager.h"
 #include "game/GameTypes.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/LevelScene.h"
 
 namespace slingball::test {
 
@@ -34,20 +35,9 @@ public:
     void DropInWater() override { ++drownings; }
 };
 
-// Counts the flying coins and diamonds that land on the coin bar.
-class CoinBarCounter : public engine::Component {
-public:
-    int coins = 0;
-    int diamonds = 0;
-    void AddCoinAni(int n) { coins += n; }
-    void AddDiamondAni(int n) { diamonds += n; }
-};
-
 // A headless game world on the shipped assets (templates, animations, tables, project
-// settings) with in-memory saved state: the scene has "Camera" (NormalCamera, BombCamera),
-// "TopCanvas"/"CoinLayer" (with "targetPos", "diamondIcon" and a CoinBarCounter),
-// "Canvas"/"InLevelPanel"/"skillbox" and "Game", under which BuildLevel puts the "ObjectTest"
-// layout as the game scene does.
+// settings) with in-memory saved state: the scene of testing_support::BuildLevelScene, under
+// whose "Game" BuildLevel puts the "ObjectTest" layout as the game scene does.
 class ObjectWorld : public testing_support::EngineFixture {
 protected:
     static constexpr const char* kLevel = "Entities/Prefabs/Level/finish/ObjectTest";
@@ -57,7 +47,7 @@ protected:
     void TearDown() override;
 
     GameManager& GM() { return *GameManager::Instance(); }
-    CoinBarCounter& CoinBar() { return *mCoinBar.Get(); }
+    testing_support::LandingCounter& CoinBar() { return *mCoinBar.Get(); }
 
     // The ObjectTest layout under "Game", named "currentLevel", with the variant's group on,
     // its tiles skinned and its targets counted into the game manager; then 0.2 s run, so the
@@ -89,7 +79,7 @@ protected:
 private:
     void BuildScene();
 
-    engine::Ref<CoinBarCounter> mCoinBar;
+    engine::Ref<testing_support::LandingCounter> mCoinBar;
     engine::Ref<engine::GameObject> mGame;
     engine::Ref<engine::GameObject> mLevel;
 };
