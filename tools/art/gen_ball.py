@@ -963,10 +963,12 @@ def effect_templates():
         {"type": "Animator", "controller": FX_ANIM + "AddCoinHint"},
     ], [
         node("content", children=[
-            # A world-space canvas of its own: 120 x 50 canvas units, 1.2 x 0.5 world units.
-            {"name": "num", "rect": {"position": [-0.35, 0, 0], "sizeDelta": [120, 50], "scale": [0.01, 0.01, 1]},
+            # A world-space canvas of its own: 200 x 100 canvas units, 2 x 1 world units, right edge
+            # just left of the coin (room for a line of the 72-unit font, which is cut off when it
+            # does not fit).
+            {"name": "num", "rect": {"position": [-0.95, 0, 0], "sizeDelta": [200, 100], "scale": [0.01, 0.01, 1]},
              "components": [{"type": "Canvas", "renderMode": "WorldSpace"},
-                            {"type": "Text", "text": "+1", "fontSize": 44, "alignment": "MiddleRight",
+                            {"type": "Text", "text": "+1", "fontSize": 72, "alignment": "MiddleRight",
                              "color": "#FFE066", "raycastTarget": False}]},
             node("coin", [sprite(FX_TEX + "coin_icon", 2, layer="Effect")], position=[0.5, 0, 0], scale=[0.9, 0.9, 1]),
             node("diamond", [sprite(FX_TEX + "diamond_icon", 2, layer="Effect")], position=[0.5, 0, 0],
