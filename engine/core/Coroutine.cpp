@@ -50,22 +50,33 @@ void SetWait(Coroutine::Handle waiting, WaitCondition wait) {
 
 using Kind = detail::WaitCondition::Kind;
 
-detail::WaitAwaiter NextFrame() { return {{Kind::NextFrame}}; }
-detail::WaitAwaiter WaitForEndOfFrame() { return {{Kind::EndOfFrame}}; }
-detail::WaitAwaiter WaitForFixedUpdate() { return {{Kind::FixedUpdate}}; }
+namespace {
+
+detail::WaitAwaiter Wait(Kind kind, double until = 0) {
+    detail::WaitCondition wait;
+    wait.kind = kind;
+    wait.until = until;
+    return {std::move(wait)};
+}
+
+}  // namespace
+
+detail::WaitAwaiter NextFrame() { return Wait(Kind::NextFrame); }
+detail::WaitAwaiter WaitForEndOfFrame() { return Wait(Kind::EndOfFrame); }
+detail::WaitAwaiter WaitForFixedUpdate() { return Wait(Kind::FixedUpdate); }
 
 detail::WaitAwaiter WaitForSeconds(float seconds) {
-    return {{Kind::GameTime, Time::timeAsDouble() + seconds}};
+    return Wait(Kind::GameTime, Time::timeAsDouble() + seconds);
 }
 
 detail::WaitAwaiter WaitForSecondsRealtime(float seconds) {
-    return {{Kind::RealTime, Time::realtimeSinceStartup() + seconds}};
+    return Wait(Kind::RealTime, Time::realtimeSinceStartup() + seconds);
 }
 
 detail::WaitAwaiter WaitUntil(std::function<bool()> predicate) {
-    detail::WaitCondition wait{Kind::Predicate};
-    wait.predicate = std::move(predicate);
-    return {std::move(wait)};
+    detail::WaitAwaiter awaiter = Wait(Kind::Predicate);
+    awaiter.wait.predicate = std::move(predicate);
+    return awaiter;
 }
 
 detail::WaitAwaiter WaitWhile(std::function<bool()> predicate) {

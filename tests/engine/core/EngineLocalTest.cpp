@@ -48,7 +48,9 @@ protected:
         Journal().clear();
         gSetups = 0;
     }
-    std::unique_ptr<Engine> NewEngine() { return std::make_unique<Engine>(EngineOptions{&clock}); }
+    std::unique_ptr<Engine> NewEngine() {
+        return std::make_unique<Engine>(EngineOptions{.clock = &clock, .assetRoot = {}});
+    }
     void Frame(Engine& engine) {
         clock.Advance(1.0 / 60);
         engine.Tick();

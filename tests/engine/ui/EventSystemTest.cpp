@@ -280,7 +280,7 @@ TEST(DragThresholdUnits, FollowTheCanvasScaleOnSmallerScreens) {
     Screen::SetSize(540, 960);  // one canvas unit is half a pixel
     engine::VirtualClock clock;
     {
-        engine::Engine engine({.clock = &clock});
+        engine::Engine engine({.clock = &clock, .assetRoot = {}});
         GameObject* canvas =
             GameObject::Create("Canvas", *ComponentRegistry::Find("RectTransform"));
         canvas->AddComponent<CanvasScaler>();
