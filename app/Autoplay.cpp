@@ -52,7 +52,8 @@ bool InPlainSight(engine::Vector2 from, const Target& target) {
     float distance = glm::length(delta);
     if (distance < 1e-4f) return true;
     uint32_t mask = engine::ProjectSettings::GetMask({"Wall", "Target", "MoveBox", "BulletCannon"});
-    engine::RaycastHit2D hit = engine::Physics2D::CircleCast(from, kBallRadius, delta / distance, distance, mask);
+    engine::RaycastHit2D hit =
+        engine::Physics2D::CircleCast(from, kBallRadius, delta / distance, distance, mask);
     if (!hit.collider) return true;
     for (engine::Transform* t = hit.collider->transform(); t; t = t->parent())
         if (t == target.transform()) return true;
@@ -109,7 +110,8 @@ void Autoplay::BeforeFrame(double now) {
     if (HandlePanel::IsInvertAim) drag = -drag;
     mPress = {engine::Screen::width() * 0.5f, engine::Screen::height() * 0.75f};
     engine::Input::QueuePointer({engine::PointerPhase::Down, mPress, 0});
-    engine::Input::QueuePointer({engine::PointerPhase::Move, mPress + drag * (kDragPixels * 0.25f), 0});
+    engine::Input::QueuePointer(
+        {engine::PointerPhase::Move, mPress + drag * (kDragPixels * 0.25f), 0});
     engine::Input::QueuePointer({engine::PointerPhase::Move, mPress + drag * kDragPixels, 0});
     mPress += drag * kDragPixels;
     mPhase = Phase::Dragging;

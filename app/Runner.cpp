@@ -78,7 +78,8 @@ public:
                 return false;
             }
             mLogSink = Log::AddSink(
-                [this](std::string_view line) { mLogFile << line << '\n' << std::flush; }, true);
+                [this](std::string_view line) { mLogFile << line << '\n'
+                                                         << std::flush; }, true);
         }
         if (options.seed) engine::RandomSource::Seed(*options.seed);
         if (!options.language.empty()) engine::Device::SetLanguage(options.language);
@@ -189,7 +190,8 @@ private:
             case Kind::Key: {
                 engine::KeyCode key = engine::KeyCodeFromName(op.key);
                 if (key == engine::KeyCode::None) {
-                    Log::Error("script line " + std::to_string(op.line) + ": unknown key '" + op.key + "'");
+                    Log::Error("script line " + std::to_string(op.line) + ": unknown key '" +
+                               op.key + "'");
                     break;
                 }
                 // A press and its release: down this frame, up the next.
@@ -240,7 +242,8 @@ int RunGame(const Options& options) {
     }
     std::optional<std::time_t> now;
     if (!options.now.empty() && !(now = ParseIsoTime(options.now))) {
-        std::fprintf(stderr, "slingball: bad --now '%s' (expected ISO 8601, e.g. 2026-12-23T10:00:00)\n",
+        std::fprintf(stderr,
+                     "slingball: bad --now '%s' (expected ISO 8601, e.g. 2026-12-23T10:00:00)\n",
                      options.now.c_str());
         return 2;
     }
@@ -269,7 +272,8 @@ int RunGame(const Options& options) {
         std::unique_ptr<engine::RenderBackend> backend;
         if (!options.screenshotFile.empty())
             backend = engine::SdlRenderBackend::CreateOffscreen(kHeadlessWidth, kHeadlessHeight);
-        if (!backend) backend = std::make_unique<engine::NullRenderBackend>(kHeadlessWidth, kHeadlessHeight);
+        if (!backend)
+            backend = std::make_unique<engine::NullRenderBackend>(kHeadlessWidth, kHeadlessHeight);
         engine::RenderSystem::Get().SetBackend(std::move(backend));
         engine::Screen::SetSize(kHeadlessWidth, kHeadlessHeight);
     } else {
@@ -306,8 +310,8 @@ int RunGame(const Options& options) {
     ScriptDriver script(std::move(ops));
     std::optional<Autoplay> autoplay;
     if (options.autoplay) autoplay.emplace();
-    long long frameLimit = options.frames.value_or(
-        options.headless && options.scriptFile.empty() ? kDefaultHeadlessFrames
+    long long frameLimit = options.frames.value_or(options.headless && options.scriptFile.empty()
+                                                       ? kDefaultHeadlessFrames
                                                        : std::numeric_limits<long long>::max());
     for (long long frame = 0; frame < frameLimit && !engine.QuitRequested(); ++frame) {
         if (window) {
@@ -319,14 +323,17 @@ int RunGame(const Options& options) {
         if (autoplay) autoplay->BeforeFrame(clock.Now());
         engine::Http::Update();
         engine.Tick();
-        if (window) window->PaceFrame(engine::Application::targetFrameRate > 0
-                                          ? engine::Application::targetFrameRate
-                                          : engine::ProjectSettings::FrameRate());
+        if (window)
+            window->PaceFrame(engine::Application::targetFrameRate > 0
+                                  ? engine::Application::targetFrameRate
+                                  : engine::ProjectSettings::FrameRate());
     }
 
     int code = 0;
-    if (!options.screenshotFile.empty() && !engine::RenderSystem::Get().Screenshot(options.screenshotFile)) {
-        std::fprintf(stderr, "slingball: cannot write the screenshot %s\n", options.screenshotFile.c_str());
+    if (!options.screenshotFile.empty() &&
+        !engine::RenderSystem::Get().Screenshot(options.screenshotFile)) {
+        std::fprintf(stderr, "slingball: cannot write the screenshot %s\n",
+                     options.screenshotFile.c_str());
         code = 1;
     }
     if (!options.dumpStateFile.empty() && !WriteDump(options.dumpStateFile, session.Prefs())) {

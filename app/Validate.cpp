@@ -7,12 +7,12 @@
 #include "config/TableValidator.h"
 #include "engine/anim/AnimationEventCheck.h"
 #include "engine/assets/PrefabLoader.h"
-#include "game/AnimationContract.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/level/LevelMapLoader.h"
+#include "game/AnimationContract.h"
 
 namespace slingball {
 namespace {
@@ -26,7 +26,8 @@ fs::path AssetRoot(const Options& options) {
 }
 
 bool EndsWith(const std::string& s, const std::string& suffix) {
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return s.size() >= suffix.size() &&
+           s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 // The asset path of a file under the root, without the given extension.
@@ -64,7 +65,8 @@ int ValidateAssets(const Options& options) {
     std::vector<std::string> problems = LoadProjectSettings(root);
     size_t prefabs = 0, scenes = 0;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); ++it) {
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         it != fs::recursive_directory_iterator(); ++it) {
         if (!it->is_regular_file()) continue;
         std::string name = it->path().filename().string();
         std::vector<std::string> found;
@@ -103,11 +105,14 @@ int ValidateAssets(const Options& options) {
         ValidateTables(problems, rowCounts, root);
     }
     for (const std::string& p : problems) std::printf("%s\n", p.c_str());
-    for (const auto& [table, rows] : rowCounts) std::printf("table %s: %zu rows\n", table.c_str(), rows);
+    for (const auto& [table, rows] : rowCounts)
+        std::printf("table %s: %zu rows\n", table.c_str(), rows);
     std::printf(
-        "validate-assets: %zu prefabs, %zu scenes, %zu levels, %zu animation controllers, %zu tables under %s: "
+        "validate-assets: %zu prefabs, %zu scenes, %zu levels, %zu animation controllers, %zu "
+        "tables under %s: "
         "%zu problem(s)\n",
-        prefabs, scenes, levels, controllers, rowCounts.size(), root.string().c_str(), problems.size());
+        prefabs, scenes, levels, controllers, rowCounts.size(), root.string().c_str(),
+        problems.size());
     return problems.empty() ? 0 : 1;
 }
 

@@ -108,8 +108,8 @@ void BallControl::Awake() {
     }
 
     hintGo = Child(self, "hint");
-    if (BallTouchUI* ui = TolvikUtils::FindComponent<BallTouchUI>(engine::GameObject::Find("Canvas"),
-                                                                  "BallTouchUI")) {
+    if (BallTouchUI* ui = TolvikUtils::FindComponent<BallTouchUI>(
+            engine::GameObject::Find("Canvas"), "BallTouchUI")) {
         ballTouchUI = ui;
         ui->SetFollowBall(this);
     }
@@ -122,7 +122,8 @@ void BallControl::InitSkill() {
     immuneThornFollowGo = Child(container, "SkillImmuneThorn");
     flyInWaterFollowGo = Child(container, "SkillFlyInWater");
     lifeAddFollowGo = Child(container, "SkillLifeAdd");
-    shieldObjectGo = TolvikUtils::FindObjectByNameInAllChildren(Child(gameObject(), "skill"), "shield");
+    shieldObjectGo =
+        TolvikUtils::FindObjectByNameInAllChildren(Child(gameObject(), "skill"), "shield");
     // The shield effect object follows the shield follower once both exist.
     CallByName(shieldObjectGo.Get(), "SetFollowObject");
 }
@@ -137,8 +138,9 @@ void BallControl::FindAimLine() {
         engine::GameObject* child = childPtr.get();
         auto* dot = child->GetComponent<engine::SpriteRenderer>();
         engine::SpriteRenderer* ring =
-            child->children().empty() ? nullptr
-                                      : child->children().front()->GetComponent<engine::SpriteRenderer>();
+            child->children().empty()
+                ? nullptr
+                : child->children().front()->GetComponent<engine::SpriteRenderer>();
         if (child->name() == "lastDot") {
             mLastAimLineDotGo = dot;
             mLastAimLineRingGo = ring;
@@ -185,7 +187,9 @@ void BallControl::OnDestroy() {
     }
 }
 
-void BallControl::CreateShadowBall() { Invoke("CreateShadowBall1", 0.1f); }
+void BallControl::CreateShadowBall() {
+    Invoke("CreateShadowBall1", 0.1f);
+}
 
 void BallControl::CreateShadowBall1() {
     CallByName(TolvikUtils::FindObjectByNameInAllChildren(skillFollowGo.Get(), "SkillShadowBall"),
@@ -194,14 +198,19 @@ void BallControl::CreateShadowBall1() {
 
 // ---- Skin -------------------------------------------------------------------------------------
 
-void BallControl::SetBallFirst() { ApplySkin(true); }
+void BallControl::SetBallFirst() {
+    ApplySkin(true);
+}
 
-void BallControl::SetBallSkin() { ApplySkin(false); }
+void BallControl::SetBallSkin() {
+    ApplySkin(false);
+}
 
 void BallControl::ApplySkin(bool first) {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
-    const ItemSkillTemplate* ball = ItemSkillTemplate::Tem("ball" + std::to_string(gm->GetCurrentBallNo()));
+    const ItemSkillTemplate* ball =
+        ItemSkillTemplate::Tem("ball" + std::to_string(gm->GetCurrentBallNo()));
     if (!ball) {
         engine::Log::Error("BallControl: ItemSkillTemplate has no row \"ball" +
                            std::to_string(gm->GetCurrentBallNo()) + "\"; the skin stays as it is");
@@ -326,11 +335,13 @@ void BallControl::HandleCollisionEnter(engine::Collision2D& collision) {
         if (SkillManager* skills = SkillManager::Instance();
             skills && skills->HaveSkill(slingball::SkillType::ShockWave)) {
             // The shock wave skill answers to "GenerateNewWave" once it exists.
-            CallByName(TolvikUtils::FindObjectByNameInAllChildren(skillFollowGo.Get(), "SkillShockWave"),
-                       "GenerateNewWave");
+            CallByName(
+                TolvikUtils::FindObjectByNameInAllChildren(skillFollowGo.Get(), "SkillShockWave"),
+                "GenerateNewWave");
         }
-        engine::Vector2 point = collision.contactCount() > 0 ? collision.GetContact(0).point
-                                                             : engine::Vector2(transform()->position());
+        engine::Vector2 point = collision.contactCount() > 0
+                                    ? collision.GetContact(0).point
+                                    : engine::Vector2(transform()->position());
         SpawnEffect("Effect/ball_hit", {point.x, point.y, 0}, engine::Quaternion(1, 0, 0, 0));
         Taptic(TapticImpactType::Light);
         SampleSound2D::PlayEffect("HItWall" + std::to_string(TolvikUtils::RandomInt(1, 2)));

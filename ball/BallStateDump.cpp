@@ -16,7 +16,9 @@ engine::Ref<BallControl>& Shown() {
     return shown;
 }
 
-nlohmann::json Pair(float x, float y) { return nlohmann::json::array({x, y}); }
+nlohmann::json Pair(float x, float y) {
+    return nlohmann::json::array({x, y});
+}
 
 void AddIfShown(nlohmann::json& dots, const engine::SpriteRenderer* dot) {
     if (!dot || !dot->gameObject()->activeInHierarchy()) return;

@@ -40,7 +40,9 @@ engine::Vector2 ClampLength(engine::Vector2 v, float maxLength) {
 
 }  // namespace
 
-void HandlePanel::SuperOnAwake() { InitUI(); }
+void HandlePanel::SuperOnAwake() {
+    InitUI();
+}
 
 void HandlePanel::InitUI() {
     Rect_BG_Rocker = engine::Ref<engine::RectTransform>(FindRect(gameObject(), "bg"));
@@ -50,9 +52,10 @@ void HandlePanel::InitUI() {
     if (drag && !mDrag) {
         mDrag = engine::Ref<UGUIDrag>(drag);
         engine::Ref<HandlePanel> self(this);
-        mDownHandle = drag->Event_PointerDown.Add([self](engine::RectTransform* r, engine::Vector2 p) {
-            if (HandlePanel* h = self.Get()) h->OnRockerPointerDown(r, p);
-        });
+        mDownHandle =
+            drag->Event_PointerDown.Add([self](engine::RectTransform* r, engine::Vector2 p) {
+                if (HandlePanel* h = self.Get()) h->OnRockerPointerDown(r, p);
+            });
         mDragHandle = drag->Event_Draging.Add([self](engine::RectTransform* r, engine::Vector2 p) {
             if (HandlePanel* h = self.Get()) h->OnRockerDraging(r, p);
         });
@@ -72,7 +75,9 @@ void HandlePanel::OnDestroy() {
     }
 }
 
-void HandlePanel::OnEnable() { canTouch = true; }
+void HandlePanel::OnEnable() {
+    canTouch = true;
+}
 
 void HandlePanel::OnDisable() {
     canTouch = false;

@@ -433,7 +433,8 @@ private:
             if (clip.empty())
                 Problem(sounds, row.fields[0], "the clip path is empty");
             else if (!ClipExists(clip))
-                Problem(sounds, row.fields[0], "no sound file \"" + clip + ".wav\" or \".ogg\" under the asset root");
+                Problem(sounds, row.fields[0],
+                        "no sound file \"" + clip + ".wav\" or \".ogg\" under the asset root");
             float volume = sounds.Float(row, "volume");
             if (volume < 0.0f || volume > 1.0f)
                 Problem(sounds, row.fields[0], "the volume must be 0 to 1");

@@ -24,9 +24,10 @@ struct FoundState {
 
 bool HasEvent(const engine::AnimationClip* clip, std::string_view name, bool atEnd) {
     if (!clip) return false;
-    return std::any_of(clip->events.begin(), clip->events.end(), [&](const engine::AnimationEvent& e) {
-        return e.function == name && (!atEnd || e.time >= clip->length - kEndTolerance);
-    });
+    return std::any_of(
+        clip->events.begin(), clip->events.end(), [&](const engine::AnimationEvent& e) {
+            return e.function == name && (!atEnd || e.time >= clip->length - kEndTolerance);
+        });
 }
 
 }  // namespace
@@ -46,7 +47,9 @@ const std::vector<PlayedAnimation>& AnimationContract::States() {
         {"target@Hit", {}, {}},
         {"target@Die", {}, {"OpenAniFinish"}},
         {"box@Hit", {}, {}},
-        {"box@Open", {"SlowDown", "BoxShake", "StartShowCoinAni", "EndShowCoinAni"}, {"OpenAniFinish"}},
+        {"box@Open",
+         {"SlowDown", "BoxShake", "StartShowCoinAni", "EndShowCoinAni"},
+         {"OpenAniFinish"}},
         {"emotion@angryOut", {}, {}},
         {"emotion@sadShow", {}, {}},
         // Hazards and moving parts.
@@ -68,8 +71,8 @@ std::vector<std::string> AnimationContract::Check(const fs::path& assetRoot, siz
     std::map<std::string, std::vector<FoundState>, std::less<>> byState;
     size_t count = 0;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(assetRoot, ec); it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(assetRoot, ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec)) {
         std::string file = it->path().filename().string();
         if (!it->is_regular_file() || file.size() <= kControllerExtension.size() ||
             !file.ends_with(kControllerExtension))
@@ -88,16 +91,17 @@ std::vector<std::string> AnimationContract::Check(const fs::path& assetRoot, siz
     for (const PlayedAnimation& played : States()) {
         auto found = byState.find(played.state);
         if (found == byState.end()) {
-            problems.push_back("animations: no controller has the state \"" + std::string(played.state) +
-                               "\" the game plays");
+            problems.push_back("animations: no controller has the state \"" +
+                               std::string(played.state) + "\" the game plays");
             continue;
         }
         for (const FoundState& f : found->second) {
             const engine::AnimationClip* clip = f.state->clip.get();
             auto missing = [&](std::string_view event, bool atEnd) {
                 if (HasEvent(clip, event, atEnd)) return;
-                problems.push_back(f.controller + ": state \"" + std::string(played.state) + "\" raises no \"" +
-                                   std::string(event) + "\"" + (atEnd ? " at its end" : ""));
+                problems.push_back(f.controller + ": state \"" + std::string(played.state) +
+                                   "\" raises no \"" + std::string(event) + "\"" +
+                                   (atEnd ? " at its end" : ""));
             };
             for (std::string_view event : played.events) missing(event, false);
             for (std::string_view event : played.eventsAtEnd) missing(event, true);

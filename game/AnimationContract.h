@@ -22,7 +22,8 @@ public:
     // Problems, one line each: a played state that no controller under `assetRoot` has, a
     // clip of it without an event it needs or with an end event before its end. `controllers`
     // receives the number of controllers read.
-    static std::vector<std::string> Check(const std::filesystem::path& assetRoot, size_t* controllers);
+    static std::vector<std::string> Check(const std::filesystem::path& assetRoot,
+                                          size_t* controllers);
 };
 
 }  // namespace slingball

@@ -32,7 +32,8 @@ engine::GameObject* Find(engine::GameObject* layout, std::string_view name) {
 
 }  // namespace
 
-engine::GameObject* LevelBuild::SpawnLayout(std::string_view layoutName, engine::Transform* parent) {
+engine::GameObject* LevelBuild::SpawnLayout(std::string_view layoutName,
+                                            engine::Transform* parent) {
     std::string path = std::string(kLayoutFolder) + std::string(layoutName);
     engine::GameObject* layout = TolvikUtils::InstantiateTemplate(path, parent);
     if (!layout) engine::Log::Error("LevelBuild: no level layout '" + path + "'");
@@ -48,9 +49,11 @@ void LevelBuild::SetLevelProperty(engine::GameObject* layout, DifficultyType var
     // The groups are the layout's own children: deeper objects of those names are parts of
     // level objects (a tree's style "1").
     const char* groups[] = {"1", "2", "3"};
-    for (const char* group : groups) TolvikUtils::SetActive(TolvikUtils::FindObjectByName(layout, group), false);
+    for (const char* group : groups)
+        TolvikUtils::SetActive(TolvikUtils::FindObjectByName(layout, group), false);
     int index = static_cast<int>(variant) - static_cast<int>(DifficultyType::Easy);
-    if (index >= 0 && index < 3) TolvikUtils::SetActive(TolvikUtils::FindObjectByName(layout, groups[index]), true);
+    if (index >= 0 && index < 3)
+        TolvikUtils::SetActive(TolvikUtils::FindObjectByName(layout, groups[index]), true);
 }
 
 void LevelBuild::ChangeTileMapSkin(engine::GameObject* layout) {
@@ -70,7 +73,8 @@ void LevelBuild::ChangeTileMapSkin(engine::GameObject* layout) {
     engine::GameObject* skill = Find(layout, "SkillMap");
     if (skill && skill->activeSelf()) {
         engine::Log::Write("-----------CreateSkillBox--------------");
-        if (auto* skillMap = skill->GetComponent<engine::Tilemap>()) ChangeTileLayerSkin(*skillMap, kTileStyle);
+        if (auto* skillMap = skill->GetComponent<engine::Tilemap>())
+            ChangeTileLayerSkin(*skillMap, kTileStyle);
     }
 }
 
@@ -81,10 +85,11 @@ void LevelBuild::ChangeTileLayerSkin(engine::Tilemap& tilemap, int styleNo) {
     for (const auto& tile : used) {
         std::shared_ptr<engine::TileBase> replacement;
         if (dynamic_cast<const engine::RuleTile*>(tile.get())) {
-            replacement = engine::Resources::Load<engine::RuleTile>("RuleTile/Rect_In_Rule_" + style);
+            replacement =
+                engine::Resources::Load<engine::RuleTile>("RuleTile/Rect_In_Rule_" + style);
         } else if (dynamic_cast<const engine::Tile*>(tile.get())) {
-            replacement = engine::Resources::Load<engine::Tile>("Entities/Textures/ground/ground_tile" +
-                                                                style + "/" + tile->name());
+            replacement = engine::Resources::Load<engine::Tile>(
+                "Entities/Textures/ground/ground_tile" + style + "/" + tile->name());
         }
         if (replacement && replacement != tile) tilemap.SwapTile(tile.get(), replacement);
     }
@@ -120,9 +125,9 @@ void LevelBuild::FrameCameras(engine::GameObject* layout, engine::GameObject* ca
     engine::BoundsInt cells = groundMap->cellBounds();
     engine::Vector3 centre = ground->transform()->TransformPoint(
         {cells.position.x + cells.size.x * 0.5f, cells.position.y + cells.size.y * 0.5f, 0});
-    float aspect = engine::Screen::height() > 0
-                       ? static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height())
-                       : 1.0f;
+    float aspect = engine::Screen::height() > 0 ? static_cast<float>(engine::Screen::width()) /
+                                                      static_cast<float>(engine::Screen::height())
+                                                : 1.0f;
     float halfHeight = std::max(cells.size.y * 0.5f, cells.size.x * 0.5f / aspect) + kFrameMargin;
     for (std::string_view name : {"StartCamera", "NormalCamera"}) {
         engine::GameObject* go = Find(cameraRig, name);

@@ -43,7 +43,9 @@ void Sandbox::Start() {
     if (GameManager* gm = GameManager::Instance()) gm->OnLevelLoadFinish.Invoke();
 }
 
-void Sandbox::OnDestroy() { BallStateDump::Hide(); }
+void Sandbox::OnDestroy() {
+    BallStateDump::Hide();
+}
 
 void Sandbox::Update() {
     GameManager* gm = GameManager::Instance();

@@ -16,8 +16,8 @@ namespace slingball {
 // A patrolling barrier: its moving part ("MoveWall") travels from waypoint to waypoint
 // ("WayPoint (1)", "WayPoint (2)", ... up to 20, local positions in the barrier's space; a
 // barrier without such children keeps the `wayPointList` it was given, as a level's polyline
-// sets it) at `moveSpeed`, waiting `waitTime` at each, in game time. The path is drawn with small dots at
-// most one unit apart. `Loop` goes round (last back to first); `PingPong` walks to the last
+// sets it) at `moveSpeed`, waiting `waitTime` at each, in game time. The path is drawn with small
+// dots at most one unit apart. `Loop` goes round (last back to first); `PingPong` walks to the last
 // waypoint and back again along the same points.
 class Prohibit : public ItemBase {
 public:

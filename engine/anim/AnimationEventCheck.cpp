@@ -22,14 +22,16 @@ bool SomeoneAnswers(const GameObject& object, std::string_view function) {
 std::string PathOf(const GameObject& object, const GameObject& root) {
     std::string path = object.name();
     if (&object == &root) return path;
-    for (const Transform* t = object.transform()->parent(); t && t->gameObject() != &root; t = t->parent())
+    for (const Transform* t = object.transform()->parent(); t && t->gameObject() != &root;
+         t = t->parent())
         path = t->gameObject()->name() + "/" + path;
     return path;
 }
 
 }  // namespace
 
-std::vector<std::string> CheckAnimationEventReceivers(const GameObject& root, std::string_view source) {
+std::vector<std::string> CheckAnimationEventReceivers(const GameObject& root,
+                                                      std::string_view source) {
     std::vector<std::string> problems;
     for (const Animator* animator : root.GetComponentsInChildren<Animator>(true)) {
         const AnimatorController* controller = animator->controller.get();
@@ -39,9 +41,11 @@ std::vector<std::string> CheckAnimationEventReceivers(const GameObject& root, st
         for (const AnimatorState& state : controller->states) {
             if (!state.clip) continue;
             for (const AnimationEvent& event : state.clip->events) {
-                if (SomeoneAnswers(object, event.function) || !reported.insert(event.function).second) continue;
-                problems.push_back(std::string(source) + ": object '" + PathOf(object, root) + "': state \"" +
-                                   state.name + "\" calls \"" + event.function +
+                if (SomeoneAnswers(object, event.function) ||
+                    !reported.insert(event.function).second)
+                    continue;
+                problems.push_back(std::string(source) + ": object '" + PathOf(object, root) +
+                                   "': state \"" + state.name + "\" calls \"" + event.function +
                                    "\", which no component of the object answers to");
             }
         }

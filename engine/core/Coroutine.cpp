@@ -61,9 +61,15 @@ detail::WaitAwaiter Wait(Kind kind, double until = 0) {
 
 }  // namespace
 
-detail::WaitAwaiter NextFrame() { return Wait(Kind::NextFrame); }
-detail::WaitAwaiter WaitForEndOfFrame() { return Wait(Kind::EndOfFrame); }
-detail::WaitAwaiter WaitForFixedUpdate() { return Wait(Kind::FixedUpdate); }
+detail::WaitAwaiter NextFrame() {
+    return Wait(Kind::NextFrame);
+}
+detail::WaitAwaiter WaitForEndOfFrame() {
+    return Wait(Kind::EndOfFrame);
+}
+detail::WaitAwaiter WaitForFixedUpdate() {
+    return Wait(Kind::FixedUpdate);
+}
 
 detail::WaitAwaiter WaitForSeconds(float seconds) {
     return Wait(Kind::GameTime, Time::timeAsDouble() + seconds);

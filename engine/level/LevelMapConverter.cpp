@@ -177,7 +177,8 @@ private:
         }
         int target = -1;
         for (std::size_t i = 1; i < mNodes.size() && target < 0; ++i)
-            if (!mNodes[i].object && mNodes[i].layer && mNodes[i].layer->name == p->text) target = int(i);
+            if (!mNodes[i].object && mNodes[i].layer && mNodes[i].layer->name == p->text)
+                target = int(i);
         if (target < 0) {
             Problem(mNodes[node].where, "property \"parent\": no layer named " + Quoted(p->text));
             return;
@@ -624,7 +625,8 @@ private:
                                    propertyName + "\")");
             else
                 Problem(where, label + ": no component of " + holder.what + " has a field " +
-                                   Quoted(propertyName) + " (it has " + JoinTypes(holder.types) + ")");
+                                   Quoted(propertyName) + " (it has " + JoinTypes(holder.types) +
+                                   ")");
             return std::nullopt;
         }
         std::string type = propertyName.substr(0, dot), field = propertyName.substr(dot + 1);
@@ -657,8 +659,10 @@ private:
         return false;
     }
 
-    void Assign(Holder& holder, const std::string& propertyName, const std::string& label, json value) {
-        std::optional<std::pair<std::string, std::string>> field = Resolve(holder, propertyName, label);
+    void Assign(Holder& holder, const std::string& propertyName, const std::string& label,
+                json value) {
+        std::optional<std::pair<std::string, std::string>> field =
+            Resolve(holder, propertyName, label);
         if (!field) return;
         if (field->second == "enabled" && !value.is_boolean()) {
             Problem(mNodes[holder.node].where,

@@ -62,7 +62,8 @@ public:
 
 template <>
 struct FieldCodec<Canvas::RenderMode> : EnumFieldCodec<Canvas::RenderMode> {
-    static constexpr const char* kNames[] = {"ScreenSpaceOverlay", "ScreenSpaceCamera", "WorldSpace"};
+    static constexpr const char* kNames[] = {"ScreenSpaceOverlay", "ScreenSpaceCamera",
+                                             "WorldSpace"};
 };
 
 }  // namespace engine

@@ -37,9 +37,11 @@ TEST(ValidateAssetsTest, EachBrokenAssetIsNamed) {
          "Tables/SoundTemplate.txt: Coin: no sound file \"Sounds/coin.wav\""},
         {"the box's open clip lost an event the box waits for",
          [](const fs::path& root) {
-             for (const auto& entry : fs::recursive_directory_iterator(root / "Entities/Animations"))
-                 if (entry.is_regular_file() && ReadFile(entry.path().string()).find("\"StartShowCoinAni\"") !=
-                                                    std::string::npos)
+             for (const auto& entry :
+                  fs::recursive_directory_iterator(root / "Entities/Animations"))
+                 if (entry.is_regular_file() &&
+                     ReadFile(entry.path().string()).find("\"StartShowCoinAni\"") !=
+                         std::string::npos)
                      ReplaceIn(entry.path(), "\"StartShowCoinAni\"", "\"StartShowCoins\"");
          },
          "state \"box@Open\" raises no \"StartShowCoinAni\""},
@@ -49,7 +51,8 @@ TEST(ValidateAssetsTest, EachBrokenAssetIsNamed) {
         testing_support::TempDir dir;
         fs::copy(SLINGBALL_ASSETS_DIR, dir.Path(), fs::copy_options::recursive);
         c.breakIt(dir.Path());
-        testing_support::RunResult run = RunSlingball({"validate-assets", "--assets", dir.Path().string()});
+        testing_support::RunResult run =
+            RunSlingball({"validate-assets", "--assets", dir.Path().string()});
         EXPECT_EQ(run.exitCode, 1) << run.output;
         EXPECT_NE(run.output.find(c.line), std::string::npos) << run.output;
     }

@@ -136,7 +136,8 @@ TEST_F(BallControlTest, BallSkinIsSquashedAlongItsPathCharacterSkinIsNot) {
         float speed;
         engine::Vector3 scale;
     };
-    const Case cases[] = {{10, {0.5f, 1.1f, 1}}, {25, {0.5f, 1.1f, 1}}, {5, {0.75f, 1.05f, 1}}, {0, {1, 1, 1}}};
+    const Case cases[] = {
+        {10, {0.5f, 1.1f, 1}}, {25, {0.5f, 1.1f, 1}}, {5, {0.75f, 1.05f, 1}}, {0, {1, 1, 1}}};
     ASSERT_EQ(ball->SkillType, "ball");
     for (const Case& c : cases) {
         ball->ballRigid->SetVelocity({c.speed, 0});

@@ -2,8 +2,8 @@
 
 #include "ball/HandlePanel.h"
 #include "engine/ui/CanvasGroup.h"
-#include "ui/PanelManager.h"
 #include "tests/ball/BallFixture.h"
+#include "ui/PanelManager.h"
 
 namespace slingball::test {
 namespace {

@@ -39,7 +39,8 @@ TEST_F(AnimationContractTest, ReportsMissingStatesEventsAndEarlyEndEvents) {
     size_t controllers = 0;
     std::vector<std::string> problems = Check(&controllers);
     EXPECT_EQ(controllers, 2u);
-    EXPECT_TRUE(Mentions(problems, "Anim/box.controller.json: state \"box@Open\" raises no \"BoxShake\""));
+    EXPECT_TRUE(
+        Mentions(problems, "Anim/box.controller.json: state \"box@Open\" raises no \"BoxShake\""));
     EXPECT_TRUE(Mentions(problems, "\"box@Open\" raises no \"OpenAniFinish\" at its end"));
     EXPECT_FALSE(Mentions(problems, "\"target@Die\""));
     EXPECT_FALSE(Mentions(problems, "\"box@Hit\""));
@@ -48,11 +49,14 @@ TEST_F(AnimationContractTest, ReportsMissingStatesEventsAndEarlyEndEvents) {
 
 TEST_F(AnimationContractTest, EveryCopyOfAStateIsHeldToTheContract) {
     // Two spike controllers: one shakes with its sound, the other forgot it.
-    assets.Write("a/Spike.controller.json",
-                 R"({"states": [{"name": "Spike@Shake", "clip": {"length": 0.3, "events": [{"time": 0, "function": "PlaySpikeSound"}]}}]})");
-    assets.Write("b/Spike.controller.json", R"({"states": [{"name": "Spike@Shake", "clip": {"length": 0.3}}]})");
+    assets.Write(
+        "a/Spike.controller.json",
+        R"({"states": [{"name": "Spike@Shake", "clip": {"length": 0.3, "events": [{"time": 0, "function": "PlaySpikeSound"}]}}]})");
+    assets.Write("b/Spike.controller.json",
+                 R"({"states": [{"name": "Spike@Shake", "clip": {"length": 0.3}}]})");
     std::vector<std::string> problems = Check();
-    EXPECT_TRUE(Mentions(problems, "b/Spike.controller.json: state \"Spike@Shake\" raises no \"PlaySpikeSound\""));
+    EXPECT_TRUE(Mentions(
+        problems, "b/Spike.controller.json: state \"Spike@Shake\" raises no \"PlaySpikeSound\""));
     EXPECT_FALSE(Mentions(problems, "a/Spike.controller.json"));
 }
 

@@ -29,7 +29,8 @@ protected:
         for (int x = 0; x < groundWidth; ++x) map->SetTile({x, 0, 0}, tile);
         return layout;
     }
-    static engine::GameObject* Group(engine::GameObject* layout, const std::string& name, int targets) {
+    static engine::GameObject* Group(engine::GameObject* layout, const std::string& name,
+                                     int targets) {
         engine::GameObject* group = engine::GameObject::Create(name, layout->transform());
         for (int i = 0; i < targets; ++i)
             engine::GameObject::Create("target", group->transform())->AddComponent<Target>();
@@ -47,8 +48,9 @@ TEST_F(LevelBuildTest, OnlyTheChosenVariantGroupStaysAndOnlyItsTargetsCount) {
         int targets;
     };
     // The layout has groups "1" (2 targets) and "2" (3 targets) and 1 target outside them; no "3".
-    for (const Case& c : {Case{DifficultyType::Easy, true, false, 3}, Case{DifficultyType::Normal, false, true, 4},
-                          Case{DifficultyType::Hard, false, false, 1}}) {
+    for (const Case& c :
+         {Case{DifficultyType::Easy, true, false, 3}, Case{DifficultyType::Normal, false, true, 4},
+          Case{DifficultyType::Hard, false, false, 1}}) {
         SCOPED_TRACE(ToString(c.variant));
         engine::GameObject* layout = Layout(3);
         engine::GameObject::Create("target", layout->transform())->AddComponent<Target>();
@@ -89,7 +91,8 @@ TEST_F(LevelBuildTest, GroundTilesTakeTheStyleTileOfTheSameName) {
         EXPECT_TRUE(capture.Contains("nothing_like_it"));
     }
     engine::Tilemap& map = Ground(layout);
-    auto styled = engine::Resources::Load<engine::Tile>("Entities/Textures/ground/ground_tile6/ground");
+    auto styled =
+        engine::Resources::Load<engine::Tile>("Entities/Textures/ground/ground_tile6/ground");
     ASSERT_TRUE(styled);
     EXPECT_EQ(map.GetTile({0, 0, 0}).get(), styled.get());
     EXPECT_EQ(map.GetTile({3, 0, 0}).get(), styled.get());
@@ -118,7 +121,8 @@ TEST_F(LevelBuildTest, HiddenSkillMapKeepsItsTiles) {
 TEST_F(LevelBuildTest, CamerasFrameTheWholeGround) {
     engine::Screen::SetSize(540, 960);
     engine::GameObject* layout = Layout(18);  // 18 x 1 cells: the width decides
-    Ground(layout).SetTile({0, 9, 0}, engine::Resources::Load<engine::Tile>("Tiles/ground"));  // 10 high
+    Ground(layout).SetTile({0, 9, 0},
+                           engine::Resources::Load<engine::Tile>("Tiles/ground"));  // 10 high
     layout->transform()->SetPosition({-2, 1, 0});
     engine::GameObject* rig = engine::GameObject::Create("Camera");
     engine::GameObject* normal = engine::GameObject::Create("NormalCamera", rig->transform());

@@ -42,7 +42,8 @@ class ObjectTestLevelTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         testing_support::ResetGameServices();
-        ConfigManager::SetTextSource([](std::string_view name) { return testing_support::ShippedTable(name); });
+        ConfigManager::SetTextSource(
+            [](std::string_view name) { return testing_support::ShippedTable(name); });
         prefs.OpenMemory();
         engine::PlayerPrefs::Use(&prefs);
         ASSERT_TRUE(engine::ProjectSettings::Load(SLINGBALL_ASSETS_DIR "/ProjectSettings.json"));
@@ -148,11 +149,19 @@ TEST_F(ObjectTestLevelTest, TheLevelsHazardsActOnTheBall) {
         std::function<bool(const BallControl&, const GameManager&)> happened;
     };
     const Case cases[] = {
-        {"a spike kills by thorn", [this] { return First<Spike>(); }, {1, 0},
-         [](const BallControl& b, const GameManager& gm) { return b.isTouchThorn && b.isDie && gm.isThornKill; }},
-        {"ice freezes after its warning", [this] { return First<IceGround>(); }, {-1, 0},
+        {"a spike kills by thorn",
+         [this] { return First<Spike>(); },
+         {1, 0},
+         [](const BallControl& b, const GameManager& gm) {
+             return b.isTouchThorn && b.isDie && gm.isThornKill;
+         }},
+        {"ice freezes after its warning",
+         [this] { return First<IceGround>(); },
+         {-1, 0},
          [](const BallControl& b, const GameManager&) { return b.isIce; }},
-        {"a cannon holds the ball", [this] { return First<Cannon>(); }, {0, -1},
+        {"a cannon holds the ball",
+         [this] { return First<Cannon>(); },
+         {0, -1},
          [](const BallControl& b, const GameManager&) { return b.isInCannon; }},
     };
     for (const Case& c : cases) {
@@ -181,8 +190,10 @@ TEST_F(ObjectTestLevelTest, TheCannonFiresAlongItsUpAxisAt45) {
 
 TEST_F(ObjectTestLevelTest, ATeleporterMovesTheBallToItsPartnerAtTheSameVelocity) {
     // The turrets sweep the exit; here only the teleporter is to act on the ball.
-    for (auto* laser : Level()->GetComponentsInChildren<LaserCannon>(false)) laser->gameObject()->SetActive(false);
-    for (auto* turret : Level()->GetComponentsInChildren<BulletCannon>(false)) turret->gameObject()->SetActive(false);
+    for (auto* laser : Level()->GetComponentsInChildren<LaserCannon>(false))
+        laser->gameObject()->SetActive(false);
+    for (auto* turret : Level()->GetComponentsInChildren<BulletCannon>(false))
+        turret->gameObject()->SetActive(false);
     Delivery* entry = engine::GameObject::Find("teleporterA")->GetComponent<Delivery>();
     Delivery* exit = engine::GameObject::Find("teleporterB")->GetComponent<Delivery>();
     ASSERT_TRUE(entry && exit);

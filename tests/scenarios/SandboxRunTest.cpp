@@ -44,21 +44,24 @@ protected:
         std::string eventsFile = (dir.Path() / "events.jsonl").string();
         testing_support::RunResult result =
             RunSlingball({"--headless", "--level", "ObjectTest", "--variant", "1", "--script",
-                          (dir.Path() / "script.jsonl").string(), "--data-dir", data, "--dump-state",
-                          dumpFile, "--events", eventsFile, "--seed", "7"});
+                          (dir.Path() / "script.jsonl").string(), "--data-dir", data,
+                          "--dump-state", dumpFile, "--events", eventsFile, "--seed", "7"});
         EXPECT_EQ(result.exitCode, 0) << result.output;
         SandboxRun run;
         run.dump = json::parse(ReadFile(dumpFile));
         std::string events = ReadFile(eventsFile);
-        for (size_t start = 0, end; (end = events.find('\n', start)) != std::string::npos; start = end + 1)
+        for (size_t start = 0, end; (end = events.find('\n', start)) != std::string::npos;
+             start = end + 1)
             run.events.push_back(json::parse(events.substr(start, end - start)));
         return run;
     }
     static std::string Op(double t, const char* op, float x = kPressX, float y = kPressY) {
-        return R"({"t":)" + std::to_string(t) + R"(,"op":")" + op + R"(","x":)" + std::to_string(x) +
-               R"(,"y":)" + std::to_string(y) + "}";
+        return R"({"t":)" + std::to_string(t) + R"(,"op":")" + op + R"(","x":)" +
+               std::to_string(x) + R"(,"y":)" + std::to_string(y) + "}";
     }
-    static double Speed(const json& v) { return std::hypot(v[0].get<double>(), v[1].get<double>()); }
+    static double Speed(const json& v) {
+        return std::hypot(v[0].get<double>(), v[1].get<double>());
+    }
 
     testing_support::TempDir dir;
     int runs = 0;
@@ -75,9 +78,10 @@ TEST_F(SandboxRunTest, APressAndReleaseWithoutADragLaunchesNothing) {
 
 TEST_F(SandboxRunTest, ADragToTheRightLaunchesRightAtNormalSpeedAndStartsTheLevelOnce) {
     // Launch, then a second press and release that re-launches along the same aim.
-    SandboxRun run = Run({Op(0.5, "down"), Op(0.55, "move", kPressX + 60), Op(0.6, "move", kPressX + 160),
-                          Op(0.7, "up"), Op(0.9, "down"), Op(0.95, "up")},
-                         0.95);
+    SandboxRun run =
+        Run({Op(0.5, "down"), Op(0.55, "move", kPressX + 60), Op(0.6, "move", kPressX + 160),
+             Op(0.7, "up"), Op(0.9, "down"), Op(0.95, "up")},
+            0.95);
     const json& ball = run.Ball();
     EXPECT_TRUE(ball["isShootingOut"].get<bool>());
     EXPECT_FALSE(ball["isTouch"].get<bool>());
@@ -110,7 +114,8 @@ TEST_F(SandboxRunTest, AHeldTouchEndsByItselfAfterTheSlowTime) {
 }
 
 TEST_F(SandboxRunTest, TheRestartKeyBuildsTheLayoutAfresh) {
-    SandboxRun launched = Run({Op(0.5, "down"), Op(0.55, "move", kPressX + 160), Op(0.6, "up")}, 1.5);
+    SandboxRun launched =
+        Run({Op(0.5, "down"), Op(0.55, "move", kPressX + 160), Op(0.6, "up")}, 1.5);
     SandboxRun restarted = Run({Op(0.5, "down"), Op(0.55, "move", kPressX + 160), Op(0.6, "up"),
                                 R"({"t":1.0,"op":"key","key":"R"})"},
                                1.5);
@@ -121,7 +126,8 @@ TEST_F(SandboxRunTest, TheRestartKeyBuildsTheLayoutAfresh) {
     EXPECT_NE(ball["position"], launched.Ball()["position"]);
     const json& gm = restarted.dump.at("gameManager");
     EXPECT_TRUE(gm.at("mIsPause").get<bool>()) << "waiting for the first shot again";
-    EXPECT_GT(gm.at("mCurrentLeftTime").get<double>(), launched.dump.at("gameManager").at("mCurrentLeftTime").get<double>());
+    EXPECT_GT(gm.at("mCurrentLeftTime").get<double>(),
+              launched.dump.at("gameManager").at("mCurrentLeftTime").get<double>());
 }
 
 // Twenty seconds of play: the level's countdown is fifteen.
@@ -129,9 +135,10 @@ TEST_F(SandboxRunTest, TheBuiltInPlayerClearsTheTestLevel) {
     for (const char* variant : {"1", "3"}) {
         SCOPED_TRACE(variant);
         std::string log = (dir.Path() / ("autoplay" + std::string(variant) + ".log")).string();
-        testing_support::RunResult result = RunSlingball(
-            {"--headless", "--level", "ObjectTest", "--variant", variant, "--autoplay", "--seed", "7", "--frames",
-             "1200", "--log", log, "--data-dir", (dir.Path() / ("autoplay" + std::string(variant))).string()});
+        testing_support::RunResult result =
+            RunSlingball({"--headless", "--level", "ObjectTest", "--variant", variant, "--autoplay",
+                          "--seed", "7", "--frames", "1200", "--log", log, "--data-dir",
+                          (dir.Path() / ("autoplay" + std::string(variant))).string()});
         ASSERT_EQ(result.exitCode, 0) << result.output;
         std::string lines = ReadFile(log);
         EXPECT_NE(lines.find("level finish"), std::string::npos) << lines;

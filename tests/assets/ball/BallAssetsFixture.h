@@ -27,7 +27,8 @@ protected:
 
     void SetUp() override {
         testing_support::ResetGameServices();
-        ConfigManager::SetTextSource([](std::string_view name) { return testing_support::ShippedTable(name); });
+        ConfigManager::SetTextSource(
+            [](std::string_view name) { return testing_support::ShippedTable(name); });
         prefs.OpenMemory();
         engine::PlayerPrefs::Use(&prefs);
         ASSERT_TRUE(engine::ProjectSettings::Load(SLINGBALL_ASSETS_DIR "/ProjectSettings.json"));

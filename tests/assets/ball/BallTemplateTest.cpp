@@ -83,14 +83,16 @@ TEST_F(BallTemplateTest, HoldsEveryItemSkillRowByNameAndDistinctTrails) {
             ASSERT_NE(trailGo, nullptr);
             auto* trail = trailGo->GetComponent<engine::TrailRenderer>();
             ASSERT_NE(trail, nullptr);
-            trailLooks.insert(std::to_string(trail->startColor.r) + "," + std::to_string(trail->startColor.g) + "," +
-                              std::to_string(trail->startColor.b) + "/" + std::to_string(trail->startWidth));
+            trailLooks.insert(std::to_string(trail->startColor.r) + "," +
+                              std::to_string(trail->startColor.g) + "," +
+                              std::to_string(trail->startColor.b) + "/" +
+                              std::to_string(trail->startWidth));
             ++trails;
             continue;
         }
         const bool rolling = row->ballType == "ball";
-        engine::GameObject* skin =
-            Child(root, std::string(kSkins) + (rolling ? "/ball3DLayer/" : "/peopleLayer/") + row->name);
+        engine::GameObject* skin = Child(
+            root, std::string(kSkins) + (rolling ? "/ball3DLayer/" : "/peopleLayer/") + row->name);
         ASSERT_NE(skin, nullptr);
         auto* sprite = skin->GetComponent<engine::SpriteRenderer>();
         ASSERT_NE(sprite, nullptr);
@@ -103,8 +105,11 @@ TEST_F(BallTemplateTest, HoldsEveryItemSkillRowByNameAndDistinctTrails) {
             ASSERT_NE(animator, nullptr);
             ASSERT_NE(animator->controller, nullptr);
             using Type = engine::AnimatorParameter::Type;
-            for (auto [name, type] : {std::pair{"Touch", Type::Trigger}, {"Jump", Type::Trigger},
-                                      {"Success", Type::Bool}, {"Die", Type::Bool}, {"Ice", Type::Bool},
+            for (auto [name, type] : {std::pair{"Touch", Type::Trigger},
+                                      {"Jump", Type::Trigger},
+                                      {"Success", Type::Bool},
+                                      {"Die", Type::Bool},
+                                      {"Ice", Type::Bool},
                                       {"Speed", Type::Float}}) {
                 int index = animator->controller->FindParameter(name);
                 ASSERT_GE(index, 0) << name;
@@ -149,7 +154,8 @@ TEST_F(BallTemplateTest, BallControlFindsItsPartsAndTheBodyBounces) {
     EXPECT_NE(Child(root, "skill/shield"), nullptr);
 
     // The skin the wallet starts with, and its trail.
-    const ItemSkillTemplate* worn = ItemSkillTemplate::Tem("ball" + std::to_string(GM().GetCurrentBallNo()));
+    const ItemSkillTemplate* worn =
+        ItemSkillTemplate::Tem("ball" + std::to_string(GM().GetCurrentBallNo()));
     ASSERT_NE(worn, nullptr);
     EXPECT_EQ(ball->SkinName, worn->name);
     EXPECT_FLOAT_EQ(ball->normalSpeed, worn->speed);
@@ -175,7 +181,7 @@ TEST_F(BallTemplateTest, BallControlFindsItsPartsAndTheBodyBounces) {
 }
 
 TEST_F(BallTemplateTest, TheIceEffectsShowAgainAtEveryFreeze) {
-    engine::LogCapture quiet;  // freezing reports to the game's sounds and flags
+    engine::LogCapture quiet;   // freezing reports to the game's sounds and flags
     GM().SetLevelTargetNum(1);  // a level still in play: the ball's frame step runs its timers
     BallControl* ball = SpawnBall();
     ASSERT_NE(ball, nullptr);
@@ -184,7 +190,8 @@ TEST_F(BallTemplateTest, TheIceEffectsShowAgainAtEveryFreeze) {
         SCOPED_TRACE(round);
         ball->PrepareIce();
         Step(2);
-        EXPECT_TRUE(ball->mPreIceParticle->isPlaying()) << "the warning shows while the ball is about to freeze";
+        EXPECT_TRUE(ball->mPreIceParticle->isPlaying())
+            << "the warning shows while the ball is about to freeze";
         RunFor(1.2);
         ASSERT_TRUE(ball->isIce);
         EXPECT_TRUE(ball->mIceGo->activeSelf());
@@ -210,13 +217,15 @@ TEST_F(BallTemplateTest, TheDotsCoverTheLongestAimLine) {
     // two units (each leg takes its most dots), it must end where it would with dots to spare.
     std::vector<engine::Vector2> straight{{0, 0}, {0, 40}};
     std::vector<engine::Vector2> zigzag{{0, 0}};
-    for (int i = 1; i <= 7; ++i) zigzag.push_back({zigzag.back().x + std::sqrt(3.0f), (i % 2) ? 1.0f : 0.0f});
+    for (int i = 1; i <= 7; ++i)
+        zigzag.push_back({zigzag.back().x + std::sqrt(3.0f), (i % 2) ? 1.0f : 0.0f});
     for (const auto& path : {straight, zigzag}) {
         AimLine::Layout shipped = AimLine::PlaceDots(path, 13.0f, ball->lineDotCount);
         AimLine::Layout unlimited = AimLine::PlaceDots(path, 13.0f, 1000);
         ASSERT_TRUE(shipped.last.shown);
         EXPECT_NEAR(glm::distance(shipped.last.position, unlimited.last.position), 0.f, 1e-4f)
-            << "the line runs out of dots at " << shipped.last.position.x << ", " << shipped.last.position.y;
+            << "the line runs out of dots at " << shipped.last.position.x << ", "
+            << shipped.last.position.y;
     }
 }
 
@@ -239,7 +248,8 @@ TEST_F(BallTemplateTest, DeathAndRebirthClipsRaiseTheirEventsInOrder) {
     ASSERT_EQ(recorder->Names(), (std::vector<std::string>{"StartBomb", "EndBomb"}));
     EXPECT_LT(recorder->calls[0].second, 0.4f) << "the explosion starts early";
     EXPECT_GT(recorder->calls[1].second, 0.7f) << "the shake ends with the clip";
-    EXPECT_LT(ball->ballSpriteGo->transform()->localScale().x, 0.05f) << "the ball is gone after its death";
+    EXPECT_LT(ball->ballSpriteGo->transform()->localScale().x, 0.05f)
+        << "the ball is gone after its death";
 
     // A reborn ball is made invincible at once; its count starts only with the first release.
     recorder->calls.clear();
@@ -257,7 +267,8 @@ TEST_F(BallTemplateTest, ARebornBallShowsAgainAfterDrowning) {
     GM();
     BallControl* ball = SpawnBall();
     ASSERT_NE(ball, nullptr);
-    engine::GameObject* skin = Child(ball->gameObject(), std::string(kSkins) + "/ball3DLayer/" + ball->SkinName);
+    engine::GameObject* skin =
+        Child(ball->gameObject(), std::string(kSkins) + "/ball3DLayer/" + ball->SkinName);
     ASSERT_NE(skin, nullptr);
     engine::Animator* animator = ball->animator.Get();
     ASSERT_NE(animator, nullptr);
@@ -290,7 +301,8 @@ TEST_F(BallTemplateTest, TheSkinLayerJumpsIntoTheNextSubLevelAndEndsUpright) {
         EXPECT_EQ(animator->GetCurrentStateName(), "ballSprite@Idle");
         engine::Transform* t = ball->ballSpriteGo->transform();
         EXPECT_NEAR(glm::length(t->localScale() - engine::Vector3(1, 1, 1)), 0.f, 1e-4f);
-        EXPECT_NEAR(std::abs(glm::dot(t->localRotation(), engine::Quaternion(1, 0, 0, 0))), 1.f, 1e-4f);
+        EXPECT_NEAR(std::abs(glm::dot(t->localRotation(), engine::Quaternion(1, 0, 0, 0))), 1.f,
+                    1e-4f);
     }
 }
 
@@ -299,7 +311,8 @@ TEST_F(BallTemplateTest, ACharacterSkinAnswersToTouchAndDeath) {
     BallControl* ball = SpawnBall();
     ASSERT_NE(ball, nullptr);
     ASSERT_NE(ball->SkillType, "ball");
-    engine::GameObject* skin = Child(ball->gameObject(), std::string(kSkins) + "/peopleLayer/" + ball->SkinName);
+    engine::GameObject* skin =
+        Child(ball->gameObject(), std::string(kSkins) + "/peopleLayer/" + ball->SkinName);
     ASSERT_NE(skin, nullptr);
     EXPECT_TRUE(skin->activeInHierarchy());
     auto* animator = skin->GetComponent<engine::Animator>();

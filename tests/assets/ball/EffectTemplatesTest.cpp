@@ -10,12 +10,12 @@ namespace {
 class EffectTemplatesTest : public BallAssetsFixture {};
 
 TEST_F(EffectTemplatesTest, EveryEffectPlaysCleanlyAndRemovesItself) {
-    for (const char* path : {"Effect/afterimage", "Effect/ball_hit", "Effect/ball_hittarget", "Effect/coin_get",
-                             "Effect/AddCoinHint", "Effect/target_die"}) {
+    for (const char* path : {"Effect/afterimage", "Effect/ball_hit", "Effect/ball_hittarget",
+                             "Effect/coin_get", "Effect/AddCoinHint", "Effect/target_die"}) {
         SCOPED_TRACE(path);
         engine::LogCapture capture;
-        engine::GameObject* go = TolvikUtils::InstantiateTemplate(path, {1, 2, 0}, engine::Quaternion(1, 0, 0, 0),
-                                                                 nullptr);
+        engine::GameObject* go = TolvikUtils::InstantiateTemplate(
+            path, {1, 2, 0}, engine::Quaternion(1, 0, 0, 0), nullptr);
         ASSERT_NE(go, nullptr);
         engine::Ref<engine::GameObject> effect(go);
         Step(10);
@@ -28,8 +28,8 @@ TEST_F(EffectTemplatesTest, EveryEffectPlaysCleanlyAndRemovesItself) {
 
 TEST_F(EffectTemplatesTest, EffectsSpawnedDuringTheTouchSlowMotionStillGo) {
     engine::Time::SetTimeScale(0.05f);
-    engine::Ref<engine::GameObject> spark(
-        TolvikUtils::InstantiateTemplate("Effect/ball_hit", {0, 0, 0}, engine::Quaternion(1, 0, 0, 0), nullptr));
+    engine::Ref<engine::GameObject> spark(TolvikUtils::InstantiateTemplate(
+        "Effect/ball_hit", {0, 0, 0}, engine::Quaternion(1, 0, 0, 0), nullptr));
     ASSERT_TRUE(spark);
     RunFor(2.0);
     EXPECT_TRUE(spark) << "slow motion slows the sparks down";
@@ -60,8 +60,10 @@ TEST_F(EffectTemplatesTest, TheFloatingHintShowsTheAmountWithItsIcon) {
     const engine::Vector3 placed = hint->transform()->position();
     Step(30);
     ASSERT_TRUE(hint);
-    EXPECT_NEAR(hint->transform()->position().x, placed.x, 1e-4f) << "the clip moves the content, not the hint";
-    EXPECT_GT(TolvikUtils::FindObject(hint.Get(), "num")->transform()->position().y, placed.y + 0.1f);
+    EXPECT_NEAR(hint->transform()->position().x, placed.x, 1e-4f)
+        << "the clip moves the content, not the hint";
+    EXPECT_GT(TolvikUtils::FindObject(hint.Get(), "num")->transform()->position().y,
+              placed.y + 0.1f);
     RunFor(2.0);
     EXPECT_FALSE(hint);
 }

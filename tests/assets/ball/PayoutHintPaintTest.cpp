@@ -28,8 +28,8 @@ protected:
 };
 
 TEST_F(PayoutHintPaintTest, TheNumberShowsLeftOfTheCoin) {
-    engine::GameObject* hint = TolvikUtils::InstantiateTemplate(AddCoinHit::kTemplate, {0, 0, 0},
-                                                               engine::Quaternion(1, 0, 0, 0), nullptr);
+    engine::GameObject* hint = TolvikUtils::InstantiateTemplate(
+        AddCoinHit::kTemplate, {0, 0, 0}, engine::Quaternion(1, 0, 0, 0), nullptr);
     ASSERT_NE(hint, nullptr);
     hint->GetComponent<AddCoinHit>()->ShowWithCoin(7);
     for (int i = 0; i < 20; ++i) Frame();  // past the pop-in, before the fade

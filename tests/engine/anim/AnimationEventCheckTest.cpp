@@ -16,8 +16,9 @@ class Opener : public Component {
 public:
     void OpenAniFinish() {}
 };
-const ComponentRegistration<Opener> kOpener("EventCheckOpener",
-                                            [](auto& t) { t.Method("OpenAniFinish", &Opener::OpenAniFinish); });
+const ComponentRegistration<Opener> kOpener("EventCheckOpener", [](auto& t) {
+    t.Method("OpenAniFinish", &Opener::OpenAniFinish);
+});
 
 class AnimationEventCheckTest : public testing_support::EngineFixture {
 protected:
@@ -43,11 +44,13 @@ TEST_F(AnimationEventCheckTest, AnEventNobodyOnTheAnimatorsObjectAnswersIsReport
         {"name": "box@Hit", "clip": {"length": 1, "events": [{"time": 0, "function": "OpenAniFinish"}]}}]})");
 
     std::vector<std::string> problems = CheckAnimationEventReceivers(*root, "box.prefab.json");
-    EXPECT_EQ(problems, (std::vector<std::string>{
-                            "box.prefab.json: object 'box': state \"box@Hit\" calls \"OpenAniFinish\", which no "
-                            "component of the object answers to",
-                            "box.prefab.json: object 'lid': state \"box@Open\" calls \"OpenAniFnish\", which no "
-                            "component of the object answers to"}));
+    EXPECT_EQ(
+        problems,
+        (std::vector<std::string>{
+            "box.prefab.json: object 'box': state \"box@Hit\" calls \"OpenAniFinish\", which no "
+            "component of the object answers to",
+            "box.prefab.json: object 'lid': state \"box@Open\" calls \"OpenAniFnish\", which no "
+            "component of the object answers to"}));
 }
 
 }  // namespace

@@ -50,7 +50,8 @@ std::string MapXml(const MapParts& m) {
 </data>
  </layer>
  <objectgroup id="2" name="1">
-  <properties>)" + m.objectLayerProperties + R"(</properties>
+  <properties>)" +
+           m.objectLayerProperties + R"(</properties>
   )" + m.ball +
            m.objects +
            R"(
@@ -134,7 +135,8 @@ std::vector<Fault> Faults() {
                      R"(layer "1": property "parent": no layer named "SkillMap")"},
           std::tuple{"parent naming the layer itself", R"(<property name="parent" value="1"/>)",
                      R"(layer "1": property "parent": "1" is this layer or lies inside it)"},
-          std::tuple{"parent that is not a text", R"(<property name="parent" type="int" value="1"/>)",
+          std::tuple{"parent that is not a text",
+                     R"(<property name="parent" type="int" value="1"/>)",
                      R"(layer "1": property "parent" must be a text (a layer name))"}}) {
         MapParts m;
         m.objectLayerProperties = property;

@@ -88,7 +88,8 @@ TEST_F(UiTest, WorldCanvasStaysWhereItsTransformPutsItUnderTheCamera) {
     EXPECT_EQ(RT(label)->rect().width, 100) << "not laid over the screen";
     EXPECT_EQ(label->transform()->position(), Vector3(5, 2, 0));
 
-    // Its centre is drawn where the camera shows the world point (5, 2); moving the camera moves it.
+    // Its centre is drawn where the camera shows the world point (5, 2); moving the camera moves
+    // it.
     int clicks = 0;
     icon->AddComponent<Button>()->onClick += [&] { ++clicks; };
     for (Vector3 cameraAt : {Vector3(3, 4, -10), Vector3(6, 1, -10)}) {
