@@ -308,42 +308,17 @@ void RenderSystem::RenderFrame() {
         backend.SetRenderTarget(world->texture());
         backend.Clear(background);
     }
-    {
-        DrawBatch batch(backend);
-        struct Item {
-            Renderer* renderer;
-            int layer;
-            int order;
-            uint64_t created;
-        };
-        std::vector<Item> items;
-        items.reserve(renderers.size());
-        CameraView view;
-        if (camera) view = camera->View();
-        Bounds visible = view.VisibleBounds();
-        for (auto& ref : renderers) {
-            Renderer* r = ref.Get();
-            if (!r) continue;
-            r->mVisible = false;
-            if (!r->isActiveAndEnabled()) continue;
-            ++mStats.renderers;
-            if (!camera || !r->bounds().Intersects2D(visible)) continue;
-            items.push_back(Item{r, r->SortingLayerIndex(), r->sortingOrder, r->CreationOrder()});
-        }
-        std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-            if (a.layer != b.layer) return a.layer < b.layer;
-            if (a.order != b.order) return a.order < b.order;
-            return a.created < b.created;
-        });
-        RenderContext context{batch, view, *this};
-        for (const Item& item : items) {
-            item.renderer->Render(context);
-            item.renderer->mVisible = true;
-        }
-        mStats.drawn = static_cast<int>(items.size());
-        batch.Flush();
-        mStats.drawCalls = batch.DrawCalls();
-    }
+    CameraView view;
+    if (camera) view = camera->View();
+    std::vector<WorldItem> items = VisibleRenderers(renderers, camera, view);
+    // Renderers on sorting layers after "UI" wait until the UI is drawn.
+    const std::vector<std::string>& layers = ProjectSettings::SortingLayers();
+    const int uiLayer =
+        static_cast<int>(std::find(layers.begin(), layers.end(), "UI") - layers.begin());
+    auto overUi =
+        std::partition_point(items.begin(), items.end(),
+                             [uiLayer](const WorldItem& item) { return item.layer <= uiLayer; });
+    DrawRenderers({items.begin(), overUi}, view);
     if (world) RunPostEffects(effects, world);
     auto overlays = mOverlays;
     for (auto& overlay : overlays) {
@@ -351,10 +326,46 @@ void RenderSystem::RenderFrame() {
         overlay.painter(backend);
     }
     backend.SetClip(std::nullopt);
+    DrawRenderers({overUi, items.end()}, view);
     backend.EndFrame();
     ++mFramesDrawn;
     PurgeTextures();
     if (!mImagePool.empty()) TrimTemporaryImages();
+}
+
+std::vector<RenderSystem::WorldItem> RenderSystem::VisibleRenderers(
+    const std::vector<Ref<Renderer>>& renderers, const Camera* camera, const CameraView& view) {
+    std::vector<WorldItem> items;
+    items.reserve(renderers.size());
+    Bounds visible = view.VisibleBounds();
+    for (auto& ref : renderers) {
+        Renderer* r = ref.Get();
+        if (!r) continue;
+        r->mVisible = false;
+        if (!r->isActiveAndEnabled()) continue;
+        ++mStats.renderers;
+        if (!camera || !r->bounds().Intersects2D(visible)) continue;
+        items.push_back(WorldItem{r, r->SortingLayerIndex(), r->sortingOrder, r->CreationOrder()});
+    }
+    std::sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.created < b.created;
+    });
+    return items;
+}
+
+void RenderSystem::DrawRenderers(std::span<const WorldItem> items, const CameraView& view) {
+    if (items.empty()) return;
+    DrawBatch batch(Backend());
+    RenderContext context{batch, view, *this};
+    for (const WorldItem& item : items) {
+        item.renderer->Render(context);
+        item.renderer->mVisible = true;
+    }
+    batch.Flush();
+    mStats.drawn += static_cast<int>(items.size());
+    mStats.drawCalls += batch.DrawCalls();
 }
 
 std::shared_ptr<Texture> RenderSystem::CaptureLastFrame() {

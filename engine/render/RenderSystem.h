@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace engine {
 
 class Camera;
 class CameraBrain;
+struct CameraView;
 template <class T>
 class EngineLocal;
 class PostEffect;
@@ -24,8 +26,10 @@ class VirtualCamera;
 // Draws the frame: the camera rig moves the main camera, every renderer gets its per-frame step,
 // the world is drawn in sorting order through the main camera (into an image for the main
 // camera's post effects, which then make the output; see PostEffect), then the overlays (the UI
-// canvases) in their order. One per engine, made on first use; it runs in the Render phase of
-// every frame (order kPhaseOrder, so other Render-phase systems with a lower order run first).
+// canvases) in their order, and last the renderers on sorting layers after "UI" (coins flying
+// up to a counter of the UI pass over it). One per engine, made on first use; it runs in the Render
+// phase of every frame (order kPhaseOrder, so other Render-phase systems with a lower order run
+// first).
 class RenderSystem {
 public:
     static constexpr int kPhaseOrder = 1000;
@@ -114,6 +118,18 @@ private:
                         const std::shared_ptr<RenderImage>& world);
     void TrimTemporaryImages();
     void DropTemporaryImages();
+
+    // A renderer to draw this frame, with what it sorts by.
+    struct WorldItem {
+        Renderer* renderer;
+        int layer;
+        int order;
+        uint64_t created;
+    };
+    // The active renderers inside the view, in drawing order.
+    std::vector<WorldItem> VisibleRenderers(const std::vector<Ref<Renderer>>& renderers,
+                                            const Camera* camera, const CameraView& view);
+    void DrawRenderers(std::span<const WorldItem> items, const CameraView& view);
 
     struct Overlay {
         int id;

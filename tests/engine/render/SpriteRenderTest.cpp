@@ -5,11 +5,16 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/NullRenderBackend.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "tests/engine/render/RenderFixture.h"
 
 namespace engine::test {
@@ -79,6 +84,35 @@ TEST_F(SpriteRendering, SortingLayerThenOrderThenCreationDecideWhatIsOnTop) {
     Frame();
     EXPECT_TRUE(Near(At(160, 100), kBlue));
     ProjectSettings::ResetToDefaults();
+    std::filesystem::remove(settings);
+}
+
+TEST_F(SpriteRendering, SortingLayersAfterUiDrawOverTheUi) {
+    auto settings = std::filesystem::temp_directory_path() /
+                    ("render_over_ui_" + std::to_string(::getpid()) + ".json");
+    std::ofstream(settings) << R"({"sortingLayers": ["Default", "Effect", "UI", "Top"]})";
+    ASSERT_TRUE(ProjectSettings::Load(settings));
+    Screen::SetSize(kSize, kSize);
+
+    // A red panel over the whole screen; a blue sprite on "Effect" and a white one on "Top".
+    GameObject* canvas = GameObject::Create("Canvas", *ComponentRegistry::Find("RectTransform"));
+    canvas->AddComponent<Canvas>();
+    GameObject* panel =
+        GameObject::Create("panel", *ComponentRegistry::Find("RectTransform"), canvas->transform());
+    auto* rect = static_cast<RectTransform*>(panel->transform());
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({1, 1});
+    rect->SetSizeDelta({0, 0});
+    panel->AddComponent<Image>()->color = Color{1, 0, 0, 1};
+    AddSprite("under", SolidSprite(kBlue), {-3, 0, 0})->sortingLayerName = "Effect";
+    AddSprite("over", SolidSprite(kWhite), {3, 0, 0})->sortingLayerName = "Top";
+    Frame();
+    EXPECT_TRUE(Near(At(40, 100), kRed));
+    EXPECT_TRUE(Near(At(160, 100), kWhite));
+    EXPECT_EQ(RenderSystem::Get().LastFrame().drawn, 2);
+
+    ProjectSettings::ResetToDefaults();
+    Screen::Reset();
     std::filesystem::remove(settings);
 }
 
