@@ -7,9 +7,6 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/Collider2D.h"
-#include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
@@ -35,43 +32,12 @@ std::vector<float> BulletCannon::FanOffsets(int num, float angle) {
     return offsets;
 }
 
-void BulletCannon::Awake() {
-    engine::GameObject* self = gameObject();
-    if (!CannonTowerGo)
-        CannonTowerGo = engine::Ref<engine::GameObject>(
-            TolvikUtils::FindObjectByNameInAllChildren(self, "CannonTower"));
-    if (!GunBarrelGo)
-        GunBarrelGo = engine::Ref<engine::GameObject>(
-            TolvikUtils::FindObjectByNameInAllChildren(self, "GunBarrel"));
-    if (!BulletPointGo)
-        BulletPointGo = engine::Ref<engine::GameObject>(
-            TolvikUtils::FindObjectByNameInAllChildren(self, "BulletPoint"));
-    if (!mAnimator) mAnimator = engine::Ref<engine::Animator>(GetComponent<engine::Animator>());
-    if (!collider2d)
-        collider2d = engine::Ref<engine::BoxCollider2D>(GetComponent<engine::BoxCollider2D>());
-    hash = std::to_string(self->GetInstanceID());
-    ItemBase::Awake();
+void BulletCannon::GetCurrentTowerProperty() {
+    turret::TurnToNextTower(*this);
 }
-
-void BulletCannon::Start() {
-    ItemBase::Start();
-    if (towerPropertyList.empty() || firePropertyList.empty())
-        engine::Log::Error("BulletCannon '" + gameObject()->name() +
-                           "': needs at least one tower property and one fire property");
-    GetCurrentTowerProperty();
-    GetCurrentFireProperty();
-    Move();
-}
-
-void BulletCannon::OnDestroy() {
-    turret::StopAll(hash);
-    ItemBase::OnDestroy();
-}
-
-void BulletCannon::GetCurrentTowerProperty() { turret::TurnToNextTower(*this); }
 
 void BulletCannon::GetCurrentFireProperty() {
-    if (mDestroyed) return;
+    if (isDestroyed()) return;
     currentFirePropertyNo = turret::NextIndex(currentFirePropertyNo, firePropertyList.size());
     if (currentFirePropertyNo < 0) return;
     currentFireProperty = firePropertyList[static_cast<size_t>(currentFirePropertyNo)];
@@ -107,10 +73,8 @@ void BulletCannon::GetCurrentFireProperty() {
     burst.SetTarget(gameObject());
 }
 
-void BulletCannon::Move() { turret::WalkRoute(*this); }
-
 void BulletCannon::FireVolley() {
-    if (mDestroyed) return;
+    if (isDestroyed()) return;
     for (float offset :
          FanOffsets(currentFireProperty.FireBulletNum, currentFireProperty.FireBulletAngle))
         FireBullet(offset);
@@ -135,9 +99,7 @@ void BulletCannon::FireBullet(float offset) {
 }
 
 void BulletCannon::DestroySelf() {
-    if (mDestroyed || IsDestroyed()) return;
-    mDestroyed = true;
-    turret::StopAll(hash);
+    if (!BeginDestroy()) return;
     if (GameManager* gm = GameManager::Instance())
         CoinFly(static_cast<int>(std::floor(gm->currentCoinRatio * kCoinsPerKill)), true);
     if (engine::Animator* animator = mAnimator.Get()) animator->Play("CannonTower@Die");
@@ -150,48 +112,22 @@ void BulletCannon::DestroySelf() {
     PlaySound("HitCannon");
 }
 
-void BulletCannon::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (GamePaused() || mDestroyed) return;
-    engine::GameObject* go = other.gameObject();
-    if (!go) return;
-    if (go->CompareTag("Ball")) {
-        if (GameManager* gm = GameManager::Instance())
-            gm->TimeScaleAndReturn(0.2f, 0.5f, TimeScalePriority::Item);
-        DestroySelf();
-    } else if (IsOneOf(go->tag(), {"Shield", "Missile", "PlayerBullet", "Sword", "BulletCannon"})) {
-        DestroySelf();
-    }
+std::span<const std::string_view> BulletCannon::TriggerBreakers() const {
+    static constexpr std::string_view kTags[] = {"Shield", "Missile", "PlayerBullet", "Sword",
+                                                 "BulletCannon"};
+    return kTags;
 }
 
-void BulletCannon::OnCollisionEnter2D(engine::Collision2D& collision) {
-    if (GamePaused() || mDestroyed) return;
-    engine::GameObject* go = collision.gameObject();
-    if (go &&
-        IsOneOf(go->tag(), {"Ball", "Shield", "PlayerBullet", "Missile", "Sword", "BulletCannon"}))
-        DestroySelf();
-}
-
-void BulletCannon::OnBallCannonStart() {
-    if (engine::BoxCollider2D* c = collider2d.Get()) c->SetIsTrigger(true);
-}
-
-void BulletCannon::OnBallCannonEnd() {
-    if (engine::BoxCollider2D* c = collider2d.Get()) c->SetIsTrigger(false);
+std::span<const std::string_view> BulletCannon::CollisionBreakers() const {
+    static constexpr std::string_view kTags[] = {"Ball",    "Shield", "PlayerBullet",
+                                                 "Missile", "Sword",  "BulletCannon"};
+    return kTags;
 }
 
 static const engine::ComponentRegistration<BulletCannon> kBulletCannon("BulletCannon", [](auto& t) {
-    t.template Base<ItemBase>();
-    t.Field("CannonTowerGo", &BulletCannon::CannonTowerGo);
-    t.Field("GunBarrelGo", &BulletCannon::GunBarrelGo);
-    t.Field("BulletPointGo", &BulletCannon::BulletPointGo);
-    t.Field("bulletSpeed", &BulletCannon::bulletSpeed);
+    t.template Base<EnemyTurret>();
     t.Field("towerPropertyList", &BulletCannon::towerPropertyList);
     t.Field("firePropertyList", &BulletCannon::firePropertyList);
-    t.Field("mAnimator", &BulletCannon::mAnimator);
-    t.Field("collider2d", &BulletCannon::collider2d);
-    t.Field("MovePropertyList", &BulletCannon::MovePropertyList);
-    t.Field("isInvert", &BulletCannon::isInvert);
-    t.Field("loopType", &BulletCannon::loopType);
 });
 
 }  // namespace slingball

@@ -5,17 +5,13 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
-#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/Collision2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
-#include "game/GameManager.h"
 #include "level/TurretMotion.h"
 #include "platform/QxApplication.h"
 
@@ -23,55 +19,29 @@ namespace slingball {
 
 void LaserCannon::Awake() {
     engine::GameObject* self = gameObject();
-    if (!CannonTowerGo)
-        CannonTowerGo = engine::Ref<engine::GameObject>(
-            TolvikUtils::FindObjectByNameInAllChildren(self, "CannonTower"));
-    if (!GunBarrelGo)
-        GunBarrelGo = engine::Ref<engine::GameObject>(
-            TolvikUtils::FindObjectByNameInAllChildren(self, "GunBarrel"));
-    if (!BulletPointGo)
-        BulletPointGo = engine::Ref<engine::GameObject>(
-            TolvikUtils::FindObjectByNameInAllChildren(self, "BulletPoint"));
     if (!laserRender)
         laserRender = engine::Ref<engine::LineRenderer>(
             TolvikUtils::FindComponent<engine::LineRenderer>(self, "Laser"));
     if (!laserParticle)
         laserParticle = engine::Ref<engine::ParticleSystem>(
             TolvikUtils::FindComponent<engine::ParticleSystem>(self, "LaserParticle"));
-    if (!mAnimator) mAnimator = engine::Ref<engine::Animator>(GetComponent<engine::Animator>());
-    if (!collider2d)
-        collider2d = engine::Ref<engine::BoxCollider2D>(GetComponent<engine::BoxCollider2D>());
     if (laserLayerMask == 0)
         laserLayerMask = engine::ProjectSettings::GetMask({"Wall", "Ball", "MoveBox", "Target"});
     // The beam's points are world positions.
     if (engine::LineRenderer* line = laserRender.Get()) line->useWorldSpace = true;
-    hash = std::to_string(self->GetInstanceID());
-    ItemBase::Awake();
-}
-
-void LaserCannon::Start() {
-    ItemBase::Start();
-    if (towerPropertyList.empty() || firePropertyList.empty())
-        engine::Log::Error("LaserCannon '" + gameObject()->name() +
-                           "': needs at least one tower property and one fire property");
-    GetCurrentTowerProperty();
-    GetCurrentFireProperty();
-    Move();
-}
-
-void LaserCannon::OnDestroy() {
-    turret::StopAll(hash);
-    ItemBase::OnDestroy();
+    EnemyTurret::Awake();
 }
 
 void LaserCannon::Update() {
     UpdateLaser();
 }
 
-void LaserCannon::GetCurrentTowerProperty() { turret::TurnToNextTower(*this); }
+void LaserCannon::GetCurrentTowerProperty() {
+    turret::TurnToNextTower(*this);
+}
 
 void LaserCannon::GetCurrentFireProperty() {
-    if (mDestroyed) return;
+    if (isDestroyed()) return;
     currentFirePropertyNo = turret::NextIndex(currentFirePropertyNo, firePropertyList.size());
     if (currentFirePropertyNo < 0) return;
     currentFireProperty = firePropertyList[static_cast<size_t>(currentFirePropertyNo)];
@@ -104,8 +74,6 @@ void LaserCannon::GetCurrentFireProperty() {
     burst.SetId(std::string(turret::kBurstSeq) + hash);
     burst.SetTarget(gameObject());
 }
-
-void LaserCannon::Move() { turret::WalkRoute(*this); }
 
 void LaserCannon::UpdateLaser() {
     engine::LineRenderer* line = laserRender.Get();
@@ -143,9 +111,7 @@ void LaserCannon::UpdateLaser() {
 }
 
 void LaserCannon::DestroySelf() {
-    if (mDestroyed || IsDestroyed()) return;
-    mDestroyed = true;
-    turret::StopAll(hash);
+    if (!BeginDestroy()) return;
     isLaserOn = false;
     UpdateLaser();
     if (engine::Animator* animator = mAnimator.Get()) animator->Play("CannonTower@Die");
@@ -154,50 +120,24 @@ void LaserCannon::DestroySelf() {
     PlaySound("HitCannon");
 }
 
-void LaserCannon::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (GamePaused() || mDestroyed) return;
-    engine::GameObject* go = other.gameObject();
-    if (!go) return;
-    if (go->CompareTag("Ball")) {
-        if (GameManager* gm = GameManager::Instance())
-            gm->TimeScaleAndReturn(0.2f, 0.5f, TimeScalePriority::Item);
-        DestroySelf();
-    } else if (IsOneOf(go->tag(), {"Shield", "PlayerBullet", "Sword"})) {
-        DestroySelf();
-    }
+std::span<const std::string_view> LaserCannon::TriggerBreakers() const {
+    static constexpr std::string_view kTags[] = {"Shield", "PlayerBullet", "Sword"};
+    return kTags;
 }
 
-void LaserCannon::OnCollisionEnter2D(engine::Collision2D& collision) {
-    if (GamePaused() || mDestroyed) return;
-    engine::GameObject* go = collision.gameObject();
-    if (go && IsOneOf(go->tag(), {"Ball", "Shield", "PlayerBullet", "Missile", "Sword"}))
-        DestroySelf();
-}
-
-void LaserCannon::OnBallCannonStart() {
-    if (engine::BoxCollider2D* c = collider2d.Get()) c->SetIsTrigger(true);
-}
-
-void LaserCannon::OnBallCannonEnd() {
-    if (engine::BoxCollider2D* c = collider2d.Get()) c->SetIsTrigger(false);
+std::span<const std::string_view> LaserCannon::CollisionBreakers() const {
+    static constexpr std::string_view kTags[] = {"Ball", "Shield", "PlayerBullet", "Missile",
+                                                 "Sword"};
+    return kTags;
 }
 
 static const engine::ComponentRegistration<LaserCannon> kLaserCannon("LaserCannon", [](auto& t) {
-    t.template Base<ItemBase>();
-    t.Field("CannonTowerGo", &LaserCannon::CannonTowerGo);
-    t.Field("GunBarrelGo", &LaserCannon::GunBarrelGo);
-    t.Field("BulletPointGo", &LaserCannon::BulletPointGo);
+    t.template Base<EnemyTurret>();
     t.Field("laserRender", &LaserCannon::laserRender);
     t.Field("laserParticle", &LaserCannon::laserParticle);
-    t.Field("bulletSpeed", &LaserCannon::bulletSpeed);
     t.Field("towerPropertyList", &LaserCannon::towerPropertyList);
     t.Field("firePropertyList", &LaserCannon::firePropertyList);
-    t.Field("mAnimator", &LaserCannon::mAnimator);
-    t.Field("collider2d", &LaserCannon::collider2d);
     t.Field("laserLayerMask", &LaserCannon::laserLayerMask);
-    t.Field("MovePropertyList", &LaserCannon::MovePropertyList);
-    t.Field("isInvert", &LaserCannon::isInvert);
-    t.Field("loopType", &LaserCannon::loopType);
 });
 
 }  // namespace slingball
