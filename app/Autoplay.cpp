@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "ball/AimLine.h"
 #include "ball/BallControl.h"
 #include "ball/HandlePanel.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
@@ -26,7 +26,6 @@ constexpr double kHoldSeconds = 0.12;
 // A new shot once the ball is this slow, or this long after the last one.
 constexpr float kRestingSpeed = 3.0f;
 constexpr double kShotInterval = 1.0;
-constexpr float kBallRadius = 0.3f;
 
 BallControl* FindBall() {
     engine::GameObject* go = engine::GameObject::Find("ball");
@@ -51,9 +50,8 @@ bool InPlainSight(engine::Vector2 from, const Target& target) {
     engine::Vector2 delta = to - from;
     float distance = glm::length(delta);
     if (distance < 1e-4f) return true;
-    uint32_t mask = engine::ProjectSettings::GetMask({"Wall", "Target", "MoveBox", "BulletCannon"});
-    engine::RaycastHit2D hit =
-        engine::Physics2D::CircleCast(from, kBallRadius, delta / distance, distance, mask);
+    engine::RaycastHit2D hit = engine::Physics2D::CircleCast(
+        from, AimLine::kBallRadius, delta / distance, distance, AimLine::ObstacleMask());
     if (!hit.collider) return true;
     for (engine::Transform* t = hit.collider->transform(); t; t = t->parent())
         if (t == target.transform()) return true;

@@ -15,13 +15,17 @@ engine::Vector2 AimLine::AimDirection(const engine::Quaternion& aim) {
     return {std::cos(a), std::sin(a)};
 }
 
+uint32_t AimLine::ObstacleMask() {
+    return engine::ProjectSettings::GetMask({"Wall", "Target", "MoveBox", "BulletCannon"});
+}
+
 std::vector<engine::Vector2> AimLine::TracePath(engine::Vector2 origin, engine::Vector2 direction,
                                                 int reflections) {
     std::vector<engine::Vector2> path{origin};
     float len = glm::length(direction);
     if (len <= 1e-5f) return path;
     engine::Vector2 dir = direction / len;
-    uint32_t mask = engine::ProjectSettings::GetMask({"Wall", "Target", "MoveBox", "BulletCannon"});
+    const uint32_t mask = ObstacleMask();
     for (int pass = 0; pass < reflections; ++pass) {
         auto hits = engine::Physics2D::CircleCastAll(origin + dir * kBallRadius, kBallRadius, dir,
                                                      kCastDistance, mask);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -39,11 +40,13 @@ public:
     // place of the last dot placed. Dots beyond `defaultLength` (plus 0.01) and everything
     // after the second bend are extended. The first two dots of the list stay hidden, so the
     // line starts one dot interval away from the ball.
-    static Layout PlaceDots(const std::vector<engine::Vector2>& path, float maxLength,
-                            int dotCount, float defaultLength = kDefaultAimLineMaxLength);
+    static Layout PlaceDots(const std::vector<engine::Vector2>& path, float maxLength, int dotCount,
+                            float defaultLength = kDefaultAimLineMaxLength);
 
     // The launch heading of an aim rotation: (cos(90° − z), sin(90° − z)), z its Euler z angle.
     static engine::Vector2 AimDirection(const engine::Quaternion& aim);
+    // The physics layers a shot can meet: walls, targets, movable boxes and turrets.
+    static uint32_t ObstacleMask();
 };
 
 }  // namespace slingball
