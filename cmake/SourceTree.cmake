@@ -9,7 +9,7 @@ function(slingball_collect_sources out)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-# Links an executable with the whole game and engine libraries (see slingball_whole).
+# Links an executable with the shared library that holds the engine and the game.
 function(slingball_link_game target)
-  target_link_libraries(${target} PRIVATE slingball_whole)
+  target_link_libraries(${target} PRIVATE game)
 endfunction()
