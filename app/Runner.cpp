@@ -89,10 +89,7 @@ public:
         std::error_code ec;
         fs::create_directories(dataDir, ec);
         engine::Application::persistentDataPath = dataDir;
-        if (!mPrefs.Open(dataDir / "prefs.db")) {
-            error = "cannot open saved state in " + dataDir.string();
-            return false;
-        }
+        if (!OpenPrefs(dataDir / "prefs.db", !options.logFile.empty(), error)) return false;
         engine::PlayerPrefs::Use(&mPrefs);
         if (!options.prefsFile.empty() && mPrefs.ImportFile(options.prefsFile) < 0) {
             error = "cannot read --prefs file " + options.prefsFile;
@@ -113,6 +110,7 @@ public:
 
     ~Session() {
         engine::Analytics::CloseFile();
+        engine::StateDump::RemoveSection(std::string(kSavedStateSection));
         engine::PlayerPrefs::Use(nullptr);
         if (mLogSink) Log::RemoveSink(mLogSink);
     }
@@ -120,6 +118,27 @@ public:
     engine::PrefsStore& Prefs() { return mPrefs; }
 
 private:
+    static constexpr std::string_view kSavedStateSection = "savedState";
+
+    // A save this version must not use stops the run; a file that cannot be reached leaves the
+    // game running in memory, with the warning on standard error (also when the log goes to a
+    // file) and in the state dump.
+    bool OpenPrefs(const fs::path& file, bool logToFile, std::string& error) {
+        if (!mPrefs.Open(file)) {
+            if (mPrefs.Refused()) {
+                error = mPrefs.Warning();
+                return false;
+            }
+            if (logToFile) std::fprintf(stderr, "slingball: warning: %s\n", mPrefs.Warning().c_str());
+        }
+        engine::StateDump::AddSection(std::string(kSavedStateSection), [this, file] {
+            return nlohmann::json{{"file", file.string()},
+                                  {"inMemory", mPrefs.Path() != file},
+                                  {"warning", mPrefs.Warning()}};
+        });
+        return true;
+    }
+
     std::ofstream mLogFile;
     int mLogSink = 0;
     engine::PrefsStore mPrefs;
