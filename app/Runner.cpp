@@ -129,7 +129,8 @@ private:
                 error = mPrefs.Warning();
                 return false;
             }
-            if (logToFile) std::fprintf(stderr, "slingball: warning: %s\n", mPrefs.Warning().c_str());
+            if (logToFile)
+                std::fprintf(stderr, "slingball: warning: %s\n", mPrefs.Warning().c_str());
         }
         engine::StateDump::AddSection(std::string(kSavedStateSection), [this, file] {
             return nlohmann::json{{"file", file.string()},

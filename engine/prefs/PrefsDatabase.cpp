@@ -83,7 +83,8 @@ OpenedDatabase CheckAndPrepare(sqlite3*& db, bool memory) {
         return Refuse(db, OpenVerdict::Foreign,
                       "holds tables without a schema version (not a store of this game)");
     if (std::string unknown = UnknownTables(db, fault); !unknown.empty())
-        return Refuse(db, OpenVerdict::Foreign, "holds tables this version does not know: " + unknown);
+        return Refuse(db, OpenVerdict::Foreign,
+                      "holds tables this version does not know: " + unknown);
     if (userVersion == kPrefsSchemaVersion) {
         std::optional<std::string> columns =
             QueryText(db,

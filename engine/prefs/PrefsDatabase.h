@@ -9,10 +9,10 @@ namespace engine {
 
 // What opening a store file found, and so what the store may do with the file.
 enum class OpenVerdict {
-    Usable,      // a store of ours (or a new one), open for reading and writing
-    Damaged,     // SQLite itself reports the file corrupt or not a database: it may be moved aside
-    Unreachable, // I/O, permission, read-only, full disk or locked: the file is left as it is
-    Foreign,     // a newer schema or tables we do not know: never touched, the program refuses it
+    Usable,       // a store of ours (or a new one), open for reading and writing
+    Damaged,      // SQLite itself reports the file corrupt or not a database: it may be moved aside
+    Unreachable,  // I/O, permission, read-only, full disk or locked: the file is left as it is
+    Foreign,      // a newer schema or tables we do not know: never touched, the program refuses it
 };
 
 struct OpenedDatabase {

@@ -98,10 +98,10 @@ public:
     // as the shortest decimal that reads back as the same float (0.1f -> 0.1).
     nlohmann::json ToJson();
 
-    // Stores every member of a JSON object as one group (one transaction): integers in the int range as ints,
-    // other numbers as floats, strings as texts. Members of another type are reported with
-    // `source` and the key, and skipped. Returns the number of keys written, or -1 (reported,
-    // nothing written) when the input is not an object or the store is not open.
+    // Stores every member of a JSON object as one group (one transaction): integers in the int
+    // range as ints, other numbers as floats, strings as texts. Members of another type are
+    // reported with `source` and the key, and skipped. Returns the number of keys written, or -1
+    // (reported, nothing written) when the input is not an object or the store is not open.
     int ImportJson(const nlohmann::json& object, std::string_view source = "prefs");
     // Reads a JSON object file and imports it (the --prefs flag). A missing or malformed file is
     // reported with its path and the fault and gives -1; else the number of keys written.

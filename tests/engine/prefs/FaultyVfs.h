@@ -74,9 +74,7 @@ private:
             return Real(f)->xFileSize(Of(f)->Real(), size);
         };
         m.xLock = [](sqlite3_file* f, int lock) { return Real(f)->xLock(Of(f)->Real(), lock); };
-        m.xUnlock = [](sqlite3_file* f, int lock) {
-            return Real(f)->xUnlock(Of(f)->Real(), lock);
-        };
+        m.xUnlock = [](sqlite3_file* f, int lock) { return Real(f)->xUnlock(Of(f)->Real(), lock); };
         m.xCheckReservedLock = [](sqlite3_file* f, int* out) {
             return Real(f)->xCheckReservedLock(Of(f)->Real(), out);
         };

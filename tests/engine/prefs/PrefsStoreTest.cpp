@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/ScopedEnv.h"
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "tests/support/ScopedEnv.h"
 
 #include <climits>
 #include <csignal>
@@ -506,7 +506,8 @@ TEST(PrefsStore, ASaveOfANewerVersionOrForeignTablesIsRefusedAndKept) {
         PrefsStore store;
         EXPECT_FALSE(store.Open(file));
         EXPECT_TRUE(store.Refused());
-        EXPECT_TRUE(capture.Contains(file.string() + ": ")) << testing::PrintToString(capture.Lines());
+        EXPECT_TRUE(capture.Contains(file.string() + ": "))
+            << testing::PrintToString(capture.Lines());
         EXPECT_TRUE(capture.Contains(c.fault)) << testing::PrintToString(capture.Lines());
         EXPECT_NE(store.Warning().find(c.fault), std::string::npos) << store.Warning();
         store.SetInt("coins", 1);  // lands in memory only
@@ -545,7 +546,8 @@ TEST(PrefsStore, AnUnreachableSaveIsReportedAndLeftUntouched) {
         }
         EXPECT_FALSE(store.Refused());
         EXPECT_TRUE(capture.Contains(c.reported)) << testing::PrintToString(capture.Lines());
-        EXPECT_TRUE(capture.Contains("kept in memory only")) << testing::PrintToString(capture.Lines());
+        EXPECT_TRUE(capture.Contains("kept in memory only"))
+            << testing::PrintToString(capture.Lines());
         EXPECT_FALSE(capture.Contains("moved the damaged store"));
         EXPECT_NE(store.Warning().find(file.string()), std::string::npos);
         EXPECT_FALSE(std::filesystem::exists(dir / "prefs.db.corrupt-1"));

@@ -125,7 +125,7 @@ TEST(PrefsStoreWrites, ABatchIsSavedWholeOrNotAtAll) {
         PrefsBatch batch(store);
         store.SetInt("IsInitSkill", 1);
         for (int i = 0; i < 6; ++i) store.SetInt("skill" + std::to_string(i), 1);
-        if (store.GetInt("skill5") != 1) _exit(3);  // the batch's own writes read back
+        if (store.GetInt("skill5") != 1) _exit(3);    // the batch's own writes read back
         store.Flush(std::chrono::milliseconds(200));  // nothing of an open batch is written
         kill(getpid(), SIGKILL);
     });
