@@ -133,8 +133,7 @@ private:
                 std::fprintf(stderr, "slingball: warning: %s\n", mPrefs.Warning().c_str());
         }
         engine::StateDump::AddSection(std::string(kSavedStateSection), [this, file] {
-            return nlohmann::json{{"file", file.string()},
-                                  {"inMemory", mPrefs.Path() != file},
+            return nlohmann::json{{"inMemory", mPrefs.Path() != file},
                                   {"warning", mPrefs.Warning()}};
         });
         return true;
