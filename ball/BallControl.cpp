@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/PrefabLoader.h"
+#include "engine/assets/RequiredAssets.h"
 #include "ball/BallCallByName.h"
 #include "ball/BallTouchUI.h"
 #include "ball/HandlePanel.h"
@@ -25,6 +27,12 @@
 #include "skills/SkillManager.h"
 
 namespace slingball {
+
+namespace {
+constexpr std::string_view kWallHitEffect = "Effect/ball_hit";
+}  // namespace
+
+static const engine::RequiredAsset<engine::PrefabAsset> kNeedsWallHitEffect(kWallHitEffect, "BallControl");
 
 static const engine::ComponentRegistration<BallControl> kBallControl("BallControl", [](auto& t) {
     t.template Base<BallControlBase>();
@@ -342,7 +350,7 @@ void BallControl::HandleCollisionEnter(engine::Collision2D& collision) {
         engine::Vector2 point = collision.contactCount() > 0
                                     ? collision.GetContact(0).point
                                     : engine::Vector2(transform()->position());
-        SpawnEffect("Effect/ball_hit", {point.x, point.y, 0}, engine::Quaternion(1, 0, 0, 0));
+        SpawnEffect(kWallHitEffect, {point.x, point.y, 0}, engine::Quaternion(1, 0, 0, 0));
         Taptic(TapticImpactType::Light);
         SampleSound2D::PlayEffect("HItWall" + std::to_string(TolvikUtils::RandomInt(1, 2)));
     } else if (go->CompareTag("Thorn") && !isInvincible) {

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "engine/assets/RequiredAssets.h"
 #include "ball/BallControl.h"
 #include "ball/BallProtections.h"
 #include "core/SampleSound2D.h"
@@ -28,6 +29,8 @@ constexpr float kCannonShotSpeed = 30;
 constexpr float kCannonShotBoost = 1.5f;  // the shot leaves at 45 units per second
 constexpr float kClearTrailDelay = 0.02f;
 constexpr std::string_view kBombNoiseProfile = "Camera/CameraNoise";
+const engine::RequiredAsset<engine::NoiseProfile> kNeedsBombNoise(kBombNoiseProfile, "BallControl");
+
 
 void Taptic(TapticImpactType type) {
     if (GameApplication* app = GameApplication::Instance()) app->TapticImpact(type);

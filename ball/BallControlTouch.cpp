@@ -1,5 +1,7 @@
 #include <cmath>
 
+#include "engine/assets/PrefabLoader.h"
+#include "engine/assets/RequiredAssets.h"
 #include "ball/BallCallByName.h"
 #include "ball/BallControl.h"
 #include "ball/HandlePanel.h"
@@ -16,6 +18,11 @@ namespace slingball {
 
 namespace {
 float RealNow() { return static_cast<float>(engine::Time::realtimeSinceStartup()); }
+constexpr std::string_view kAfterimageEffect = "Effect/afterimage";
+constexpr std::string_view kTutorial2 = "UI/Prefabs/tutorial2";
+const engine::RequiredAsset<engine::PrefabAsset> kNeedsAfterimage(kAfterimageEffect, "BallControl");
+const engine::RequiredAsset<engine::PrefabAsset> kNeedsTutorial(kTutorial2, "BallControl");
+
 }  // namespace
 
 bool BallControl::CheckCanTouch() const {
@@ -103,7 +110,7 @@ void BallControl::HandleMoveEnd() {
         if (engine::Rigidbody2D* body = ballRigid.Get()) body->SetVelocity(currentDirection * currentSpeed);
         transform()->SetRotation(engine::QuaternionFromZ(a - 90.0f));
     }
-    SpawnEffect("Effect/afterimage", transform()->position(), transform()->rotation());
+    SpawnEffect(kAfterimageEffect, transform()->position(), transform()->rotation());
     if (wasTouch) SampleSound2D::PlayEffect("Speed");
     RollingEvent.Invoke();
     isTouch = false;
@@ -128,7 +135,7 @@ bool BallControl::CheckShowTouchLearn() const {
 void BallControl::StartLearn2() {
     isShowTouchLearn = true;
     engine::GameObject* canvas = engine::GameObject::Find("Canvas");
-    mTutorial2 = TolvikUtils::InstantiateTemplate("UI/Prefabs/tutorial2",
+    mTutorial2 = TolvikUtils::InstantiateTemplate(kTutorial2,
                                                   canvas ? canvas->transform() : nullptr);
     if (GameManager* gm = GameManager::Instance()) gm->TimeScale(0, TimeScalePriority::Touch);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/RequiredAssets.h"
 #include "ball/BallControl.h"
 #include "core/TolvikUtils.h"
 #include "engine/assets/PrefabLoader.h"
@@ -29,6 +30,10 @@ constexpr float kFrameMargin = 0.5f;
 engine::GameObject* Find(engine::GameObject* layout, std::string_view name) {
     return TolvikUtils::FindObjectByNameInAllChildren(layout, name);
 }
+
+const engine::RequiredAsset<engine::PrefabAsset> kNeedsBall(LevelBuild::kBallTemplate, "LevelBuild");
+const engine::RequiredAsset<engine::RuleTile> kNeedsRuleTile(
+    "RuleTile/Rect_In_Rule_" + std::to_string(LevelBuild::kTileStyle), "LevelBuild");
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "level/Bullet.h"
 
+#include "engine/assets/RequiredAssets.h"
 #include "core/TolvikUtils.h"
 #include "engine/assets/PrefabLoader.h"
 #include "engine/core/ComponentRegistry.h"
@@ -53,6 +54,8 @@ void Bullet::DestroySelf() {
     }
     engine::Destroy(self);
 }
+
+static const engine::RequiredAsset<engine::PrefabAsset> kNeedsTemplate(Bullet::kTemplate, "Bullet");
 
 static const engine::ComponentRegistration<Bullet> kBullet("Bullet", [](auto& t) {
     t.Field("hitparticle", &Bullet::hitparticle);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/assets/PrefabLoader.h"
+#include "engine/assets/RequiredAssets.h"
 #include "core/TolvikUtils.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/ComponentRegistry.h"
@@ -124,6 +126,10 @@ void Target::OpenAniFinish() {
     isDestroy = true;
     if (GameManager* gm = GameManager::Instance()) gm->DestroyTarget();
 }
+
+// The panels every knocked-out target shows.
+static const engine::RequiredAsset<engine::PrefabAsset> kNeedsSuccessText(Target::kSuccessText, "Target");
+static const engine::RequiredAsset<engine::PrefabAsset> kNeedsSuccessParticles(Target::kSuccessParticles, "Target");
 
 static const engine::ComponentRegistration<Target> kTarget("Target", [](auto& t) {
     t.template Base<ItemBase>();

@@ -1,5 +1,7 @@
 #include "level/TargetBox.h"
 
+#include "engine/assets/PrefabLoader.h"
+#include "engine/assets/RequiredAssets.h"
 #include "core/PoolManager.h"
 #include "core/TolvikUtils.h"
 #include "engine/anim/Animator.h"
@@ -184,6 +186,8 @@ void TargetBox::Burst(std::string_view templatePath, engine::GameObject* coinLay
         seq.SetTarget(coin);
     }
 }
+
+static const engine::RequiredAsset<engine::PrefabAsset> kNeedsDiamondBox(TargetBox::kDiamondBoxTemplate, "TargetBox");
 
 static const engine::ComponentRegistration<TargetBox> kTargetBox("TargetBox", [](auto& t) {
     t.template Base<Target>();

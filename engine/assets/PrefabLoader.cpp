@@ -394,8 +394,12 @@ std::vector<std::unique_ptr<GameObject>> BuildScene(const std::filesystem::path&
 
 }  // namespace
 
+std::filesystem::path SceneFile(std::string_view name) {
+    return Resources::Root() / ("Scenes/" + std::string(name) + kSceneExtension);
+}
+
 std::vector<std::unique_ptr<GameObject>> BuildSceneObjects(std::string_view name) {
-    std::filesystem::path file = Resources::Root() / ("Scenes/" + std::string(name) + kSceneExtension);
+    std::filesystem::path file = SceneFile(name);
     std::vector<std::string> errors;
     std::vector<std::unique_ptr<GameObject>> roots;
     if (!std::filesystem::is_regular_file(file))

@@ -65,6 +65,9 @@ private:
 // `error` set.
 nlohmann::json LoadPrefabJson(std::string_view path, std::string& error);
 
+// The file of the scene asset "Scenes/<name>" under the asset root (it may not exist).
+std::filesystem::path SceneFile(std::string_view name);
+
 // The root objects of the scene asset "Scenes/<name>", detached and not yet awake; errors are
 // logged. An unknown scene gives none.
 std::vector<std::unique_ptr<GameObject>> BuildSceneObjects(std::string_view name);

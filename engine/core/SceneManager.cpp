@@ -1,6 +1,7 @@
 #include "engine/core/SceneManager.h"
 
 #include <cassert>
+#include <filesystem>
 
 #include "engine/assets/PrefabLoader.h"
 #include "engine/core/Engine.h"
@@ -60,6 +61,12 @@ Scene* SceneManager::GetSceneByName(std::string_view name) {
     for (auto& s : Engine::Current().mScenes)
         if (s->name() == name) return s.get();
     return nullptr;
+}
+
+bool SceneManager::Exists(std::string_view name) {
+    Engine& e = Engine::Current();
+    std::error_code ec;
+    return e.mSceneBuilders.contains(name) || std::filesystem::is_regular_file(SceneFile(name), ec);
 }
 
 int SceneManager::sceneCount() { return static_cast<int>(Engine::Current().mScenes.size()); }
