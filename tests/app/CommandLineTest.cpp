@@ -85,9 +85,11 @@ TEST(CommandLineTest, ScriptQuitEndsTheRunAndLogGoesToTheFile) {
     auto state = (dir.Path() / "s.json").string();
     auto r = RunSlingball({"--headless", "--script", script.string(), "--data-dir",
                            (dir.Path() / "d").string(), "--log", log, "--dump-state", state,
-                           "--scene", "NoSuchScene"});
+                           "--level", "ObjectTest"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(ReadFile(log).find("NoSuchScene"), std::string::npos) << "the missing scene is logged";
+    // The sandbox's line, written while the game has the log switched off.
+    EXPECT_NE(ReadFile(log).find("current Real Level:ObjectTest"), std::string::npos)
+        << "the sandbox's level is logged";
 }
 
 TEST(CommandLineTest, HeadlessScreenshotWritesThePictureOfTheLastFrame) {
