@@ -232,8 +232,8 @@ private:
 // Why the start cannot show what the options ask for (a missing scene or level), or empty.
 std::string MissingStartContent(const Options& options, const fs::path& assets) {
     if (!options.scene.empty() && !engine::SceneManager::Exists(options.scene))
-        return "no scene '" + options.scene + "' (no " +
-               engine::SceneFile(options.scene).string() + ")";
+        return "no scene '" + options.scene + "' (no " + engine::SceneFile(options.scene).string() +
+               ")";
     if (!options.level.empty()) {
         std::string path = std::string(LevelBuild::kLayoutFolder) + options.level;
         if (!engine::Resources::Exists<engine::PrefabAsset>(path))

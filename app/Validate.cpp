@@ -117,8 +117,7 @@ int ValidateAssets(const Options& options) {
         "tables, %zu assets the code loads by name under %s: "
         "%zu problem(s)\n",
         prefabs, scenes, levels, controllers, rowCounts.size(),
-        engine::RequiredAssets::All().size(), root.string().c_str(),
-        problems.size());
+        engine::RequiredAssets::All().size(), root.string().c_str(), problems.size());
     return problems.empty() ? 0 : 1;
 }
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/assets/PrefabLoader.h"
-#include "engine/assets/RequiredAssets.h"
 #include "ball/BallCallByName.h"
 #include "ball/BallTouchUI.h"
 #include "ball/HandlePanel.h"
@@ -12,6 +10,8 @@
 #include "core/SampleSound2D.h"
 #include "core/TolvikUtils.h"
 #include "engine/anim/Animator.h"
+#include "engine/assets/PrefabLoader.h"
+#include "engine/assets/RequiredAssets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -32,7 +32,8 @@ namespace {
 constexpr std::string_view kWallHitEffect = "Effect/ball_hit";
 }  // namespace
 
-static const engine::RequiredAsset<engine::PrefabAsset> kNeedsWallHitEffect(kWallHitEffect, "BallControl");
+static const engine::RequiredAsset<engine::PrefabAsset> kNeedsWallHitEffect(kWallHitEffect,
+                                                                            "BallControl");
 
 static const engine::ComponentRegistration<BallControl> kBallControl("BallControl", [](auto& t) {
     t.template Base<BallControlBase>();

@@ -10,8 +10,8 @@
 
 namespace slingball {
 
-static const engine::RequiredAsset<engine::Material> kNeedsShadowMaterial(DropShadow::kShadowMaterial,
-                                                                         "DropShadow");
+static const engine::RequiredAsset<engine::Material> kNeedsShadowMaterial(
+    DropShadow::kShadowMaterial, "DropShadow");
 
 static const engine::ComponentRegistration<DropShadow> kDropShadow("DropShadow", [](auto& t) {
     t.Field("ShadowOffset", &DropShadow::ShadowOffset);

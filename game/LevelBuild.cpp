@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/assets/RequiredAssets.h"
 #include "ball/BallControl.h"
 #include "core/TolvikUtils.h"
 #include "engine/assets/PrefabLoader.h"
+#include "engine/assets/RequiredAssets.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -31,7 +31,8 @@ engine::GameObject* Find(engine::GameObject* layout, std::string_view name) {
     return TolvikUtils::FindObjectByNameInAllChildren(layout, name);
 }
 
-const engine::RequiredAsset<engine::PrefabAsset> kNeedsBall(LevelBuild::kBallTemplate, "LevelBuild");
+const engine::RequiredAsset<engine::PrefabAsset> kNeedsBall(LevelBuild::kBallTemplate,
+                                                            "LevelBuild");
 const engine::RequiredAsset<engine::RuleTile> kNeedsRuleTile(
     "RuleTile/Rect_In_Rule_" + std::to_string(LevelBuild::kTileStyle), "LevelBuild");
 

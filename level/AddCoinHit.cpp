@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "core/TolvikUtils.h"
 #include "engine/assets/PrefabLoader.h"
 #include "engine/assets/RequiredAssets.h"
-#include "core/TolvikUtils.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/services/RandomSource.h"
@@ -64,7 +64,8 @@ void AddCoinHit::DestroySelf() {
     if (gameObject() && !gameObject()->IsDestroyed()) engine::Destroy(gameObject());
 }
 
-static const engine::RequiredAsset<engine::PrefabAsset> kNeedsTemplate(AddCoinHit::kTemplate, "AddCoinHit");
+static const engine::RequiredAsset<engine::PrefabAsset> kNeedsTemplate(AddCoinHit::kTemplate,
+                                                                       "AddCoinHit");
 
 static const engine::ComponentRegistration<AddCoinHit> kAddCoinHit("AddCoinHit", [](auto& t) {
     t.Field("mNumText", &AddCoinHit::mNumText);

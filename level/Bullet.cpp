@@ -1,8 +1,8 @@
 #include "level/Bullet.h"
 
-#include "engine/assets/RequiredAssets.h"
 #include "core/TolvikUtils.h"
 #include "engine/assets/PrefabLoader.h"
+#include "engine/assets/RequiredAssets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"

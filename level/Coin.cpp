@@ -1,8 +1,8 @@
 #include "level/Coin.h"
 
+#include "core/TolvikUtils.h"
 #include "engine/assets/PrefabLoader.h"
 #include "engine/assets/RequiredAssets.h"
-#include "core/TolvikUtils.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
@@ -40,7 +40,8 @@ void Coin::Hit() {
     engine::Destroy(gameObject());
 }
 
-static const engine::RequiredAsset<engine::PrefabAsset> kNeedsDiamond(Coin::kDiamondTemplate, "Coin");
+static const engine::RequiredAsset<engine::PrefabAsset> kNeedsDiamond(Coin::kDiamondTemplate,
+                                                                      "Coin");
 static const engine::RequiredAsset<engine::PrefabAsset> kNeedsGetEffect(Coin::kGetEffect, "Coin");
 
 static const engine::ComponentRegistration<Coin> kCoin("Coin", [](auto& t) {

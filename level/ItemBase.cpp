@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "engine/assets/PrefabLoader.h"
-#include "engine/assets/RequiredAssets.h"
 #include "core/PoolManager.h"
 #include "core/SampleSound2D.h"
 #include "core/TolvikUtils.h"
+#include "engine/assets/PrefabLoader.h"
+#include "engine/assets/RequiredAssets.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -171,9 +171,12 @@ bool ItemBase::GamePaused() {
     return gm && gm->IsPause();
 }
 
-static const engine::RequiredAsset<engine::PrefabAsset> kNeedsCoinTemplate(ItemBase::kCoinTemplate, "ItemBase");
-static const engine::RequiredAsset<engine::PrefabAsset> kNeedsDiamondTemplate(ItemBase::kDiamondTemplate, "ItemBase");
-static const engine::RequiredAsset<engine::PrefabAsset> kNeedsHitEffect(ItemBase::kHitEffect, "ItemBase");
+static const engine::RequiredAsset<engine::PrefabAsset> kNeedsCoinTemplate(ItemBase::kCoinTemplate,
+                                                                           "ItemBase");
+static const engine::RequiredAsset<engine::PrefabAsset> kNeedsDiamondTemplate(
+    ItemBase::kDiamondTemplate, "ItemBase");
+static const engine::RequiredAsset<engine::PrefabAsset> kNeedsHitEffect(ItemBase::kHitEffect,
+                                                                        "ItemBase");
 static const engine::RequiredAsset<engine::NoiseProfile> kNeedsCannonFireNoise(kCannonFireNoise,
                                                                                "ItemBase");
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "core/TolvikUtils.h"
 #include "engine/assets/PrefabLoader.h"
 #include "engine/assets/RequiredAssets.h"
-#include "core/TolvikUtils.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/TweenShortcuts.h"
@@ -85,7 +85,8 @@ void Prohibit::Move() {
     seq.SetTarget(wall);
 }
 
-static const engine::RequiredAsset<engine::PrefabAsset> kNeedsSmallPoint(Prohibit::kSmallPointTemplate, "Prohibit");
+static const engine::RequiredAsset<engine::PrefabAsset> kNeedsSmallPoint(
+    Prohibit::kSmallPointTemplate, "Prohibit");
 
 static const engine::ComponentRegistration<Prohibit> kProhibit("Prohibit", [](auto& t) {
     t.template Base<ItemBase>();

@@ -1,8 +1,8 @@
 #include "level/SkillBox.h"
 
-#include "engine/assets/RequiredAssets.h"
 #include "core/TolvikUtils.h"
 #include "engine/anim/Animator.h"
+#include "engine/assets/RequiredAssets.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"

@@ -1,10 +1,10 @@
 #include "level/TargetBox.h"
 
-#include "engine/assets/PrefabLoader.h"
-#include "engine/assets/RequiredAssets.h"
 #include "core/PoolManager.h"
 #include "core/TolvikUtils.h"
 #include "engine/anim/Animator.h"
+#include "engine/assets/PrefabLoader.h"
+#include "engine/assets/RequiredAssets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -187,7 +187,8 @@ void TargetBox::Burst(std::string_view templatePath, engine::GameObject* coinLay
     }
 }
 
-static const engine::RequiredAsset<engine::PrefabAsset> kNeedsDiamondBox(TargetBox::kDiamondBoxTemplate, "TargetBox");
+static const engine::RequiredAsset<engine::PrefabAsset> kNeedsDiamondBox(
+    TargetBox::kDiamondBoxTemplate, "TargetBox");
 
 static const engine::ComponentRegistration<TargetBox> kTargetBox("TargetBox", [](auto& t) {
     t.template Base<Target>();

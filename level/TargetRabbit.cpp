@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "engine/assets/PrefabLoader.h"
-#include "engine/assets/RequiredAssets.h"
 #include "core/TolvikUtils.h"
 #include "engine/anim/Animator.h"
+#include "engine/assets/PrefabLoader.h"
+#include "engine/assets/RequiredAssets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/TweenShortcuts.h"
@@ -158,7 +158,8 @@ void TargetRabbit::OpenAniFinish() {
     if (gameObject() && !gameObject()->IsDestroyed()) engine::Destroy(gameObject());
 }
 
-static const engine::RequiredAsset<engine::PrefabAsset> kNeedsDieBomb(TargetRabbit::kDieBombTemplate, "TargetRabbit");
+static const engine::RequiredAsset<engine::PrefabAsset> kNeedsDieBomb(
+    TargetRabbit::kDieBombTemplate, "TargetRabbit");
 static const engine::RequiredAsset<engine::PrefabAsset> kNeedsDieEffect(kDieEffect, "TargetRabbit");
 
 static const engine::ComponentRegistration<TargetRabbit> kTargetRabbit("TargetRabbit", [](auto& t) {

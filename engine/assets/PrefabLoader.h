@@ -56,7 +56,6 @@ public:
     static std::vector<std::unique_ptr<GameObject>> TakeChildren(GameObject& holder);
 
 private:
-
     std::string mFile;
     std::vector<std::string> mErrors;
 };

@@ -27,7 +27,8 @@ PlayArgs ChooseArgs(const Args& args, const std::string& display) {
     std::string command = "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
                           (display.empty() ? std::string("-u DISPLAY") : "DISPLAY=" + display) +
                           " bash -c " +
-                          ShellQuote("source " SLINGBALL_SOURCE_DIR "/scripts/play-args.sh && "
+                          ShellQuote("source " SLINGBALL_SOURCE_DIR
+                                     "/scripts/play-args.sh && "
                                      "slingball_play_args \"$@\" >&2 && "
                                      "printf '<%s>' \"${SLINGBALL_GAME_ARGS[@]}\" >&2") +
                           " play";

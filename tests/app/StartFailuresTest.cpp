@@ -45,8 +45,8 @@ TEST(StartFailuresTest, WhatCannotBeShownEndsWithOneLineAndStatusOne) {
         {{"--assets", "/nonexistent"}, "slingball: no asset folder at /nonexistent"},
         // The sandbox's scene is there, the layout is not.
         {{"--scene", "Sandbox", "--level", "L99"},
-         "slingball: no level 'L99' (no map Entities/Prefabs/Level/finish/L99 under " SLINGBALL_ASSETS_DIR
-         ")"},
+         "slingball: no level 'L99' (no map Entities/Prefabs/Level/finish/L99 "
+         "under " SLINGBALL_ASSETS_DIR ")"},
     };
     for (const BadStart& c : cases) {
         std::vector<std::string> args = {"--headless", "--frames", "5", "--data-dir", data};

@@ -1,9 +1,9 @@
 #include "tests/support/RunBinary.h"
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace testing_support {
 

@@ -1,6 +1,6 @@
-// Maps saved by Tiled itself (the corpus under tests/data/tiled) that the Tiled loader accepts also convert:
-// what they lack as levels of this game (prefabs for their classes, tile assets, the ball) is
-// reported, never fatal.
+// Maps saved by Tiled itself (the corpus under tests/data/tiled) that the Tiled loader accepts also
+// convert: what they lack as levels of this game (prefabs for their classes, tile assets, the ball)
+// is reported, never fatal.
 #include <gtest/gtest.h>
 
 #include <algorithm>

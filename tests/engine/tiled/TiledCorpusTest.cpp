@@ -1,5 +1,5 @@
-// The sample maps of the corpus under tests/data/tiled, saved by Tiled itself: each loads with the values read
-// from the files, or is refused with the reason.
+// The sample maps of the corpus under tests/data/tiled, saved by Tiled itself: each loads with the
+// values read from the files, or is refused with the reason.
 #include <gtest/gtest.h>
 
 #include <algorithm>
