@@ -9,6 +9,7 @@
 #include "app/Autoplay.h"
 #include "app/IsoTime.h"
 #include "app/Script.h"
+#include "engine/assets/PrefabLoader.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
@@ -36,6 +37,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Screen.h"
+#include "game/LevelBuild.h"
 #include "game/Sandbox.h"
 #include "platform/GameApplication.h"
 
@@ -246,6 +248,20 @@ private:
     size_t mNext = 0;
 };
 
+// Why the start cannot show what the options ask for (a missing scene or level), or empty.
+std::string MissingStartContent(const Options& options, const fs::path& assets) {
+    if (!options.scene.empty() && !engine::SceneManager::Exists(options.scene))
+        return "no scene '" + options.scene + "' (no " + engine::SceneFile(options.scene).string() +
+               ")";
+    if (!options.level.empty()) {
+        std::string path = std::string(LevelBuild::kLayoutFolder) + options.level;
+        if (!engine::Resources::Exists<engine::PrefabAsset>(path))
+            return "no level '" + options.level + "' (no map " + path + " under " +
+                   assets.string() + ")";
+    }
+    return "";
+}
+
 }  // namespace
 
 int RunGame(const Options& options) {
@@ -267,6 +283,12 @@ int RunGame(const Options& options) {
         return 2;
     }
 
+    fs::path assets = AssetRoot(options);
+    if (std::error_code ec; !fs::is_directory(assets, ec)) {
+        std::fprintf(stderr, "slingball: no asset folder at %s\n", assets.string().c_str());
+        return 1;
+    }
+
     Session session;
     std::string error;
     if (!session.Open(options, error)) {
@@ -274,7 +296,6 @@ int RunGame(const Options& options) {
         return 1;
     }
 
-    fs::path assets = AssetRoot(options);
     engine::VirtualClock virtualClock;
     engine::RealClock realClock;
     engine::Clock& clock = options.headless ? static_cast<engine::Clock&>(virtualClock) : realClock;
@@ -284,6 +305,10 @@ int RunGame(const Options& options) {
     if (!now && options.headless) now = StartOfToday();
     if (now) engine::Time::PinWallClock(*now);
     engine::ProjectSettings::Load(assets / "ProjectSettings.json");
+    if (std::string missing = MissingStartContent(options, assets); !missing.empty()) {
+        std::fprintf(stderr, "slingball: %s\n", missing.c_str());
+        return 1;
+    }
 
     std::unique_ptr<engine::SdlWindow> window;
     if (options.headless) {

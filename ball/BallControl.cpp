@@ -10,6 +10,8 @@
 #include "core/SampleSound2D.h"
 #include "core/TolvikUtils.h"
 #include "engine/anim/Animator.h"
+#include "engine/assets/PrefabLoader.h"
+#include "engine/assets/RequiredAssets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -25,6 +27,13 @@
 #include "skills/SkillManager.h"
 
 namespace slingball {
+
+namespace {
+constexpr std::string_view kWallHitEffect = "Effect/ball_hit";
+}  // namespace
+
+static const engine::RequiredAsset<engine::PrefabAsset> kNeedsWallHitEffect(kWallHitEffect,
+                                                                            "BallControl");
 
 static const engine::ComponentRegistration<BallControl> kBallControl("BallControl", [](auto& t) {
     t.template Base<BallControlBase>();
@@ -342,7 +351,7 @@ void BallControl::HandleCollisionEnter(engine::Collision2D& collision) {
         engine::Vector2 point = collision.contactCount() > 0
                                     ? collision.GetContact(0).point
                                     : engine::Vector2(transform()->position());
-        SpawnEffect("Effect/ball_hit", {point.x, point.y, 0}, engine::Quaternion(1, 0, 0, 0));
+        SpawnEffect(kWallHitEffect, {point.x, point.y, 0}, engine::Quaternion(1, 0, 0, 0));
         Taptic(TapticImpactType::Light);
         SampleSound2D::PlayEffect("HItWall" + std::to_string(TolvikUtils::RandomInt(1, 2)));
     } else if (go->CompareTag("Thorn") && !isInvincible) {

@@ -5,6 +5,8 @@
 #include "ball/HandlePanel.h"
 #include "core/SampleSound2D.h"
 #include "core/TolvikUtils.h"
+#include "engine/assets/PrefabLoader.h"
+#include "engine/assets/RequiredAssets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -15,7 +17,14 @@
 namespace slingball {
 
 namespace {
-float RealNow() { return static_cast<float>(engine::Time::realtimeSinceStartup()); }
+float RealNow() {
+    return static_cast<float>(engine::Time::realtimeSinceStartup());
+}
+constexpr std::string_view kAfterimageEffect = "Effect/afterimage";
+constexpr std::string_view kTutorial2 = "UI/Prefabs/tutorial2";
+const engine::RequiredAsset<engine::PrefabAsset> kNeedsAfterimage(kAfterimageEffect, "BallControl");
+const engine::RequiredAsset<engine::PrefabAsset> kNeedsTutorial(kTutorial2, "BallControl");
+
 }  // namespace
 
 bool BallControl::CheckCanTouch() const {
@@ -43,7 +52,8 @@ void BallControl::OnMoveStart() {
         gm->TimeScale(skills ? skills->CurrentTimeScaleRatio : 0.05f, TimeScalePriority::Touch);
         gm->SetBallCannonStatus(false);
     }
-    if (GameApplication* app = GameApplication::Instance()) app->TapticImpact(TapticImpactType::Light);
+    if (GameApplication* app = GameApplication::Instance())
+        app->TapticImpact(TapticImpactType::Light);
     SampleSound2D::PlayEffect("Button1");
     if (engine::GameObject* hint = hintGo.Get(); hint && hint->activeSelf()) hint->SetActive(false);
     if (isShootingOut) isTouch = true;
@@ -93,17 +103,19 @@ void BallControl::HandleMoveEnd() {
 
     if (isShowTouchLearn) {
         if (wasTouch && RealNow() - TouchTime > 0.25f) EndLearn2();
-        if (isShowTouchLearn && !isFinishTouchLearn && gm) gm->TimeScale(0, TimeScalePriority::Touch);
+        if (isShowTouchLearn && !isFinishTouchLearn && gm)
+            gm->TimeScale(0, TimeScalePriority::Touch);
     }
 
     if (wasTouch) {
         float z = engine::EulerFromQuaternion(AimToAngle).z;
         float a = 90.0f - z;
         currentDirection = {std::cos(a * engine::kDeg2Rad), std::sin(a * engine::kDeg2Rad)};
-        if (engine::Rigidbody2D* body = ballRigid.Get()) body->SetVelocity(currentDirection * currentSpeed);
+        if (engine::Rigidbody2D* body = ballRigid.Get())
+            body->SetVelocity(currentDirection * currentSpeed);
         transform()->SetRotation(engine::QuaternionFromZ(a - 90.0f));
     }
-    SpawnEffect("Effect/afterimage", transform()->position(), transform()->rotation());
+    SpawnEffect(kAfterimageEffect, transform()->position(), transform()->rotation());
     if (wasTouch) SampleSound2D::PlayEffect("Speed");
     RollingEvent.Invoke();
     isTouch = false;
@@ -128,8 +140,8 @@ bool BallControl::CheckShowTouchLearn() const {
 void BallControl::StartLearn2() {
     isShowTouchLearn = true;
     engine::GameObject* canvas = engine::GameObject::Find("Canvas");
-    mTutorial2 = TolvikUtils::InstantiateTemplate("UI/Prefabs/tutorial2",
-                                                  canvas ? canvas->transform() : nullptr);
+    mTutorial2 =
+        TolvikUtils::InstantiateTemplate(kTutorial2, canvas ? canvas->transform() : nullptr);
     if (GameManager* gm = GameManager::Instance()) gm->TimeScale(0, TimeScalePriority::Touch);
 }
 

@@ -8,10 +8,14 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/assets/RequiredAssets.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
+
+constexpr std::string_view kDefaultFont = "Fonts/DejaVuSans";
+const RequiredAsset<Font> kNeedsDefaultFont(kDefaultFont, "Font::Default");
 
 constexpr int kMinPixelSize = 1;
 constexpr int kMaxPixelSize = 512;
@@ -102,7 +106,7 @@ std::shared_ptr<Font> Font::FromFile(const std::filesystem::path& file, std::str
 }
 
 std::shared_ptr<Font> Font::Default() {
-    return Resources::Load<Font>("Fonts/DejaVuSans");
+    return Resources::Load<Font>(kDefaultFont);
 }
 
 std::shared_ptr<Font> Font::Fallback() {
