@@ -36,7 +36,14 @@ def play(binary, assets, seed, layout, variant, work):
     used = gm["mBigLevelTotalTime"] - left
     if gm["mIsLevelFinish"] and "Ball die" not in lines:
         return True, f"{layout:16} {variant}  cleared   {used:5.2f} s used, {left:5.2f} s left"
-    reason = "ball died" if "Ball die" in lines else f"{gm['mLeftTargetNum']} target(s) standing"
+    if gm["isThornKill"]:
+        reason = "killed by thorns"
+    elif gm["isDropWater"]:
+        reason = "drowned"
+    elif left <= 0:
+        reason = f"time ran out, {gm['mLeftTargetNum']} target(s) standing"
+    else:
+        reason = "ball died" if "Ball die" in lines else "targets standing"
     return False, f"{layout:16} {variant}  NOT CLEARED ({reason})"
 
 
