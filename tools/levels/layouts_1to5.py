@@ -182,7 +182,7 @@ L02_1 = Layout(
     variants={
         1: [box(10, 14, lives=2), box(4, 5)],
         2: [box(10, 14, lives=2), box(4, 5), box(15, 5)],
-        3: [box(10, 14, lives=2), box(4, 5, lives=2), box(15, 5), box(7, 3)],
+        3: [box(10, 14, lives=2), box(4, 5), box(15, 5), box(7, 3)],
     },
 )
 
@@ -223,8 +223,8 @@ L02_2 = Layout(
     common=coins(2, 14, 2, 9, 4) + coins(17, 14, 17, 9, 4) + coins(10, 22, 10, 19, 2),
     variants={
         1: [box(10, 17, lives=2), box(2, 16), box(4, 3)],
-        2: [box(10, 17, lives=2), box(2, 16), box(3, 3, lives=2), box(16, 3)],
-        3: [box(10, 17, lives=2), box(2, 16), box(17, 16), box(3, 3, lives=2),
+        2: [box(10, 17, lives=2), box(2, 16), box(3, 3), box(16, 3)],
+        3: [box(10, 17, lives=2), box(2, 16), box(17, 16), box(3, 3),
             box(16, 3, lives=2)],
     },
 )
@@ -314,8 +314,8 @@ L03_1 = Layout(
         1: [rabbit(10, 16), rabbit(5, 6, legs=[(6, 0, 2, 0.5), (-6, 0, 2, 0.5)])],
         2: [rabbit(10, 16), rabbit(5, 6, legs=[(7, 0, 2, 0.5), (-7, 0, 2, 0.5)]),
             rabbit(16, 18, lives=2, legs=[(0, 4, 1.5, 0.5), (0, -4, 1.5, 0.5)])],
-        3: [rabbit(10, 16), rabbit(6, 5, legs=[(7, 0, 1.5, 0.3), (-7, 0, 1.5, 0.3)]),
-            rabbit(16, 18, legs=[(0, 4, 1, 0.3), (0, -4, 1, 0.3)]), box(10, 8)],
+        3: [rabbit(10, 16, lives=2), rabbit(6, 5, legs=[(7, 0, 1.2, 0.3), (-7, 0, 1.2, 0.3)]),
+            rabbit(16, 18, legs=[(0, 4, 1, 0.3), (0, -4, 1, 0.3)])],
     },
 )
 
@@ -360,7 +360,7 @@ L03_2 = Layout(
         2: [box(10, 15, lives=2), rabbit(14, 6, legs=[(-6, 0, 2, 0.5), (6, 0, 2, 0.5)]),
             rabbit(3, 14)],
         3: [box(10, 15, lives=2), rabbit(14, 7, legs=[(-7, 0, 1.5, 0.3), (7, 0, 1.5, 0.3)]),
-            rabbit(3, 14), box(16, 3)],
+            box(16, 3)],
     },
 )
 
@@ -450,7 +450,7 @@ L04_1 = Layout(
     variants={
         1: [box(10, 15, lives=2), box(10, 4)],
         2: [box(10, 15, lives=2), box(8, 5), box(12, 5)],
-        3: [box(10, 15, lives=2), box(8, 5, lives=2), box(12, 5, lives=2),
+        3: [box(10, 15, lives=2), box(8, 5), box(12, 5, lives=2),
             rabbit(10, 3, legs=[(-2, 0, 1, 0.3), (2, 0, 1, 0.3)])]
         + [spike(6, 1), spike(13, 1)],
     },
@@ -587,7 +587,7 @@ L05_1 = Layout(
     variants={
         1: [box(10, 15, lives=2), box(6, 5)],
         2: [box(10, 15, lives=2), box(6, 5), box(15, 9)],
-        3: [box(10, 15, lives=2), box(6, 3, lives=2), box(14, 3),
+        3: [box(10, 15, lives=2), box(6, 3), box(14, 3),
             rabbit(10, 6, legs=[(4, 0, 1.5, 0.3), (-4, 0, 1.5, 0.3)])],
     },
 )
@@ -633,7 +633,7 @@ L05_2 = Layout(
         2: [box(5, 22), box(14, 22), box(12, 6, lives=2),
             rabbit(7, 5, legs=[(4, 0, 1.5, 0.5), (-4, 0, 1.5, 0.5)])]
         + [spike(1, 28), spike(18, 28)],
-        3: [box(5, 22), box(14, 22), box(12, 6, lives=2),
+        3: [box(5, 22), box(14, 22), box(12, 6),
             rabbit(7, 5, legs=[(4, 0, 1, 0.3), (-4, 0, 1, 0.3)])]
         + spikes(1, 2, 28) + spikes(17, 18, 28),
     },
