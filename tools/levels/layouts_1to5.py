@@ -7,8 +7,7 @@ several hits and walls to bank off, with coins, 3 walking rabbits and the skill 
 Each layout opens with a target in plain sight near the start.
 """
 
-from tmx import (Layout, box, coin, coin_box, coins, diamond, key, move_wall, rabbit, skill_box,
-                 spike, spikes)
+from tmx import Layout, box, coin_box, coins, diamond, key, rabbit, skill_box, spike, spikes
 
 
 def draw(text):
@@ -311,10 +310,10 @@ L03_1 = Layout(
     """),
     common=coins(10, 22, 10, 19, 2) + coins(3, 14, 3, 8, 4) + coins(16, 14, 16, 8, 4),
     variants={
-        1: [rabbit(10, 16), rabbit(5, 6, legs=[(6, 0, 2, 0.5), (-6, 0, 2, 0.5)])],
-        2: [rabbit(10, 16), rabbit(5, 6, legs=[(7, 0, 2, 0.5), (-7, 0, 2, 0.5)]),
-            rabbit(16, 18, lives=2, legs=[(0, 4, 1.5, 0.5), (0, -4, 1.5, 0.5)])],
-        3: [rabbit(10, 16, lives=2), rabbit(6, 5, legs=[(7, 0, 1.2, 0.3), (-7, 0, 1.2, 0.3)]),
+        1: [rabbit(10, 16), rabbit(6, 6, legs=[(4, 0, 2, 0.5), (-4, 0, 2, 0.5)])],
+        2: [rabbit(10, 16), rabbit(6, 6, legs=[(5, 0, 2, 0.5), (-5, 0, 2, 0.5)]),
+            rabbit(16, 18, legs=[(0, 4, 1.5, 0.5), (0, -4, 1.5, 0.5)])],
+        3: [rabbit(10, 16, lives=2), rabbit(6, 5, legs=[(5, 0, 1.5, 0.3), (-5, 0, 1.5, 0.3)]),
             rabbit(16, 18, legs=[(0, 4, 1, 0.3), (0, -4, 1, 0.3)])],
     },
 )
@@ -359,7 +358,7 @@ L03_2 = Layout(
         1: [box(10, 15, lives=2), rabbit(14, 6, legs=[(-6, 0, 2.5, 0.5), (6, 0, 2.5, 0.5)])],
         2: [box(10, 15, lives=2), rabbit(14, 6, legs=[(-6, 0, 2, 0.5), (6, 0, 2, 0.5)]),
             rabbit(3, 14)],
-        3: [box(10, 15, lives=2), rabbit(14, 7, legs=[(-7, 0, 1.5, 0.3), (7, 0, 1.5, 0.3)]),
+        3: [box(10, 15, lives=2), rabbit(14, 7, legs=[(-6, 0, 2, 0.3), (6, 0, 2, 0.3)]),
             box(16, 3)],
     },
 )
@@ -450,8 +449,8 @@ L04_1 = Layout(
     variants={
         1: [box(10, 15, lives=2), box(10, 4)],
         2: [box(10, 15, lives=2), box(8, 5), box(12, 5)],
-        3: [box(10, 15, lives=2), box(8, 5), box(12, 5, lives=2),
-            rabbit(10, 3, legs=[(-2, 0, 1, 0.3), (2, 0, 1, 0.3)])]
+        3: [box(10, 15, lives=2), box(8, 5), box(12, 5),
+            rabbit(10, 2, legs=[(-2, 0, 1.5, 0.5), (2, 0, 1.5, 0.5)])]
         + [spike(6, 1), spike(13, 1)],
     },
 )

@@ -30,7 +30,6 @@ class Obj:
     w: float = 1
     h: float = 1
     props: list = field(default_factory=list)  # (name, tiled type or None, value)
-    name: str = ""
 
 
 @dataclass
@@ -96,14 +95,6 @@ def spike(c, r):
 def spikes(c0, c1, r):
     """A row of thorns from column c0 to c1 (both included)."""
     return [spike(c, r) for c in range(c0, c1 + 1)]
-
-
-def move_wall(c, r, legs=(), repeat=True):
-    """A three-cell wall bar centred at (c, r); it walks `legs` (a standing bar without)."""
-    props = []
-    if legs:
-        props = [("MovePropertyList", None, route(*legs)), ("loopType", "int", int(repeat))]
-    return Obj("MoveWall", c, r, w=3, h=0.75, props=props)
 
 
 # ---- TMX ---------------------------------------------------------------------------------------
@@ -178,8 +169,7 @@ def to_tmx(layout):
         for o in objects:
             w, h = o.w * TILE, o.h * TILE
             x, y = (o.c + 0.5) * TILE - w / 2, (o.r + 0.5) * TILE - h / 2
-            name_attr = f" name={quoteattr(o.name)}" if o.name else ""
-            out.append(f'  <object id="{object_id}"{name_attr} type="{o.cls}" x="{x:g}" y="{y:g}" '
+            out.append(f'  <object id="{object_id}" type="{o.cls}" x="{x:g}" y="{y:g}" '
                        f'width="{w:g}" height="{h:g}"' + (">" if o.props else "/>"))
             if o.props:
                 out.extend(_properties(o.props, 3))
