@@ -673,7 +673,7 @@ L05_chestlevel = Layout(
     """),
     common=coins(10, 22, 10, 10, 7) + coins(3, 9, 16, 9, 8) + coins(3, 20, 3, 16, 3)
     + coins(16, 20, 16, 16, 3) + [coin_box(3, 4), coin_box(16, 4), coin_box(10, 2),
-                                  diamond(2, 16), diamond(17, 16), key(10, 5)],
+                                  diamond(2, 16), diamond(17, 16)],
     variants={
         1: [box(10, 7, lives=2)],
         2: [box(10, 7, lives=2), box(6, 4)],
