@@ -31,7 +31,8 @@ def play(binary, assets, seed, layout, variant, work):
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
     with open(log, encoding="utf-8") as f:
         lines = f.read()
-    gm = json.load(open(dump, encoding="utf-8"))["gameManager"]
+    with open(dump, encoding="utf-8") as f:
+        gm = json.load(f)["gameManager"]
     left = gm["mCurrentLeftTime"]
     used = gm["mBigLevelTotalTime"] - left
     if gm["mIsLevelFinish"] and "Ball die" not in lines:
