@@ -15,7 +15,7 @@ LevelBuildResult LoadLevelMap(const fs::path& file) {
     TiledLoadResult loaded;
     {
         LogCapture quiet;  // the loader logs its errors; here they are returned instead
-        loaded = LoadTiledMap(file);
+        loaded = LoadTiledMap(file, Resources::Root());
     }
     if (!loaded.Ok()) {
         LevelBuildResult refused;
