@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ball/BallCallByName.h"
 #include "ball/BallTouchUI.h"
 #include "ball/HandlePanel.h"
 #include "config/ItemSkillTemplate.h"
@@ -34,6 +33,9 @@ constexpr std::string_view kWallHitEffect = "Effect/ball_hit";
 
 static const engine::RequiredAsset<engine::PrefabAsset> kNeedsWallHitEffect(kWallHitEffect,
                                                                             "BallControl");
+
+// The skill followers and effect objects answer when they are there; a scene may lack them.
+constexpr engine::SendMessageOptions kAnyReceiver = engine::SendMessageOptions::DontRequireReceiver;
 
 static const engine::ComponentRegistration<BallControl> kBallControl("BallControl", [](auto& t) {
     t.template Base<BallControlBase>();
@@ -134,7 +136,8 @@ void BallControl::InitSkill() {
     shieldObjectGo =
         TolvikUtils::FindObjectByNameInAllChildren(Child(gameObject(), "skill"), "shield");
     // The shield effect object follows the shield follower once both exist.
-    CallByName(shieldObjectGo.Get(), "SetFollowObject");
+    if (engine::GameObject* shield = shieldObjectGo.Get())
+        shield->SendMessage("SetFollowObject", {}, kAnyReceiver);
 }
 
 void BallControl::FindAimLine() {
@@ -178,7 +181,7 @@ void BallControl::Start() {
     }
     if (engine::GameObject* container = skillFollowGo.Get()) {
         container->SetActive(true);
-        CallByName(container, "SetFollowObject");
+        container->SendMessage("SetFollowObject", {}, kAnyReceiver);
     }
 }
 
@@ -201,8 +204,9 @@ void BallControl::CreateShadowBall() {
 }
 
 void BallControl::CreateShadowBall1() {
-    CallByName(TolvikUtils::FindObjectByNameInAllChildren(skillFollowGo.Get(), "SkillShadowBall"),
-               "CreateShadowBall");
+    if (engine::GameObject* shadow =
+            TolvikUtils::FindObjectByNameInAllChildren(skillFollowGo.Get(), "SkillShadowBall"))
+        shadow->SendMessage("CreateShadowBall", {}, kAnyReceiver);
 }
 
 // ---- Skin -------------------------------------------------------------------------------------
@@ -258,7 +262,8 @@ void BallControl::ApplySkin(bool first) {
 
     engine::GameObject* shadow =
         TolvikUtils::FindObjectByName(skillFollowGo.Get(), "SkillShadowBall");
-    CallByName(shadow, first ? "DestoryShadowBall" : "CreateShadowBall");
+    if (shadow)
+        shadow->SendMessage(first ? "DestoryShadowBall" : "CreateShadowBall", {}, kAnyReceiver);
 }
 
 // ---- Frame step ---------------------------------------------------------------------------------
@@ -344,9 +349,9 @@ void BallControl::HandleCollisionEnter(engine::Collision2D& collision) {
         if (SkillManager* skills = SkillManager::Instance();
             skills && skills->HaveSkill(slingball::SkillType::ShockWave)) {
             // The shock wave skill answers to "GenerateNewWave" once it exists.
-            CallByName(
-                TolvikUtils::FindObjectByNameInAllChildren(skillFollowGo.Get(), "SkillShockWave"),
-                "GenerateNewWave");
+            if (engine::GameObject* wave = TolvikUtils::FindObjectByNameInAllChildren(
+                    skillFollowGo.Get(), "SkillShockWave"))
+                wave->SendMessage("GenerateNewWave", {}, kAnyReceiver);
         }
         engine::Vector2 point = collision.contactCount() > 0
                                     ? collision.GetContact(0).point
