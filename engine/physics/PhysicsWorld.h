@@ -17,6 +17,8 @@ class b2World;
 class b2Body;
 class b2Fixture;
 class b2Contact;
+class b2Shape;
+struct b2Transform;
 
 namespace engine {
 
@@ -25,7 +27,8 @@ class Component;
 class Rigidbody2D;
 
 // The Box2D world behind the physics components (internal to engine/physics; game code uses
-// Rigidbody2D, the colliders and Physics2D).
+// Rigidbody2D, the colliders and Physics2D). Its parts live in PhysicsWorld.cpp (the world, sync
+// and step), PhysicsWorldBodies.cpp, PhysicsWorldShapes.cpp and PhysicsWorldContacts.cpp.
 //
 // One world exists per engine (an EngineLocal), made on first use; it steps in the PhysicsStep
 // phase. Before a
@@ -136,12 +139,24 @@ private:
     bool SyncCollider(Collider2D& collider);
     Rigidbody2D* FindRigidbody(const Collider2D& collider) const;
     void BuildShapes(Collider2D& collider, Rigidbody2D* rb, uint64_t placement, uint64_t geometry);
+    // Where the collider's shapes are placed from: its body's transform, or its own (false and
+    // an error when that is unusable).
+    bool PlaceFrame(Collider2D& collider, Rigidbody2D* rb, b2Transform& frame);
+    // The Box2D body its fixtures go on: the rigid body's, its sensor body, or one of its own.
+    b2Body* HostFor(Collider2D& collider, Rigidbody2D* rb, const b2Transform& frame);
+    void AttachFixtures(Collider2D& collider, b2Body* host,
+                        const std::vector<std::unique_ptr<b2Shape>>& shapes);
     void DestroyShapes(Collider2D& collider);
     void Unregister(Collider2D& collider);
     void UpdateSurface(Collider2D& collider);
     void ReportError(Collider2D& collider, const std::string& what);
 
+    // The contact filter: the engine's rules on which fixtures meet.
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) const;
     void RecordContact(b2Contact* contact, bool begin);
+    static Delivery MakeDelivery(Delivery::Type type, const PairKey& key, const Pair& pair);
+    // Ends every contact of a collider leaving the world; the exits are queued.
+    void EndContactsOf(const Collider2D& collider);
     void ProcessRaw();
     void QueueStays(uint64_t serialLimit);
     void DeliverQueue();
