@@ -157,6 +157,10 @@ private:
     static Delivery MakeDelivery(Delivery::Type type, const PairKey& key, const Pair& pair);
     // Ends every contact of a collider leaving the world; the exits are queued.
     void EndContactsOf(const Collider2D& collider);
+    // Queues the pair's exit and forgets it.
+    void ClosePair(std::map<PairKey, Pair>::iterator pair);
+    // The pairs a collider is in, in key order: found through both indexes, never a full scan.
+    std::vector<PairKey> PairsOf(uint64_t colliderId) const;
     void ProcessRaw();
     void QueueStays(uint64_t serialLimit);
     void DeliverQueue();
@@ -179,6 +183,7 @@ private:
 
     std::vector<RawEvent> mRaw;
     std::map<PairKey, Pair> mPairs;
+    std::set<PairKey> mPairsByHi;  // every key of mPairs reversed, to find a collider's pairs
     uint64_t mPairSerial = 0;
     std::deque<Delivery> mQueue;
     std::set<PairKey> mIgnored;

@@ -104,6 +104,7 @@ void PhysicsWorld::ProcessRaw() {
         if (ev.begin) {
             Pair& pair = mPairs[key];
             if (pair.contacts.empty()) {
+                mPairsByHi.insert({key.second, key.first});
                 pair.serial = ++mPairSerial;
                 pair.trigger = ev.sensor;
                 pair.lo = aIsLo ? ev.a : ev.b;
@@ -128,8 +129,7 @@ void PhysicsWorld::ProcessRaw() {
             if (found == list.end()) continue;
             list.erase(found);
             if (!list.empty()) continue;
-            mQueue.push_back(MakeDelivery(Delivery::Type::Exit, key, it->second));
-            mPairs.erase(it);
+            ClosePair(it);
         }
     }
 }
@@ -140,16 +140,24 @@ void PhysicsWorld::QueueStays(uint64_t serialLimit) {
             mQueue.push_back(MakeDelivery(Delivery::Type::Stay, key, pair));
 }
 
+void PhysicsWorld::ClosePair(std::map<PairKey, Pair>::iterator it) {
+    mQueue.push_back(MakeDelivery(Delivery::Type::Exit, it->first, it->second));
+    mPairsByHi.erase({it->first.second, it->first.first});
+    mPairs.erase(it);
+}
+
+std::vector<PhysicsWorld::PairKey> PhysicsWorld::PairsOf(uint64_t id) const {
+    // In key order: those where it is the higher id come first, as their lower id is smaller.
+    std::vector<PairKey> keys;
+    for (auto it = mPairsByHi.lower_bound({id, 0}); it != mPairsByHi.end() && it->first == id; ++it)
+        keys.push_back({it->second, id});
+    for (auto it = mPairs.lower_bound({id, 0}); it != mPairs.end() && it->first.first == id; ++it)
+        keys.push_back(it->first);
+    return keys;
+}
+
 void PhysicsWorld::EndContactsOf(const Collider2D& c) {
-    uint64_t id = c.GetInstanceID();
-    for (auto it = mPairs.begin(); it != mPairs.end();) {
-        if (it->first.first != id && it->first.second != id) {
-            ++it;
-            continue;
-        }
-        mQueue.push_back(MakeDelivery(Delivery::Type::Exit, it->first, it->second));
-        it = mPairs.erase(it);
-    }
+    for (const PairKey& key : PairsOf(c.GetInstanceID())) ClosePair(mPairs.find(key));
 }
 
 void PhysicsWorld::FlushContacts() {
@@ -255,9 +263,9 @@ bool PhysicsWorld::IsTouching(const Collider2D& a, const Collider2D& b) const {
 }
 
 bool PhysicsWorld::IsTouchingLayers(const Collider2D& c, uint32_t layerMask) const {
-    uint64_t id = c.GetInstanceID();
-    for (const auto& [key, pair] : mPairs) {
-        if (key.first != id && key.second != id) continue;
+    const uint64_t id = c.GetInstanceID();
+    for (const PairKey& key : PairsOf(id)) {
+        const Pair& pair = mPairs.at(key);
         const Collider2D* other = key.first == id ? pair.hi.Get() : pair.lo.Get();
         if (!other || !other->gameObject()) continue;
         int layer = other->gameObject()->layer();

@@ -165,6 +165,39 @@ INSTANTIATE_TEST_SUITE_P(
                       0, -3, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A collider's contacts are kept by pair; the zone here has a higher id than one ball and a lower
+// id than the other. Switching it off ends both of its pairs and no other.
+TEST_F(ContactsTest, AColliderLeavingEndsEveryPairItIsInAndOnlyThose) {
+    GameObject* before = Ball("before", {-0.5f, 0}, 0.3f, {0, 0});
+    GameObject* zone = Box("zone", {0, 0}, {2, 2}, "Water", true);
+    GameObject* after = Ball("after", {0.5f, 0}, 0.3f, {0, 0});
+    GameObject* otherZone = Box("otherZone", {5, 0}, {2, 2}, "Water", true);
+    GameObject* bystander = Ball("bystander", {5, 0}, 0.3f, {0, 0});
+    for (GameObject* go : {before, zone, after, otherZone, bystander}) Log(go);
+    auto* zoneCollider = zone->GetComponent<Collider2D>();
+    auto* beforeCollider = before->GetComponent<Collider2D>();
+    auto* afterCollider = after->GetComponent<Collider2D>();
+    ASSERT_LT(beforeCollider->GetInstanceID(), zoneCollider->GetInstanceID());
+    ASSERT_GT(afterCollider->GetInstanceID(), zoneCollider->GetInstanceID());
+    const uint32_t water = 1u << Layer("Water"), ballLayer = 1u << Layer("Ball");
+    Steps(3);
+    EXPECT_TRUE(zoneCollider->IsTouchingLayers(ballLayer));
+    EXPECT_FALSE(zoneCollider->IsTouchingLayers(1u << Layer("Wall")));
+    EXPECT_TRUE(beforeCollider->IsTouchingLayers(water));
+    EXPECT_TRUE(afterCollider->IsTouchingLayers(water));
+
+    zoneCollider->SetEnabled(false);
+    EXPECT_EQ(Log(before)->Changes(), (Events{"TriggerEnter:zone", "TriggerExit:zone"}));
+    EXPECT_EQ(Log(after)->Changes(), (Events{"TriggerEnter:zone", "TriggerExit:zone"}));
+    EXPECT_EQ(Log(zone)->triggerExit, 2);
+    EXPECT_FALSE(beforeCollider->IsTouchingLayers(water));
+    EXPECT_FALSE(afterCollider->IsTouchingLayers(water));
+    EXPECT_EQ(Log(bystander)->Changes(), (Events{"TriggerEnter:otherZone"}));
+    EXPECT_TRUE(bystander->GetComponent<Collider2D>()->IsTouchingLayers(water));
+    Steps(2);
+    EXPECT_EQ(Log(bystander)->Changes(), (Events{"TriggerEnter:otherZone"}));
+}
+
 TEST_F(ContactsTest, InactiveObjectsAndDisabledComponentsGetNoCallbacks) {
     GameObject* zone = Box("zone", {0, 0}, {2, 2}, "Water", true);
     auto* zoneLog = Log(zone);
