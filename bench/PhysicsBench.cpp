@@ -229,10 +229,12 @@ BENCHMARK(BM_EngineOverBox2D)->Unit(benchmark::kMicrosecond);
 
 // N bodies through the engine: `Swarm` puts small bullets apart from each other inside one big
 // trigger zone (N trigger pairs, none between the bullets); `Pile` packs balls of radius 0.3 in
-// rows 0.5 apart that push each other (about 4 contacts a ball).
+// rows 0.5 apart that push each other (about 4 contacts a ball); `Stack` piles kinematic boxes
+// on one spot, moving together (every pair overlaps, none may touch: Box2D still meets each
+// pair whenever a box leaves its margin); `Heap` piles balls on one spot (every pair touches).
 class Crowd {
 public:
-    enum class Kind { Swarm, Pile };
+    enum class Kind { Swarm, Pile, Stack, Heap };
     Crowd(Kind kind, int count) : mEngine(EngineOptions{&mClock, SLINGBALL_ASSETS_DIR}) {
         ProjectSettings::Load(SLINGBALL_ASSETS_DIR "/ProjectSettings.json");
         const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
@@ -244,16 +246,23 @@ public:
             box->SetIsTrigger(true);
             zone->AddComponent<Counter>();
         }
-        const float radius = kind == Kind::Swarm ? 0.1f : 0.3f;
-        const char* layer = kind == Kind::Swarm ? "Bullet" : "Ball";
+        const bool clumped = kind == Kind::Stack || kind == Kind::Heap;
         for (int i = 0; i < count; ++i) {
             GameObject* go = GameObject::Create("body");
-            go->SetLayer(ProjectSettings::NameToLayer(layer));
-            Vector2 p((i % side - side / 2) * 0.5f, (i / side - side / 2) * 0.5f);
+            go->SetLayer(ProjectSettings::NameToLayer(LayerOf(kind)));
+            Vector2 p = clumped
+                            ? Vector2(0.001f * (i % 31), 0.001f * (i % 17))
+                            : Vector2((i % side - side / 2) * 0.5f, (i / side - side / 2) * 0.5f);
             go->transform()->SetPosition({p.x, p.y, 0});
             auto* rb = go->AddComponent<Rigidbody2D>();
-            rb->SetVelocity({0.01f * (i % 7 - 3), 0.01f * (i % 5 - 2)});
-            go->AddComponent<CircleCollider2D>()->SetRadius(radius);
+            if (kind == Kind::Stack) {
+                rb->SetBodyType(RigidbodyType2D::Kinematic);
+                rb->SetVelocity({1, 0});
+                go->AddComponent<BoxCollider2D>();
+            } else {
+                rb->SetVelocity({0.01f * (i % 7 - 3), 0.01f * (i % 5 - 2)});
+                go->AddComponent<CircleCollider2D>()->SetRadius(kind == Kind::Swarm ? 0.1f : 0.3f);
+            }
             go->AddComponent<Counter>();
             mBodies.push_back(go);
         }
@@ -271,6 +280,17 @@ public:
     }
 
 private:
+    static const char* LayerOf(Kind kind) {
+        switch (kind) {
+            case Kind::Swarm:
+                return "Bullet";
+            case Kind::Stack:
+                return "MoveBox";
+            default:
+                return "Ball";
+        }
+    }
+
     VirtualClock mClock;
     Engine mEngine;
     std::vector<GameObject*> mBodies;
@@ -289,6 +309,13 @@ void BM_CrowdStep(benchmark::State& state) {
 }
 BENCHMARK(BM_CrowdStep<Crowd::Kind::Swarm>)->Apply(CrowdArgs);
 BENCHMARK(BM_CrowdStep<Crowd::Kind::Pile>)->Apply(CrowdArgs);
+BENCHMARK(BM_CrowdStep<Crowd::Kind::Stack>)->Apply(CrowdArgs);
+// Every pair touching: N * (N - 1) / 2 contacts, in Box2D's memory and the engine's pairs.
+BENCHMARK(BM_CrowdStep<Crowd::Kind::Heap>)
+    ->RangeMultiplier(2)
+    ->Range(125, 1000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 // Every body of the swarm leaving the world at once, each ending its trigger contact: switched
 // off (the physics world's part alone) and destroyed (with the scene's own bookkeeping).
@@ -317,5 +344,14 @@ void BM_CrowdRaycast(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_CrowdRaycast)->Apply(CrowdArgs);
+
+// Every collider of the stack holds the point: each is named once.
+void BM_CrowdOverlapPoint(benchmark::State& state) {
+    Crowd crowd(Crowd::Kind::Stack, static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Physics2D::OverlapPointAll({0.01f, 0.01f}, Physics2D::kAllLayers));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_CrowdOverlapPoint)->Apply(CrowdArgs);
 
 }  // namespace

@@ -321,10 +321,13 @@ std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point, uint32_t laye
     }
     PhysicsWorld& world = QueryWorld();
     std::vector<Collider2D*> out;
+    std::set<Collider2D*> seen;
     for (b2Fixture* f : QueryBox(world.World(), point, point)) {
         Collider2D* c = Accept(f, layerMask);
-        if (c && f->TestPoint(ToB2(point)) && std::find(out.begin(), out.end(), c) == out.end())
+        if (c && !seen.count(c) && f->TestPoint(ToB2(point))) {
+            seen.insert(c);
             out.push_back(c);
+        }
     }
     return out;
 }
