@@ -312,8 +312,10 @@ BENCHMARK(BM_CrowdStep<Crowd::Kind::Pile>)->Apply(CrowdArgs);
 BENCHMARK(BM_CrowdStep<Crowd::Kind::Stack>)->Apply(CrowdArgs);
 // Every pair touching: N * (N - 1) / 2 contacts, in Box2D's memory and the engine's pairs.
 BENCHMARK(BM_CrowdStep<Crowd::Kind::Heap>)
-    ->RangeMultiplier(2)
-    ->Range(125, 1000)
+    ->Arg(125)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
     ->Complexity()
     ->Unit(benchmark::kMillisecond);
 

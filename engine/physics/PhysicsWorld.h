@@ -31,11 +31,10 @@ class Rigidbody2D;
 // and step), PhysicsWorldBodies.cpp, PhysicsWorldShapes.cpp and PhysicsWorldContacts.cpp.
 //
 // One world exists per engine (an EngineLocal), made on first use; it steps in the PhysicsStep
-// phase. Before a
-// step it brings Box2D up to date with the components (bodies made, transforms pushed, shapes
-// rebuilt when their geometry, scale or body changed); after it, it writes moved bodies back
-// into their transforms and delivers the contacts gathered during the step. Box2D is only
-// changed outside its step, and its callbacks only record.
+// phase. Before a step it brings Box2D up to date with the components (bodies made, transforms
+// pushed, shapes rebuilt when their geometry, scale or body changed); after it, it writes moved
+// bodies back into their transforms and delivers the contacts gathered during the step. Box2D
+// is only changed outside its step, and its callbacks only record.
 //
 // Box2D reports no contact unless one body is dynamic. Triggers that need more (those of
 // kinematic and static bodies, and of colliders without a body) ride on a dynamic "sensor
@@ -115,7 +114,9 @@ private:
         Ref<Rigidbody2D> bodyLo, bodyHi;  // the bodies they rode on when the contact began
         uint64_t serial = 0;
         bool trigger = false;
-        std::vector<b2Contact*> contacts;  // touching Box2D contacts between them
+        // The touching Box2D contacts between them, one per pair of their fixtures: a collider
+        // of several parts enters with the first and exits when the last one ends.
+        std::vector<b2Contact*> contacts;
     };
     // One callback round for a pair: both sides in turn.
     struct Delivery {
