@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonValue.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -81,12 +82,16 @@ bool ProjectSettings::Load(const std::filesystem::path& file) {
             if (next.sortingLayers.empty()) next.sortingLayers.push_back("Default");
         }
         if (j.contains("referenceResolution")) {
-            next.referenceWidth = j.at("referenceResolution").at(0).get<int>();
-            next.referenceHeight = j.at("referenceResolution").at(1).get<int>();
-            if (next.referenceWidth <= 0 || next.referenceHeight <= 0)
-                return fail("'referenceResolution' must be positive");
+            const auto& size = j.at("referenceResolution");
+            std::string fault;
+            if (!ReadJsonNumber(size.at(0), next.referenceWidth, fault) ||
+                !ReadJsonNumber(size.at(1), next.referenceHeight, fault) ||
+                next.referenceWidth <= 0 || next.referenceHeight <= 0)
+                return fail("'referenceResolution' must be two positive whole numbers");
         }
-        if (j.contains("frameRate")) next.frameRate = j.at("frameRate").get<int>();
+        std::string fault;
+        if (j.contains("frameRate") && !ReadJsonNumber(j.at("frameRate"), next.frameRate, fault))
+            return fail("'frameRate': " + fault);
     } catch (const std::exception& e) {
         return fail(e.what());
     }
