@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -69,6 +70,17 @@ bool ReadJsonNumber(const nlohmann::json& j, T& out, std::string& error) {
         out = static_cast<T>(d);
         return true;
     }
+}
+
+// `j` as the number type T for from_json conversions, which report a fault by throwing (the
+// field codecs catch it): std::invalid_argument "<what>: <fault>".
+template <class T>
+T JsonNumberOrThrow(const nlohmann::json& j, std::string_view what) {
+    T value{};
+    std::string error;
+    if (!ReadJsonNumber(j, value, error))
+        throw std::invalid_argument(std::string(what) + ": " + error);
+    return value;
 }
 
 // The text under `key` of the object `j`; `fallback` when `j` is no object, the key is absent

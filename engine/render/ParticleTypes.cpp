@@ -11,11 +11,7 @@ namespace engine {
 namespace {
 
 float FiniteNumber(const nlohmann::json& j, const char* what) {
-    float value = 0;
-    std::string fault;
-    if (!ReadJsonNumber(j, value, fault))
-        throw std::invalid_argument(std::string(what) + " must be a finite number");
-    return value;
+    return JsonNumberOrThrow<float>(j, what);
 }
 
 }  // namespace
