@@ -1,10 +1,10 @@
 #include "engine/core/ProjectSettings.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonFile.h"
 #include "engine/assets/JsonValue.h"
 #include "engine/core/Log.h"
 
@@ -36,18 +36,15 @@ Settings& S() {
 void ProjectSettings::ResetToDefaults() { S() = Settings(); }
 
 bool ProjectSettings::Load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
-        Log::Error("ProjectSettings: " + file.string() + ": cannot be read; using defaults");
-        return false;
-    }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    std::string error;
+    nlohmann::json j = ReadJsonFile(file, error);
     auto fail = [&](const std::string& what) {
         Log::Error("ProjectSettings: " + file.string() + ": " + what + "; using defaults");
         ResetToDefaults();
         return false;
     };
-    if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
+    if (j.is_discarded()) return fail(error);
+    if (!j.is_object()) return fail("not a JSON object");
     Settings next;
     try {
         if (j.contains("tags")) {

@@ -1,10 +1,10 @@
 #include "engine/render/Sprite.h"
 
 #include <cmath>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonFile.h"
 #include "engine/assets/JsonValue.h"
 
 namespace engine {
@@ -73,9 +73,9 @@ Vector4 Sprite::UvRect() const {
 }
 
 bool Sprite::ApplySettingsFile(const std::filesystem::path& settings, std::string& error) {
-    std::ifstream in(settings);
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    nlohmann::json j = ReadJsonFile(settings, error);
+    if (j.is_discarded()) return false;
+    if (!j.is_object()) {
         error = "not a JSON object";
         return false;
     }
