@@ -63,6 +63,18 @@ TEST(HostileInputTest, PossibleTimesAtTheEdgesAreAccepted) {
     }
 }
 
+TEST(HostileInputTest, ScriptNumbersBeyondTheirRangeAreRefusedWithTheLine) {
+    TempDir dir;
+    const Refusal cases[] = {
+        {{dir.Write("x.jsonl", "{\"t\":0,\"op\":\"down\",\"x\":1e300,\"y\":0}\n").string()},
+         "x.jsonl:1: \"x\" must be a number"},
+        {{dir.Write("o.jsonl", "\n{\"t\":1e400,\"op\":\"quit\"}\n").string()},
+         "o.jsonl:2: is not valid JSON: [json.exception.out_of_range.406] number overflow"},
+    };
+    for (const Refusal& c : cases)
+        ExpectRefused({{"--headless", "--frames", "1", "--script", c.args[0]}, c.message});
+}
+
 TEST(HostileInputTest, EndlessOrMissingScriptsAreRefused) {
     TempDir dir;
     ExpectRefused({{"--headless", "--frames", "1", "--script", "/dev/zero"},
