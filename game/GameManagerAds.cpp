@@ -1,5 +1,6 @@
 // Interstitial pacing, rewarded videos, remote settings, going to the background and back.
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -7,6 +8,7 @@
 
 #include "config/VideoTemplate.h"
 #include "engine/core/Log.h"
+#include "engine/core/SaturatingAdd.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/services/Device.h"
@@ -124,7 +126,7 @@ int GameManager::GetFreeSumCount() const {
 }
 
 void GameManager::AddGetFreeSumCount() {
-    PlayerPrefs::SetInt(kGetFreeSumCount, GetFreeSumCount() + 1);
+    PlayerPrefs::SetInt(kGetFreeSumCount, engine::SaturatingAdd(GetFreeSumCount(), 1));
 }
 
 bool GameManager::UseGetFreeSumCount(int useCount) {
@@ -187,10 +189,13 @@ void GameManager::OnRemoteSettingsUpadated() {
 // ---- Background time ------------------------------------------------------------------------
 
 int64_t GameManager::LocalTicks(std::time_t at) {
+    // Held to the wall clock's years 1 to 9999: a clock far off once overflowed the tick count.
+    at = std::clamp(at, engine::Time::kEarliestWallTime, engine::Time::kLatestWallTime);
     std::tm local{};
-    localtime_r(&at, &local);
     // timegm reads the local calendar time as if it were UTC: the difference is the offset.
-    std::time_t localAsUtc = timegm(&local);
+    std::time_t localAsUtc = localtime_r(&at, &local) ? timegm(&local) : at;
+    localAsUtc =
+        std::clamp(localAsUtc, engine::Time::kEarliestWallTime, engine::Time::kLatestWallTime);
     return kTicksAtUnixEpoch + static_cast<int64_t>(localAsUtc) * kTicksPerSecond;
 }
 
