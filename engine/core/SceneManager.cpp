@@ -1,7 +1,5 @@
 #include "engine/core/SceneManager.h"
 
-#include <cassert>
-
 #include "engine/assets/PrefabLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
