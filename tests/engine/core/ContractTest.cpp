@@ -3,9 +3,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Contract.h"
+#include "engine/core/Coroutine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -91,38 +94,58 @@ TEST_F(ContractTest, UsingAHandleWhoseObjectHasGoneLogsAndYieldsNull) {
     EXPECT_TRUE(log.Contains("Ref: the object is gone"));
 }
 
-// Runs a hook from its Update.
-class OnUpdate : public Component {
+// Runs its hook from Update, an Invoke by name ("Run") or a coroutine. (A message sent by name
+// may destroy its object at once: SendMessage stops then.)
+class Hooked : public Component {
 public:
-    std::function<void(OnUpdate&)> hook;
+    std::function<void(Hooked&)> onUpdate;
+    std::function<void(Hooked&)> hook;
     void Update() override {
-        if (hook) hook(*this);
+        if (onUpdate) onUpdate(*this);
+    }
+    void Run() { hook(*this); }
+    Coroutine RunNextFrame() {
+        co_await NextFrame();
+        Run();
     }
 };
 
-TEST_F(ContractTest, DestroyImmediateRefusesAnObjectWhoseCallbacksAreRunning) {
-    GameObject* parent = GameObject::Create("parent");
-    GameObject* child = GameObject::Create("child", parent->transform());
-    Ref<GameObject> parentRef(parent), childRef(child);
-    OnUpdate* updating = child->AddComponent<OnUpdate>();
-    // The object itself, its parent, or the running component: each is refused.
-    updating->hook = [&](OnUpdate& self) {
-        DestroyImmediate(self.gameObject());
-        DestroyImmediate(parent);
-        DestroyImmediate(&self);
-    };
-    LogCapture log;
-    Step();
-    EXPECT_EQ(log.Count("use Destroy, which takes effect at the end of the frame"), 3);
-    EXPECT_TRUE(childRef);
-    EXPECT_TRUE(parentRef);
+const ComponentRegistration<Hooked> kHooked("ContractTestHooked",
+                                            [](auto& t) { t.Method("Run", &Hooked::Run); });
 
-    // Destroy from the callback is the way; outside callbacks DestroyImmediate works.
-    updating->hook = [](OnUpdate& self) { Destroy(self.gameObject()); };
-    Step();
-    EXPECT_FALSE(childRef);
-    DestroyImmediate(parent);
-    EXPECT_FALSE(parentRef);
+TEST_F(ContractTest, DestroyImmediateRefusesAnObjectWhoseCallbacksAreRunning) {
+    const std::vector<std::pair<std::string, std::function<void(Hooked&)>>> callers = {
+        {"Update", [](Hooked& h) { h.onUpdate = [](Hooked& self) { self.Run(); }; }},
+        {"Invoke", [](Hooked& h) { h.Invoke("Run", 0); }},
+        {"coroutine", [](Hooked& h) { h.StartCoroutine(h.RunNextFrame()); }},
+    };
+    for (const auto& [name, call] : callers) {
+        SCOPED_TRACE(name);
+        GameObject* parent = GameObject::Create("parent");
+        GameObject* child = GameObject::Create("child", parent->transform());
+        Ref<GameObject> parentRef(parent), childRef(child);
+        Hooked* hooked = child->AddComponent<Hooked>();
+        // The object itself, its parent, or the running component: each is refused.
+        hooked->hook = [parent, tried = false](Hooked& self) mutable {
+            if (std::exchange(tried, true)) return;  // Update comes every frame
+            DestroyImmediate(self.gameObject());
+            DestroyImmediate(parent);
+            DestroyImmediate(&self);
+        };
+        LogCapture log;
+        call(*hooked);
+        Step(2);
+        EXPECT_EQ(log.Count("use Destroy, which takes effect at the end of the frame"), 3);
+        ASSERT_TRUE(childRef);
+        ASSERT_TRUE(parentRef);
+
+        // Destroy is the way from a callback; outside callbacks DestroyImmediate works.
+        hooked->onUpdate = [](Hooked& self) { Destroy(self.gameObject()); };
+        Step();
+        EXPECT_FALSE(childRef);
+        DestroyImmediate(parent);
+        EXPECT_FALSE(parentRef);
+    }
 }
 
 TEST(ContractStopTest, DebugModeStopsAtTheFault) {
