@@ -1,9 +1,9 @@
 #include "engine/core/GameObject.h"
 
-#include <cassert>
 #include <set>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Contract.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
@@ -50,7 +50,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 GameObject* GameObject::Create(std::string name, const ComponentType& transformType,
                                Transform* parent) {
     GameObject* go = Adopt(CreateDetached(std::move(name), &transformType), parent);
-    if (go->IsLive() && go->activeInHierarchy()) Lifecycle::Activate(*go);
+    if (go && go->IsLive() && go->activeInHierarchy()) Lifecycle::Activate(*go);
     return go;
 }
 
@@ -61,7 +61,8 @@ GameObject* GameObject::Adopt(std::unique_ptr<GameObject> owned, Transform* pare
         parent->gameObject()->mChildren.push_back(std::move(owned));
     } else {
         Scene* scene = SceneManager::GetActiveScene();
-        assert(scene && "placing an object needs an engine with an active scene");
+        if (!SB_EXPECT(scene, "create an engine (it opens a scene) before placing objects"))
+            return nullptr;
         go->mScene = scene;
         scene->mRoots.push_back(std::move(owned));
     }
@@ -105,9 +106,10 @@ Component* GameObject::AddComponent(const ComponentType& type) {
 }
 
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
-    assert(!dynamic_cast<Transform*>(component.get()) &&
-           "AttachComponent: an object has exactly one transform; pass the transform type to "
-           "GameObject::Create instead");
+    if (!SB_EXPECT(!dynamic_cast<Transform*>(component.get()),
+                   "AttachComponent: an object has exactly one transform; pass the transform "
+                   "type to GameObject::Create instead"))
+        return nullptr;
     Component* c = component.get();
     c->mGameObject = this;
     mComponents.push_back(std::move(component));
@@ -191,18 +193,34 @@ void Destroy(Component* component, float delay) {
     Engine::Current().QueueDestroy(component, delay);
 }
 
+namespace {
+bool CallbacksRunningIn(const GameObject& go) {
+    if (go.CallbacksRunning()) return true;
+    for (const auto& child : go.children())
+        if (CallbacksRunningIn(*child)) return true;
+    return false;
+}
+
+constexpr const char* kUseDestroy =
+    "DestroyImmediate: the object's callbacks are running; use Destroy, which takes effect at "
+    "the end of the frame";
+}  // namespace
+
 void DestroyImmediate(GameObject* object) {
-    if (object) Lifecycle::DestroyNow(*object);
+    if (!object || !SB_EXPECT(!CallbacksRunningIn(*object), kUseDestroy)) return;
+    Lifecycle::DestroyNow(*object);
 }
 
 void DestroyImmediate(Component* component) {
-    if (component) Lifecycle::DestroyNow(*component);
+    if (!component || !SB_EXPECT(!component->gameObject()->CallbacksRunning(), kUseDestroy)) return;
+    Lifecycle::DestroyNow(*component);
 }
 
 GameObject* Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
     Vector3 worldPos = original.transform()->position();
     Quaternion worldRot = original.transform()->rotation();
     GameObject* go = PrefabInstancer::Place(original, parent);
+    if (!go) return nullptr;
     if (worldPositionStays) go->transform()->SetPositionAndRotation(worldPos, worldRot);
     if (go->IsLive() && go->activeInHierarchy()) Lifecycle::Activate(*go);
     return go;
@@ -211,6 +229,7 @@ GameObject* Instantiate(const GameObject& original, Transform* parent, bool worl
 GameObject* Instantiate(const GameObject& original, const Vector3& position,
                         const Quaternion& rotation, Transform* parent) {
     GameObject* go = PrefabInstancer::Place(original, parent);
+    if (!go) return nullptr;
     go->transform()->SetPositionAndRotation(position, rotation);
     if (go->IsLive() && go->activeInHierarchy()) Lifecycle::Activate(*go);
     return go;

@@ -1,9 +1,9 @@
 #include "engine/core/Lifecycle.h"
 
-#include <cassert>
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/Contract.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -105,7 +105,9 @@ void Lifecycle::DestroyNow(GameObject& go) {
 
 void Lifecycle::DestroyNow(Component& c) {
     GameObject* go = c.mGameObject;
-    assert(go->mTransform != &c && "Destroy: a transform goes only with its object");
+    if (!SB_EXPECT(go->mTransform != &c,
+                   "Destroy: a transform goes only with its object; destroy the object instead"))
+        return;
     c.mDestroyed = true;
     if (go->IsLive()) {
         Disable(c);
