@@ -10,17 +10,24 @@ SLINGBALL_PACKAGES=(
   xvfb xauth fonts-dejavu-core
 )
 
+# Clang and its sanitizer and libFuzzer runtimes, for the fuzz preset (scripts/fuzz).
+SLINGBALL_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
+# Prints the packages of the given list (default: SLINGBALL_PACKAGES) that are not installed.
 slingball_missing_packages() {
   local missing=()
-  for p in "${SLINGBALL_PACKAGES[@]}"; do
+  local wanted=("$@")
+  [ ${#wanted[@]} -eq 0 ] && wanted=("${SLINGBALL_PACKAGES[@]}")
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   echo "${missing[@]}"
 }
 
+# Installs the packages of the given list (default: SLINGBALL_PACKAGES) that are missing.
 slingball_ensure_packages() {
   local missing
-  missing=$(slingball_missing_packages)
+  missing=$(slingball_missing_packages "$@")
   [ -z "$missing" ] && return 0
   if [ "$(id -u)" -eq 0 ]; then
     echo "Installing: $missing"
@@ -35,7 +42,8 @@ slingball_ensure_packages() {
   fi
 }
 
-# Configures (once) and builds the given preset with Ninja.
+# Configures (once) and builds the given preset with Ninja, SLINGBALL_JOBS jobs at a time
+# (default: one per core).
 slingball_build() {
   local preset=$1; shift
   local root
@@ -44,5 +52,5 @@ slingball_build() {
   if [ ! -f "build/$preset/build.ninja" ]; then
     cmake --preset "$preset" >/dev/null || exit 1
   fi
-  cmake --build "build/$preset" -j "$(nproc)" "$@" || exit 1
+  cmake --build "build/$preset" -j "${SLINGBALL_JOBS:-$(nproc)}" "$@" || exit 1
 }

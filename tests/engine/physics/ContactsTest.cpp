@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -36,6 +37,7 @@ struct EndCase {
     std::function<void(GameObject* zone, GameObject* ball)> end;
     bool zoneHearsExit;
     bool ballHearsExit;
+    friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TriggerEndTest : public PhysicsTest, public ::testing::WithParamInterface<EndCase> {};
