@@ -9,6 +9,7 @@
 #include "app/Autoplay.h"
 #include "app/IsoTime.h"
 #include "app/Script.h"
+#include "engine/assets/PrefabLoader.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
@@ -36,6 +37,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Screen.h"
+#include "game/LevelBuild.h"
 #include "game/Sandbox.h"
 #include "platform/GameApplication.h"
 
@@ -89,10 +91,7 @@ public:
         std::error_code ec;
         fs::create_directories(dataDir, ec);
         engine::Application::persistentDataPath = dataDir;
-        if (!mPrefs.Open(dataDir / "prefs.db")) {
-            error = "cannot open saved state in " + dataDir.string();
-            return false;
-        }
+        if (!OpenPrefs(dataDir / "prefs.db", !options.logFile.empty(), error)) return false;
         engine::PlayerPrefs::Use(&mPrefs);
         if (!options.prefsFile.empty() && mPrefs.ImportFile(options.prefsFile) < 0) {
             error = "cannot read --prefs file " + options.prefsFile;
@@ -113,6 +112,7 @@ public:
 
     ~Session() {
         engine::Analytics::CloseFile();
+        engine::StateDump::RemoveSection(std::string(kSavedStateSection));
         engine::PlayerPrefs::Use(nullptr);
         if (mLogSink) Log::RemoveSink(mLogSink);
     }
@@ -120,6 +120,27 @@ public:
     engine::PrefsStore& Prefs() { return mPrefs; }
 
 private:
+    static constexpr std::string_view kSavedStateSection = "savedState";
+
+    // A save this version must not use stops the run; a file that cannot be reached leaves the
+    // game running in memory, with the warning on standard error (also when the log goes to a
+    // file) and in the state dump.
+    bool OpenPrefs(const fs::path& file, bool logToFile, std::string& error) {
+        if (!mPrefs.Open(file)) {
+            if (mPrefs.Refused()) {
+                error = mPrefs.Warning();
+                return false;
+            }
+            if (logToFile)
+                std::fprintf(stderr, "slingball: warning: %s\n", mPrefs.Warning().c_str());
+        }
+        engine::StateDump::AddSection(std::string(kSavedStateSection), [this, file] {
+            return nlohmann::json{{"inMemory", mPrefs.Path() != file},
+                                  {"warning", mPrefs.Warning()}};
+        });
+        return true;
+    }
+
     std::ofstream mLogFile;
     int mLogSink = 0;
     engine::PrefsStore mPrefs;
@@ -227,6 +248,20 @@ private:
     size_t mNext = 0;
 };
 
+// Why the start cannot show what the options ask for (a missing scene or level), or empty.
+std::string MissingStartContent(const Options& options, const fs::path& assets) {
+    if (!options.scene.empty() && !engine::SceneManager::Exists(options.scene))
+        return "no scene '" + options.scene + "' (no " + engine::SceneFile(options.scene).string() +
+               ")";
+    if (!options.level.empty()) {
+        std::string path = std::string(LevelBuild::kLayoutFolder) + options.level;
+        if (!engine::Resources::Exists<engine::PrefabAsset>(path))
+            return "no level '" + options.level + "' (no map " + path + " under " +
+                   assets.string() + ")";
+    }
+    return "";
+}
+
 }  // namespace
 
 int RunGame(const Options& options) {
@@ -248,6 +283,12 @@ int RunGame(const Options& options) {
         return 2;
     }
 
+    fs::path assets = AssetRoot(options);
+    if (std::error_code ec; !fs::is_directory(assets, ec)) {
+        std::fprintf(stderr, "slingball: no asset folder at %s\n", assets.string().c_str());
+        return 1;
+    }
+
     Session session;
     std::string error;
     if (!session.Open(options, error)) {
@@ -255,7 +296,6 @@ int RunGame(const Options& options) {
         return 1;
     }
 
-    fs::path assets = AssetRoot(options);
     engine::VirtualClock virtualClock;
     engine::RealClock realClock;
     engine::Clock& clock = options.headless ? static_cast<engine::Clock&>(virtualClock) : realClock;
@@ -265,6 +305,10 @@ int RunGame(const Options& options) {
     if (!now && options.headless) now = StartOfToday();
     if (now) engine::Time::PinWallClock(*now);
     engine::ProjectSettings::Load(assets / "ProjectSettings.json");
+    if (std::string missing = MissingStartContent(options, assets); !missing.empty()) {
+        std::fprintf(stderr, "slingball: %s\n", missing.c_str());
+        return 1;
+    }
 
     std::unique_ptr<engine::SdlWindow> window;
     if (options.headless) {

@@ -7,6 +7,7 @@
 #include "config/TableValidator.h"
 #include "engine/anim/AnimationEventCheck.h"
 #include "engine/assets/PrefabLoader.h"
+#include "engine/assets/RequiredAssets.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -87,6 +88,10 @@ int ValidateAssets(const Options& options) {
         problems.insert(problems.end(), found.begin(), found.end());
         problems.insert(problems.end(), capture.Lines().begin(), capture.Lines().end());
     }
+    {
+        std::vector<std::string> missing = engine::RequiredAssets::Missing();
+        problems.insert(problems.end(), missing.begin(), missing.end());
+    }
     size_t levels = 0;
     {
         std::vector<std::string> found = engine::ValidateAllLevels(root, &levels);
@@ -109,10 +114,10 @@ int ValidateAssets(const Options& options) {
         std::printf("table %s: %zu rows\n", table.c_str(), rows);
     std::printf(
         "validate-assets: %zu prefabs, %zu scenes, %zu levels, %zu animation controllers, %zu "
-        "tables under %s: "
+        "tables, %zu assets the code loads by name under %s: "
         "%zu problem(s)\n",
-        prefabs, scenes, levels, controllers, rowCounts.size(), root.string().c_str(),
-        problems.size());
+        prefabs, scenes, levels, controllers, rowCounts.size(),
+        engine::RequiredAssets::All().size(), root.string().c_str(), problems.size());
     return problems.empty() ? 0 : 1;
 }
 

@@ -9,7 +9,8 @@ namespace slingball {
 int ValidateLevels(const Options& options);
 
 // `slingball validate-assets`: checks the project settings, every prefab, scene, level and
-// table under the asset root; prints problems and a summary; 0 only when all is well.
+// table under the asset root, and that every asset the code loads by a constant name is there;
+// prints problems and a summary; 0 only when all is well.
 int ValidateAssets(const Options& options);
 
 }  // namespace slingball

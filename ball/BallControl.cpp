@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ball/BallCallByName.h"
 #include "ball/BallTouchUI.h"
 #include "ball/HandlePanel.h"
 #include "config/ItemSkillTemplate.h"
 #include "core/SampleSound2D.h"
 #include "core/TolvikUtils.h"
 #include "engine/anim/Animator.h"
+#include "engine/assets/PrefabLoader.h"
+#include "engine/assets/RequiredAssets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -25,6 +26,16 @@
 #include "skills/SkillManager.h"
 
 namespace slingball {
+
+namespace {
+constexpr std::string_view kWallHitEffect = "Effect/ball_hit";
+}  // namespace
+
+static const engine::RequiredAsset<engine::PrefabAsset> kNeedsWallHitEffect(kWallHitEffect,
+                                                                            "BallControl");
+
+// The skill followers and effect objects answer when they are there; a scene may lack them.
+constexpr engine::SendMessageOptions kAnyReceiver = engine::SendMessageOptions::DontRequireReceiver;
 
 static const engine::ComponentRegistration<BallControl> kBallControl("BallControl", [](auto& t) {
     t.template Base<BallControlBase>();
@@ -125,7 +136,8 @@ void BallControl::InitSkill() {
     shieldObjectGo =
         TolvikUtils::FindObjectByNameInAllChildren(Child(gameObject(), "skill"), "shield");
     // The shield effect object follows the shield follower once both exist.
-    CallByName(shieldObjectGo.Get(), "SetFollowObject");
+    if (engine::GameObject* shield = shieldObjectGo.Get())
+        shield->SendMessage("SetFollowObject", {}, kAnyReceiver);
 }
 
 void BallControl::FindAimLine() {
@@ -169,7 +181,7 @@ void BallControl::Start() {
     }
     if (engine::GameObject* container = skillFollowGo.Get()) {
         container->SetActive(true);
-        CallByName(container, "SetFollowObject");
+        container->SendMessage("SetFollowObject", {}, kAnyReceiver);
     }
 }
 
@@ -192,8 +204,9 @@ void BallControl::CreateShadowBall() {
 }
 
 void BallControl::CreateShadowBall1() {
-    CallByName(TolvikUtils::FindObjectByNameInAllChildren(skillFollowGo.Get(), "SkillShadowBall"),
-               "CreateShadowBall");
+    if (engine::GameObject* shadow =
+            TolvikUtils::FindObjectByNameInAllChildren(skillFollowGo.Get(), "SkillShadowBall"))
+        shadow->SendMessage("CreateShadowBall", {}, kAnyReceiver);
 }
 
 // ---- Skin -------------------------------------------------------------------------------------
@@ -249,7 +262,8 @@ void BallControl::ApplySkin(bool first) {
 
     engine::GameObject* shadow =
         TolvikUtils::FindObjectByName(skillFollowGo.Get(), "SkillShadowBall");
-    CallByName(shadow, first ? "DestoryShadowBall" : "CreateShadowBall");
+    if (shadow)
+        shadow->SendMessage(first ? "DestoryShadowBall" : "CreateShadowBall", {}, kAnyReceiver);
 }
 
 // ---- Frame step ---------------------------------------------------------------------------------
@@ -335,14 +349,14 @@ void BallControl::HandleCollisionEnter(engine::Collision2D& collision) {
         if (SkillManager* skills = SkillManager::Instance();
             skills && skills->HaveSkill(slingball::SkillType::ShockWave)) {
             // The shock wave skill answers to "GenerateNewWave" once it exists.
-            CallByName(
-                TolvikUtils::FindObjectByNameInAllChildren(skillFollowGo.Get(), "SkillShockWave"),
-                "GenerateNewWave");
+            if (engine::GameObject* wave = TolvikUtils::FindObjectByNameInAllChildren(
+                    skillFollowGo.Get(), "SkillShockWave"))
+                wave->SendMessage("GenerateNewWave", {}, kAnyReceiver);
         }
         engine::Vector2 point = collision.contactCount() > 0
                                     ? collision.GetContact(0).point
                                     : engine::Vector2(transform()->position());
-        SpawnEffect("Effect/ball_hit", {point.x, point.y, 0}, engine::Quaternion(1, 0, 0, 0));
+        SpawnEffect(kWallHitEffect, {point.x, point.y, 0}, engine::Quaternion(1, 0, 0, 0));
         Taptic(TapticImpactType::Light);
         SampleSound2D::PlayEffect("HItWall" + std::to_string(TolvikUtils::RandomInt(1, 2)));
     } else if (go->CompareTag("Thorn") && !isInvincible) {

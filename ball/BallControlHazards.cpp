@@ -5,6 +5,7 @@
 #include "core/SampleSound2D.h"
 #include "core/TolvikUtils.h"
 #include "engine/anim/Animator.h"
+#include "engine/assets/RequiredAssets.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -28,6 +29,7 @@ constexpr float kCannonShotSpeed = 30;
 constexpr float kCannonShotBoost = 1.5f;  // the shot leaves at 45 units per second
 constexpr float kClearTrailDelay = 0.02f;
 constexpr std::string_view kBombNoiseProfile = "Camera/CameraNoise";
+const engine::RequiredAsset<engine::NoiseProfile> kNeedsBombNoise(kBombNoiseProfile, "BallControl");
 
 void Taptic(TapticImpactType type) {
     if (GameApplication* app = GameApplication::Instance()) app->TapticImpact(type);

@@ -1,10 +1,11 @@
 #include <cmath>
 
-#include "ball/BallCallByName.h"
 #include "ball/BallControl.h"
 #include "ball/HandlePanel.h"
 #include "core/SampleSound2D.h"
 #include "core/TolvikUtils.h"
+#include "engine/assets/PrefabLoader.h"
+#include "engine/assets/RequiredAssets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -14,8 +15,18 @@
 
 namespace slingball {
 
+// The skill followers and effect objects answer when they are there; a scene may lack them.
+constexpr engine::SendMessageOptions kAnyReceiver = engine::SendMessageOptions::DontRequireReceiver;
+
 namespace {
-float RealNow() { return static_cast<float>(engine::Time::realtimeSinceStartup()); }
+float RealNow() {
+    return static_cast<float>(engine::Time::realtimeSinceStartup());
+}
+constexpr std::string_view kAfterimageEffect = "Effect/afterimage";
+constexpr std::string_view kTutorial2 = "UI/Prefabs/tutorial2";
+const engine::RequiredAsset<engine::PrefabAsset> kNeedsAfterimage(kAfterimageEffect, "BallControl");
+const engine::RequiredAsset<engine::PrefabAsset> kNeedsTutorial(kTutorial2, "BallControl");
+
 }  // namespace
 
 bool BallControl::CheckCanTouch() const {
@@ -27,7 +38,8 @@ bool BallControl::CheckCanTouch() const {
 void BallControl::FollowersTouch(bool touch) {
     // The follower container tells every follower and raises OnSkillTouch itself; without one
     // the ball raises the event so that its listeners still hear of the aim.
-    if (CallByName(skillFollowGo.Get(), touch ? "Touch" : "UnTouch")) return;
+    engine::GameObject* follow = skillFollowGo.Get();
+    if (follow && follow->SendMessage(touch ? "Touch" : "UnTouch", {}, kAnyReceiver)) return;
     if (SkillManager* skills = SkillManager::Instance()) skills->OnSkillTouch.Invoke(touch);
 }
 
@@ -43,7 +55,8 @@ void BallControl::OnMoveStart() {
         gm->TimeScale(skills ? skills->CurrentTimeScaleRatio : 0.05f, TimeScalePriority::Touch);
         gm->SetBallCannonStatus(false);
     }
-    if (GameApplication* app = GameApplication::Instance()) app->TapticImpact(TapticImpactType::Light);
+    if (GameApplication* app = GameApplication::Instance())
+        app->TapticImpact(TapticImpactType::Light);
     SampleSound2D::PlayEffect("Button1");
     if (engine::GameObject* hint = hintGo.Get(); hint && hint->activeSelf()) hint->SetActive(false);
     if (isShootingOut) isTouch = true;
@@ -93,17 +106,19 @@ void BallControl::HandleMoveEnd() {
 
     if (isShowTouchLearn) {
         if (wasTouch && RealNow() - TouchTime > 0.25f) EndLearn2();
-        if (isShowTouchLearn && !isFinishTouchLearn && gm) gm->TimeScale(0, TimeScalePriority::Touch);
+        if (isShowTouchLearn && !isFinishTouchLearn && gm)
+            gm->TimeScale(0, TimeScalePriority::Touch);
     }
 
     if (wasTouch) {
         float z = engine::EulerFromQuaternion(AimToAngle).z;
         float a = 90.0f - z;
         currentDirection = {std::cos(a * engine::kDeg2Rad), std::sin(a * engine::kDeg2Rad)};
-        if (engine::Rigidbody2D* body = ballRigid.Get()) body->SetVelocity(currentDirection * currentSpeed);
+        if (engine::Rigidbody2D* body = ballRigid.Get())
+            body->SetVelocity(currentDirection * currentSpeed);
         transform()->SetRotation(engine::QuaternionFromZ(a - 90.0f));
     }
-    SpawnEffect("Effect/afterimage", transform()->position(), transform()->rotation());
+    SpawnEffect(kAfterimageEffect, transform()->position(), transform()->rotation());
     if (wasTouch) SampleSound2D::PlayEffect("Speed");
     RollingEvent.Invoke();
     isTouch = false;
@@ -128,8 +143,8 @@ bool BallControl::CheckShowTouchLearn() const {
 void BallControl::StartLearn2() {
     isShowTouchLearn = true;
     engine::GameObject* canvas = engine::GameObject::Find("Canvas");
-    mTutorial2 = TolvikUtils::InstantiateTemplate("UI/Prefabs/tutorial2",
-                                                  canvas ? canvas->transform() : nullptr);
+    mTutorial2 =
+        TolvikUtils::InstantiateTemplate(kTutorial2, canvas ? canvas->transform() : nullptr);
     if (GameManager* gm = GameManager::Instance()) gm->TimeScale(0, TimeScalePriority::Touch);
 }
 
@@ -138,7 +153,7 @@ void BallControl::EndLearn2() {
     isFinishTouchLearn = true;
     if (engine::GameObject* overlay = mTutorial2.Get()) {
         // The overlay's own component plays its way out; an overlay without one just goes.
-        if (!CallByName(overlay, "HideAndDestroy")) engine::Destroy(overlay);
+        if (!overlay->SendMessage("HideAndDestroy", {}, kAnyReceiver)) engine::Destroy(overlay);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ball/DropShadow.h"
 
+#include "engine/assets/RequiredAssets.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -8,6 +9,9 @@
 #include "engine/render/SpriteRenderer.h"
 
 namespace slingball {
+
+static const engine::RequiredAsset<engine::Material> kNeedsShadowMaterial(
+    DropShadow::kShadowMaterial, "DropShadow");
 
 static const engine::ComponentRegistration<DropShadow> kDropShadow("DropShadow", [](auto& t) {
     t.Field("ShadowOffset", &DropShadow::ShadowOffset);

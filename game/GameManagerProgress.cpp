@@ -118,6 +118,7 @@ DifficultyType GameManager::CurrentLevelDifficultyType() {
 void GameManager::SetCurrentLevelToNext() {
     bool newBigLevel = false;
     if (subLevel == 3) {
+        auto batch = PlayerPrefs::Batch();  // the level and the level shown move together
         int bigLevel = GetCurrentBigLevel();
         if (bigLevel < MAX_LEVEL + 1) {
             PlayerPrefs::SetInt(kCurrentBigLevel, bigLevel + 1);
@@ -146,6 +147,7 @@ void GameManager::SetCurrentLevelToPrev() {
     }
     int bigLevel = GetCurrentBigLevel();
     if (bigLevel < 2) return;
+    auto batch = PlayerPrefs::Batch();  // the level and the level shown move together
     if (bigLevel <= MAX_LEVEL) PlayerPrefs::SetInt(kCurrentBigLevel, bigLevel - 1);
     PlayerPrefs::SetInt(kCurrentShowBigLevel, GetCurrentShowBigLevel() - 1);
     subLevel = 3;

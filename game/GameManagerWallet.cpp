@@ -129,6 +129,8 @@ void GameManager::UnlockItemSkill(std::string_view itemKey) {
                            "\"; the item stays locked");
         return;
     }
+    // The unlock and the counts it adds to are saved together.
+    auto batch = PlayerPrefs::Batch();
     if (row->LockType == static_cast<int>(ItemLockType::Chest)) AddToInt(CHEST_UNLOCK_COUNT, 1);
     if (row->itemType == "ball")
         AddToInt(BALL_UNLOCK_COUNT, 1);
@@ -210,6 +212,7 @@ void GameManager::AddChestKey(int num) {
 bool GameManager::UseChestKey() {
     int held = GetLeftChestKeyNum();
     if (held <= 0) return false;
+    auto batch = PlayerPrefs::Batch();  // the key leaves the held count for the used count
     PlayerPrefs::SetInt(CHEST_KEY_NUM_KEY, held - 1);
     AddUsedKey();
     return true;
@@ -261,6 +264,8 @@ float GameManager::GetCurrentSlowTime() {
 // ---- Day count ------------------------------------------------------------------------------
 
 void GameManager::SetDay() {
+    // The day's launch count and the counters it resets are saved together.
+    auto batch = PlayerPrefs::Batch();
     std::string today = DateUtils::GetDateToday();
     int launches = PlayerPrefs::GetInt(today, 0);
     if (launches == 0) {

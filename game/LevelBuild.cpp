@@ -7,6 +7,7 @@
 #include "ball/BallControl.h"
 #include "core/TolvikUtils.h"
 #include "engine/assets/PrefabLoader.h"
+#include "engine/assets/RequiredAssets.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -29,6 +30,11 @@ constexpr float kFrameMargin = 0.5f;
 engine::GameObject* Find(engine::GameObject* layout, std::string_view name) {
     return TolvikUtils::FindObjectByNameInAllChildren(layout, name);
 }
+
+const engine::RequiredAsset<engine::PrefabAsset> kNeedsBall(LevelBuild::kBallTemplate,
+                                                            "LevelBuild");
+const engine::RequiredAsset<engine::RuleTile> kNeedsRuleTile(
+    "RuleTile/Rect_In_Rule_" + std::to_string(LevelBuild::kTileStyle), "LevelBuild");
 
 }  // namespace
 

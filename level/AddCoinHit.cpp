@@ -3,6 +3,8 @@
 #include <string>
 
 #include "core/TolvikUtils.h"
+#include "engine/assets/PrefabLoader.h"
+#include "engine/assets/RequiredAssets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/services/RandomSource.h"
@@ -61,6 +63,9 @@ void AddCoinHit::Show(int n, bool diamond) {
 void AddCoinHit::DestroySelf() {
     if (gameObject() && !gameObject()->IsDestroyed()) engine::Destroy(gameObject());
 }
+
+static const engine::RequiredAsset<engine::PrefabAsset> kNeedsTemplate(AddCoinHit::kTemplate,
+                                                                       "AddCoinHit");
 
 static const engine::ComponentRegistration<AddCoinHit> kAddCoinHit("AddCoinHit", [](auto& t) {
     t.Field("mNumText", &AddCoinHit::mNumText);

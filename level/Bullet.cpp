@@ -2,6 +2,7 @@
 
 #include "core/TolvikUtils.h"
 #include "engine/assets/PrefabLoader.h"
+#include "engine/assets/RequiredAssets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
@@ -53,6 +54,8 @@ void Bullet::DestroySelf() {
     }
     engine::Destroy(self);
 }
+
+static const engine::RequiredAsset<engine::PrefabAsset> kNeedsTemplate(Bullet::kTemplate, "Bullet");
 
 static const engine::ComponentRegistration<Bullet> kBullet("Bullet", [](auto& t) {
     t.Field("hitparticle", &Bullet::hitparticle);

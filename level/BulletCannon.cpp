@@ -37,7 +37,7 @@ void BulletCannon::GetCurrentTowerProperty() {
 }
 
 void BulletCannon::GetCurrentFireProperty() {
-    if (isDestroyed()) return;
+    if (IsBroken()) return;
     currentFirePropertyNo = turret::NextIndex(currentFirePropertyNo, firePropertyList.size());
     if (currentFirePropertyNo < 0) return;
     currentFireProperty = firePropertyList[static_cast<size_t>(currentFirePropertyNo)];
@@ -74,7 +74,7 @@ void BulletCannon::GetCurrentFireProperty() {
 }
 
 void BulletCannon::FireVolley() {
-    if (isDestroyed()) return;
+    if (IsBroken()) return;
     for (float offset :
          FanOffsets(currentFireProperty.FireBulletNum, currentFireProperty.FireBulletAngle))
         FireBullet(offset);

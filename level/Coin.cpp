@@ -1,6 +1,8 @@
 #include "level/Coin.h"
 
 #include "core/TolvikUtils.h"
+#include "engine/assets/PrefabLoader.h"
+#include "engine/assets/RequiredAssets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
@@ -37,6 +39,10 @@ void Coin::Hit() {
     PlaySound("Coin");
     engine::Destroy(gameObject());
 }
+
+static const engine::RequiredAsset<engine::PrefabAsset> kNeedsDiamond(Coin::kDiamondTemplate,
+                                                                      "Coin");
+static const engine::RequiredAsset<engine::PrefabAsset> kNeedsGetEffect(Coin::kGetEffect, "Coin");
 
 static const engine::ComponentRegistration<Coin> kCoin("Coin", [](auto& t) {
     t.template Base<ItemBase>();

@@ -5,6 +5,8 @@
 #include "core/PoolManager.h"
 #include "core/SampleSound2D.h"
 #include "core/TolvikUtils.h"
+#include "engine/assets/PrefabLoader.h"
+#include "engine/assets/RequiredAssets.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -21,6 +23,10 @@
 #include "platform/GameApplication.h"
 
 namespace slingball {
+
+namespace {
+constexpr std::string_view kCannonFireNoise = "Camera/CannonFireNoise";
+}  // namespace
 
 void ItemBase::Start() {
     StartCoroutine(DelayedSetUp());
@@ -73,7 +79,7 @@ void ItemBase::StartShake() {
     engine::CameraNoise* noise = mNormalNoise.Get();
     if (!noise) return;
     noise->SetEnabled(true);
-    noise->profile = engine::Resources::Load<engine::NoiseProfile>("Camera/CannonFireNoise");
+    noise->profile = engine::Resources::Load<engine::NoiseProfile>(kCannonFireNoise);
 }
 
 void ItemBase::EndShake() {
@@ -164,6 +170,15 @@ bool ItemBase::GamePaused() {
     GameManager* gm = GameManager::Instance();
     return gm && gm->IsPause();
 }
+
+static const engine::RequiredAsset<engine::PrefabAsset> kNeedsCoinTemplate(ItemBase::kCoinTemplate,
+                                                                           "ItemBase");
+static const engine::RequiredAsset<engine::PrefabAsset> kNeedsDiamondTemplate(
+    ItemBase::kDiamondTemplate, "ItemBase");
+static const engine::RequiredAsset<engine::PrefabAsset> kNeedsHitEffect(ItemBase::kHitEffect,
+                                                                        "ItemBase");
+static const engine::RequiredAsset<engine::NoiseProfile> kNeedsCannonFireNoise(kCannonFireNoise,
+                                                                               "ItemBase");
 
 static const engine::ComponentRegistration<ItemBase> kItemBase("ItemBase", [](auto& t) {
     t.Method("StartShake", &ItemBase::StartShake);

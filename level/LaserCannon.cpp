@@ -41,7 +41,7 @@ void LaserCannon::GetCurrentTowerProperty() {
 }
 
 void LaserCannon::GetCurrentFireProperty() {
-    if (isDestroyed()) return;
+    if (IsBroken()) return;
     currentFirePropertyNo = turret::NextIndex(currentFirePropertyNo, firePropertyList.size());
     if (currentFirePropertyNo < 0) return;
     currentFireProperty = firePropertyList[static_cast<size_t>(currentFirePropertyNo)];

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/TolvikUtils.h"
+#include "engine/assets/PrefabLoader.h"
+#include "engine/assets/RequiredAssets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/TweenShortcuts.h"
@@ -82,6 +84,9 @@ void Prohibit::Move() {
     });
     seq.SetTarget(wall);
 }
+
+static const engine::RequiredAsset<engine::PrefabAsset> kNeedsSmallPoint(
+    Prohibit::kSmallPointTemplate, "Prohibit");
 
 static const engine::ComponentRegistration<Prohibit> kProhibit("Prohibit", [](auto& t) {
     t.template Base<ItemBase>();

@@ -2,6 +2,7 @@
 
 #include "core/TolvikUtils.h"
 #include "engine/anim/Animator.h"
+#include "engine/assets/RequiredAssets.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -99,6 +100,14 @@ void SkillBox::SetSkillType(SkillType type) {
 void SkillBox::AddSkill() {
     if (SkillManager* skills = SkillManager::Instance()) skills->AddSkill(skillType);
 }
+
+// The icon of every skill a box can hold.
+static const bool kNeedsIcons = [] {
+    for (SkillType type : {SkillType::ShockWave, SkillType::Aimline, SkillType::Shield,
+                           SkillType::Bullet, SkillType::TimeSlow, SkillType::Missile})
+        engine::RequiredAssets::Add(typeid(engine::Sprite), SkillBox::IconPath(type), "SkillBox");
+    return true;
+}();
 
 static const engine::ComponentRegistration<SkillBox> kSkillBox("SkillBox", [](auto& t) {
     t.template Base<ItemBase>();

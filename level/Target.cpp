@@ -4,6 +4,8 @@
 
 #include "core/TolvikUtils.h"
 #include "engine/anim/Animator.h"
+#include "engine/assets/PrefabLoader.h"
+#include "engine/assets/RequiredAssets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -124,6 +126,12 @@ void Target::OpenAniFinish() {
     isDestroy = true;
     if (GameManager* gm = GameManager::Instance()) gm->DestroyTarget();
 }
+
+// The panels every knocked-out target shows.
+static const engine::RequiredAsset<engine::PrefabAsset> kNeedsSuccessText(Target::kSuccessText,
+                                                                          "Target");
+static const engine::RequiredAsset<engine::PrefabAsset> kNeedsSuccessParticles(
+    Target::kSuccessParticles, "Target");
 
 static const engine::ComponentRegistration<Target> kTarget("Target", [](auto& t) {
     t.template Base<ItemBase>();

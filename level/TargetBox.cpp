@@ -3,6 +3,8 @@
 #include "core/PoolManager.h"
 #include "core/TolvikUtils.h"
 #include "engine/anim/Animator.h"
+#include "engine/assets/PrefabLoader.h"
+#include "engine/assets/RequiredAssets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -184,6 +186,9 @@ void TargetBox::Burst(std::string_view templatePath, engine::GameObject* coinLay
         seq.SetTarget(coin);
     }
 }
+
+static const engine::RequiredAsset<engine::PrefabAsset> kNeedsDiamondBox(
+    TargetBox::kDiamondBoxTemplate, "TargetBox");
 
 static const engine::ComponentRegistration<TargetBox> kTargetBox("TargetBox", [](auto& t) {
     t.template Base<Target>();

@@ -5,6 +5,8 @@
 
 #include "core/TolvikUtils.h"
 #include "engine/anim/Animator.h"
+#include "engine/assets/PrefabLoader.h"
+#include "engine/assets/RequiredAssets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/TweenShortcuts.h"
@@ -12,6 +14,10 @@
 #include "skills/SkillManager.h"
 
 namespace slingball {
+
+namespace {
+constexpr std::string_view kDieEffect = "Effect/target_die";
+}  // namespace
 
 void TargetRabbit::Awake() {
     Target::Awake();
@@ -128,7 +134,7 @@ void TargetRabbit::HitAni() {
 void TargetRabbit::OpenAni() {
     if (engine::Animator* animator = mAnimator.Get()) animator->Play("target@Die");
     const engine::Vector3 here = transform()->position();
-    SpawnEffect("Effect/target_die", here);
+    SpawnEffect(kDieEffect, here);
     if (engine::Animator* emotion = mEmotionAnimator.Get()) emotion->Play("emotion@sadShow");
     SkillManager* skills = SkillManager::Instance();
     if (skills && skills->HaveSkill(SkillType::DieBomb)) {
@@ -151,6 +157,10 @@ void TargetRabbit::OpenAniFinish() {
     Target::OpenAniFinish();
     if (gameObject() && !gameObject()->IsDestroyed()) engine::Destroy(gameObject());
 }
+
+static const engine::RequiredAsset<engine::PrefabAsset> kNeedsDieBomb(
+    TargetRabbit::kDieBombTemplate, "TargetRabbit");
+static const engine::RequiredAsset<engine::PrefabAsset> kNeedsDieEffect(kDieEffect, "TargetRabbit");
 
 static const engine::ComponentRegistration<TargetRabbit> kTargetRabbit("TargetRabbit", [](auto& t) {
     t.template Base<Target>();

@@ -1,5 +1,6 @@
-# Shared by scripts/play and scripts/test: makes sure the Debian packages the build needs are
-# installed. Sourced, not run.
+# Shared by the scripts in this folder: makes sure the Debian packages the build needs are
+# installed, and configures and builds a preset. Each phase prints one line; the tools' own
+# output goes to a log file under build/, shown when the phase fails. Sourced, not run.
 
 SLINGBALL_PACKAGES=(
   cmake ninja-build g++ pkg-config python3
@@ -7,50 +8,72 @@ SLINGBALL_PACKAGES=(
   libglm-dev nlohmann-json3-dev libpugixml-dev zlib1g-dev libsqlite3-dev
   libcurl4-openssl-dev libgif-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core clang-format
+  # Chinese text: the fallback font for every character of the Chinese string table.
+  fonts-wqy-microhei
 )
 
-# Clang and its sanitizer and libFuzzer runtimes, for the fuzz preset (scripts/fuzz).
+# Clang with its sanitizer and libFuzzer runtimes, for the fuzz preset (scripts/fuzz).
 SLINGBALL_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
-# Prints the packages of the given list (default: SLINGBALL_PACKAGES) that are not installed.
+SLINGBALL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# The packages of the arguments that are not installed.
 slingball_missing_packages() {
   local missing=()
-  local wanted=("$@")
-  [ ${#wanted[@]} -eq 0 ] && wanted=("${SLINGBALL_PACKAGES[@]}")
-  for p in "${wanted[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   echo "${missing[@]}"
 }
 
-# Installs the packages of the given list (default: SLINGBALL_PACKAGES) that are missing.
+# Runs a command with its output going to the log file; on failure shows the log's end and exits.
+slingball_logged() {
+  local log=$1; shift
+  mkdir -p "$(dirname "$log")"
+  if ! "$@" >>"$log" 2>&1; then
+    echo "Failed: $* (the last lines of $log follow)" >&2
+    tail -n 60 "$log" >&2
+    exit 1
+  fi
+}
+
+# Installs the packages given (default: the build's) that are missing; as another user than root
+# prints the line that installs them and stops.
 slingball_ensure_packages() {
+  local wanted=("$@")
+  [ ${#wanted[@]} -eq 0 ] && wanted=("${SLINGBALL_PACKAGES[@]}")
   local missing
-  missing=$(slingball_missing_packages "$@")
+  missing=$(slingball_missing_packages "${wanted[@]}")
   [ -z "$missing" ] && return 0
   if [ "$(id -u)" -eq 0 ]; then
-    echo "Installing: $missing"
+    echo "Installing packages: $missing"
+    local log="$SLINGBALL_ROOT/build/packages.log"
+    mkdir -p "$SLINGBALL_ROOT/build"
+    : >"$log"
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -q >/dev/null
+    slingball_logged "$log" apt-get update -q
     # shellcheck disable=SC2086
-    apt-get install -y -q --no-install-recommends $missing >/dev/null
+    slingball_logged "$log" apt-get install -y -q --no-install-recommends $missing
   else
-    echo "Some packages are missing. Install them with:"
+    echo "Some packages are missing. Install them with (as root, or with sudo where installed):"
     echo "  sudo apt-get install -y $missing"
     exit 1
   fi
 }
 
-# Configures (once) and builds the given preset with Ninja, SLINGBALL_JOBS jobs at a time
-# (default: one per core).
+# Configures (once) and builds the given preset with Ninja; CMAKE_BUILD_PARALLEL_LEVEL sets the
+# number of parallel jobs (default: one per core).
 slingball_build() {
   local preset=$1; shift
-  local root
-  root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-  cd "$root" || exit 1
+  cd "$SLINGBALL_ROOT" || exit 1
+  local log="build/$preset.log"
+  mkdir -p build
+  : >"$log"
   if [ ! -f "build/$preset/build.ninja" ]; then
-    cmake --preset "$preset" >/dev/null || exit 1
+    echo "Configuring build/$preset…"
+    slingball_logged "$log" cmake --preset "$preset"
   fi
-  cmake --build "build/$preset" -j "${SLINGBALL_JOBS:-$(nproc)}" "$@" || exit 1
+  echo "Building build/$preset…"
+  slingball_logged "$log" cmake --build "build/$preset" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" "$@"
 }

@@ -60,8 +60,10 @@ void SkillManager::Awake() {
         mSkillTypeTem.emplace(skill, row->second);
     }
 
-    // The skills owned from the very first start.
+    // The skills owned from the very first start, saved together with the mark that they were
+    // given: a crash can never leave the mark without the skills.
     if (PlayerPrefs::GetInt(IS_INIT_SKILL_KEY, 0) == 0) {
+        auto batch = PlayerPrefs::Batch();
         PlayerPrefs::SetInt(IS_INIT_SKILL_KEY, 1);
         for (const SkillTemplate* row : SkillTemplate::Dic())
             if (row->level == 0) UnlockSkill(row->key);

@@ -63,8 +63,8 @@ void MergeNode(json& base, const json& patch) {
             json& children = base["children"];
             if (!children.is_array()) children = json::array();
             for (const json& c : it->is_array() ? *it : json::array()) children.push_back(c);
-        } else if ((key == "transform" || key == "rect") && it->is_object() &&
-                   base.contains(key) && base[key].is_object()) {
+        } else if ((key == "transform" || key == "rect") && it->is_object() && base.contains(key) &&
+                   base[key].is_object()) {
             for (auto f = it->begin(); f != it->end(); ++f) base[key][f.key()] = f.value();
         } else {
             base[key] = *it;
@@ -286,7 +286,8 @@ std::unique_ptr<GameObject> PrefabBuilder::BuildNode(const json& node, const std
     }
 
     std::string error;
-    if (auto t = node.find("transform"); t != node.end() && !ReadPlacement(*t, *go->transform(), error))
+    if (auto t = node.find("transform");
+        t != node.end() && !ReadPlacement(*t, *go->transform(), error))
         Error(where, "transform " + error);
     if (rect) {
         if (!ReadPlacement(*rect, *go->transform(), error)) Error(where, "rect " + error);
@@ -394,12 +395,17 @@ std::vector<std::unique_ptr<GameObject>> BuildScene(const std::filesystem::path&
 
 }  // namespace
 
+std::filesystem::path SceneFile(std::string_view name) {
+    return Resources::Root() / ("Scenes/" + std::string(name) + kSceneExtension);
+}
+
 std::vector<std::unique_ptr<GameObject>> BuildSceneObjects(std::string_view name) {
-    std::filesystem::path file = Resources::Root() / ("Scenes/" + std::string(name) + kSceneExtension);
+    std::filesystem::path file = SceneFile(name);
     std::vector<std::string> errors;
     std::vector<std::unique_ptr<GameObject>> roots;
     if (!std::filesystem::is_regular_file(file))
-        errors.push_back("SceneManager: no scene '" + std::string(name) + "' (" + file.string() + ")");
+        errors.push_back("SceneManager: no scene '" + std::string(name) + "' (" + file.string() +
+                         ")");
     else
         roots = BuildScene(file, errors);
     for (const std::string& e : errors) Log::Error(e);

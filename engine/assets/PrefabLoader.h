@@ -56,7 +56,6 @@ public:
     static std::vector<std::unique_ptr<GameObject>> TakeChildren(GameObject& holder);
 
 private:
-
     std::string mFile;
     std::vector<std::string> mErrors;
 };
@@ -64,6 +63,9 @@ private:
 // Reads the raw JSON of the prefab at `path` ("<path>.prefab.json"), or a discarded value with
 // `error` set.
 nlohmann::json LoadPrefabJson(std::string_view path, std::string& error);
+
+// The file of the scene asset "Scenes/<name>" under the asset root (it may not exist).
+std::filesystem::path SceneFile(std::string_view name);
 
 // The root objects of the scene asset "Scenes/<name>", detached and not yet awake; errors are
 // logged. An unknown scene gives none.

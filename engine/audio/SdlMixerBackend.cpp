@@ -1,12 +1,13 @@
 #include "engine/audio/SdlMixerBackend.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "engine/audio/AlsaErrorSilencer.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 
@@ -33,6 +34,7 @@ SdlMixerBackend::~SdlMixerBackend() {
 
 bool SdlMixerBackend::Open() {
     if (mOpen) return true;
+    SilenceAlsaErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Error(std::string("Audio: no audio subsystem: ") + SDL_GetError());
         return false;

@@ -114,26 +114,27 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
     return c;
 }
 
-void GameObject::SendMessage(std::string_view method, const MethodArg& arg) {
-    bool received = false;
-    // A handler may destroy this object (at once when no frame is running): stop then.
-    Ref<GameObject> self(this);
-    for (size_t i = 0; self && i < mComponents.size(); ++i) {
-        Component* c = mComponents[i].get();
-        if (c->IsDestroyed()) continue;
+bool GameObject::SendMessage(std::string_view method, const MethodArg& arg,
+                             SendMessageOptions options) {
+    // The receivers are chosen first: a handler may add or destroy components, or destroy this
+    // object (at once when no frame is running), so each is looked up again before its call.
+    std::vector<std::pair<Ref<Component>, const MethodInfo*>> receivers;
+    for (const auto& c : mComponents) {
         const ComponentType* type = c->Type();
-        const MethodInfo* fn = type ? type->FindMethod(method) : nullptr;
-        if (!fn) continue;
-        received = true;
-        (*fn)(*c, arg);
+        const MethodInfo* fn = type && !c->IsDestroyed() ? type->FindMethod(method) : nullptr;
+        if (fn) receivers.emplace_back(Ref<Component>(c.get()), fn);
     }
-    if (!received && self) {
+    for (auto& [ref, fn] : receivers)
+        if (Component* c = ref.Get(); c && !c->IsDestroyed()) (*fn)(*c, arg);
+    const bool received = !receivers.empty();
+    if (!received && options == SendMessageOptions::RequireReceiver) {
         static std::set<std::string, std::less<>> reported;
         std::string key = mName + "." + std::string(method);
         if (reported.insert(key).second)
             Log::Error("SendMessage: no component of '" + mName + "' has a method '" +
                        std::string(method) + "'");
     }
+    return received;
 }
 
 namespace {
@@ -153,7 +154,8 @@ GameObject* FindActiveByName(GameObject& go, std::string_view name) {
 
 GameObject* GameObject::Find(std::string_view nameOrPath) {
     std::vector<Scene*> scenes;
-    for (int i = 0; i < SceneManager::sceneCount(); ++i) scenes.push_back(SceneManager::GetSceneAt(i));
+    for (int i = 0; i < SceneManager::sceneCount(); ++i)
+        scenes.push_back(SceneManager::GetSceneAt(i));
     if (Scene* persistent = SceneManager::PersistentScene()) scenes.push_back(persistent);
     bool rooted = !nameOrPath.empty() && nameOrPath.front() == '/';
     if (rooted) nameOrPath.remove_prefix(1);

@@ -1,6 +1,7 @@
 #include "engine/core/SceneManager.h"
 
 #include <cassert>
+#include <filesystem>
 
 #include "engine/assets/PrefabLoader.h"
 #include "engine/core/Engine.h"
@@ -11,7 +12,9 @@
 
 namespace engine {
 
-Scene* SceneManager::GetActiveScene() { return Engine::Current().mActiveScene; }
+Scene* SceneManager::GetActiveScene() {
+    return Engine::Current().mActiveScene;
+}
 
 void SceneManager::SetActiveScene(Scene* scene) {
     if (scene && scene->isLoaded()) Engine::Current().mActiveScene = scene;
@@ -45,7 +48,8 @@ void SceneManager::UnloadScene(std::string_view name) {
     scene->mLoaded = false;
     e.mSceneUnloaded.Invoke(scene);
     std::erase_if(e.mScenes, [scene](const auto& s) { return s.get() == scene; });
-    if (e.mActiveScene == scene) e.mActiveScene = e.mScenes.empty() ? nullptr : e.mScenes.front().get();
+    if (e.mActiveScene == scene)
+        e.mActiveScene = e.mScenes.empty() ? nullptr : e.mScenes.front().get();
 }
 
 Scene* SceneManager::CreateScene(std::string name) {
@@ -62,7 +66,15 @@ Scene* SceneManager::GetSceneByName(std::string_view name) {
     return nullptr;
 }
 
-int SceneManager::sceneCount() { return static_cast<int>(Engine::Current().mScenes.size()); }
+bool SceneManager::Exists(std::string_view name) {
+    Engine& e = Engine::Current();
+    std::error_code ec;
+    return e.mSceneBuilders.contains(name) || std::filesystem::is_regular_file(SceneFile(name), ec);
+}
+
+int SceneManager::sceneCount() {
+    return static_cast<int>(Engine::Current().mScenes.size());
+}
 
 Scene* SceneManager::GetSceneAt(int index) {
     auto& scenes = Engine::Current().mScenes;
@@ -79,9 +91,13 @@ void SceneManager::RegisterBuilder(std::string name, Builder builder) {
     Engine::Current().mSceneBuilders[std::move(name)] = std::move(builder);
 }
 
-Event<Scene*, LoadSceneMode>& SceneManager::sceneLoaded() { return Engine::Current().mSceneLoaded; }
+Event<Scene*, LoadSceneMode>& SceneManager::sceneLoaded() {
+    return Engine::Current().mSceneLoaded;
+}
 
-Event<Scene*>& SceneManager::sceneUnloaded() { return Engine::Current().mSceneUnloaded; }
+Event<Scene*>& SceneManager::sceneUnloaded() {
+    return Engine::Current().mSceneUnloaded;
+}
 
 void Engine::ProcessSceneLoads() {
     auto pending = std::move(mPendingLoads);

@@ -48,6 +48,8 @@ public:
     static Scene* CreateScene(std::string name);
 
     static Scene* GetSceneByName(std::string_view name);
+    // True when LoadScene(name) has something to build: a registered builder or a scene asset.
+    static bool Exists(std::string_view name);
     static int sceneCount();
     static Scene* GetSceneAt(int index);
     // The scene of objects that survive loads (created on first use).

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
+#include <string_view>
 #include <thread>
 
 #include "engine/core/Application.h"
@@ -23,6 +24,28 @@ struct SdlWindow::Handles {
 
 namespace {
 
+// SDL's drivers that show nothing: it falls back to them when there is no display.
+bool IsInvisibleDriver(std::string_view driver) {
+    return driver == "offscreen" || driver == "dummy";
+}
+
+// True when SDL_VIDEODRIVER (or the video driver hint) names `driver`; it may list several,
+// comma-separated, in any case.
+bool DriverRequested(std::string_view driver) {
+    const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!requested) return false;
+    std::string_view list = requested;
+    for (size_t start = 0; start <= list.size();) {
+        size_t end = list.find(',', start);
+        if (end == std::string_view::npos) end = list.size();
+        if (end - start == driver.size() &&
+            SDL_strncasecmp(list.data() + start, driver.data(), driver.size()) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 double NowSeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -36,6 +59,15 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return nullptr;
+    }
+    // Without a display SDL quietly picks a driver that shows nothing; a window nobody sees is
+    // only wanted when asked for by name.
+    std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (IsInvisibleDriver(driver) && !DriverRequested(driver)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        error = "no display found (SDL could only start its '" + std::string(driver) +
+                "' video driver)";
         return nullptr;
     }
     auto handles = std::make_shared<Handles>();

@@ -34,7 +34,9 @@ struct WindowOptions {
 // Closing the window asks the current engine to quit.
 class SdlWindow {
 public:
-    // Opens the window; nullptr with `error` set when SDL cannot make one.
+    // Opens the window; nullptr with `error` set when SDL cannot make one, or when there is no
+    // display and SDL could only fall back to its offscreen or dummy driver (those are used
+    // only when SDL_VIDEODRIVER names them).
     static std::unique_ptr<SdlWindow> Open(const WindowOptions& options, std::string& error);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;

@@ -10,8 +10,10 @@ namespace engine {
 // The static saved-state calls the game makes. They go to the store chosen with Use (the file
 // store in the data directory, opened by the app); until one is chosen, and after Use(nullptr),
 // they go to a process-wide in-memory store, so tests and tools need no files.
-// Every write is committed when it returns and every read asks the store (see PrefsStore for
-// durability and for reading a key stored as another kind).
+// Every write is taken at once and committed in order; every read sees the newest write (see
+// PrefsStore for durability and for reading a key stored as another kind). Writes that belong
+// together are grouped with Batch:
+//     auto batch = PlayerPrefs::Batch();  // the writes until `batch` ends: all saved or none
 class PlayerPrefs {
 public:
     // The caller keeps `store` alive while it is in use; nullptr returns to the in-memory store.
@@ -36,6 +38,8 @@ public:
     static bool HasKey(std::string_view key) { return Current().HasKey(key); }
     static void DeleteKey(std::string_view key) { Current().DeleteKey(key); }
     static void DeleteAll() { Current().DeleteAll(); }
+    // Groups the writes made while it lives into one transaction on the store in use.
+    [[nodiscard]] static PrefsBatch Batch() { return PrefsBatch(Current()); }
 };
 
 }  // namespace engine

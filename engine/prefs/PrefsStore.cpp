@@ -19,38 +19,11 @@ namespace {
 
 constexpr const char* kStatementText[] = {
     "SELECT kind, value FROM prefs WHERE key = ?1",
-    "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
-    "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-    "SELECT 1 FROM prefs WHERE key = ?1",
-    "DELETE FROM prefs WHERE key = ?1",
-    "DELETE FROM prefs",
     "SELECT key, kind, value FROM prefs ORDER BY key",
-    "BEGIN IMMEDIATE",
-    "COMMIT",
-    "ROLLBACK",
 };
 
 std::string ErrorText(sqlite3* db) {
     return db ? sqlite3_errmsg(db) : "out of memory";
-}
-
-// Runs a statement that yields at most one text/number cell; the cell as text, or nothing.
-std::optional<std::string> QueryText(sqlite3* db, const char* sql, std::string& fault) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-        fault = ErrorText(db);
-        return std::nullopt;
-    }
-    std::optional<std::string> result;
-    int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) {
-        const unsigned char* text = sqlite3_column_text(stmt, 0);
-        result = text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
-    } else if (rc != SQLITE_DONE) {
-        fault = ErrorText(db);
-    }
-    sqlite3_finalize(stmt);
-    return result;
 }
 
 // The shortest decimal that reads back as `value`, as a double (0.1f -> 0.1 rather than
@@ -80,33 +53,60 @@ void PrefsStore::Close() {
 }
 
 void PrefsStore::CloseLocked() {
+    mQueue.reset();  // commits what is on its way first
     for (sqlite3_stmt*& stmt : mStatements) {
         sqlite3_finalize(stmt);
         stmt = nullptr;
     }
-    if (mDb) sqlite3_close_v2(mDb);
-    mDb = nullptr;
+    sqlite3_close_v2(mWriterDb);
+    sqlite3_close_v2(mDb);
+    mWriterDb = mDb = nullptr;
+}
+
+bool PrefsStore::StartLocked(sqlite3* db, sqlite3* writerDb) {
+    mDb = db;
+    mWriterDb = writerDb;
+    for (int i = 0; i < kCount; ++i) {
+        if (sqlite3_prepare_v3(mDb, kStatementText[i], -1, SQLITE_PREPARE_PERSISTENT,
+                               &mStatements[i], nullptr) != SQLITE_OK) {
+            const std::string fault = "cannot prepare statements: " + ErrorText(mDb);
+            CloseLocked();
+            return FallBackLocked(fault);
+        }
+    }
+    mQueue = std::make_unique<PrefsWriteQueue>(writerDb ? writerDb : db, writerDb != nullptr,
+                                               mPath.string());
+    return true;
+}
+
+bool PrefsStore::FallBackLocked(const std::string& why) {
+    mWarning = "PrefsStore: " + mPath.string() + ": " + why +
+               (mRefused ? "; this version refuses to use it"
+                         : "; saved state is kept in memory only for this run");
+    Log::Error(mWarning);
+    CloseLocked();
+    mPath = std::string(kMemoryPath);
+    OpenedDatabase memory = OpenPrefsDatabase(std::string(kMemoryPath));
+    if (!memory.db) {
+        Log::Error("PrefsStore: :memory:: " + memory.fault);
+        return false;
+    }
+    StartLocked(memory.db, nullptr);
+    return false;
 }
 
 bool PrefsStore::Open(const std::filesystem::path& path) {
     std::lock_guard lock(mMutex);
     CloseLocked();
     mPath = path;
+    mWarning.clear();
+    mRefused = false;
     const std::string name = path.string();
 
-    auto fallBackToMemory = [&](const std::string& why) {
-        Log::Error("PrefsStore: " + name + ": " + why + "; saved state is kept in memory only");
-        CloseLocked();
-        mPath = std::string(kMemoryPath);
-        std::string fault = TryOpen(std::string(kMemoryPath));
-        if (!fault.empty()) Log::Error("PrefsStore: :memory:: " + fault);
-        return false;
-    };
-
     if (name == kMemoryPath) {
-        std::string fault = TryOpen(name);
-        if (fault.empty()) return true;
-        Log::Error("PrefsStore: :memory:: " + fault);
+        OpenedDatabase memory = OpenPrefsDatabase(name);
+        if (memory.db) return StartLocked(memory.db, nullptr);
+        Log::Error("PrefsStore: :memory:: " + memory.fault);
         return false;
     }
 
@@ -114,25 +114,34 @@ bool PrefsStore::Open(const std::filesystem::path& path) {
         std::error_code ec;
         std::filesystem::create_directories(path.parent_path(), ec);
         if (ec)
-            return fallBackToMemory("cannot create folder " + path.parent_path().string() + ": " +
-                                    ec.message());
+            return FallBackLocked("cannot create folder " + path.parent_path().string() + ": " +
+                                  ec.message());
     }
 
-    const bool existed = Exists(path);
-    std::string fault = TryOpen(name);
-    if (fault.empty()) return true;
-    if (!existed) return fallBackToMemory(fault);
-    // Locked by another process: the file is sound, so it stays where it is.
-    if (mOpenError == SQLITE_BUSY || mOpenError == SQLITE_LOCKED)
-        return fallBackToMemory(fault + " (in use by another program; the file is left as it is)");
-
-    // The file is there but unusable: keep it for inspection and start over beside it.
-    Log::Error("PrefsStore: " + name + ": " + fault);
-    MoveAside(name);
-    if (Exists(path)) return fallBackToMemory(fault + "; it could not be moved aside");
-    fault = TryOpen(name);
-    if (!fault.empty()) return fallBackToMemory(fault);
-    return true;
+    OpenedDatabase opened = OpenPrefsDatabase(name);
+    if (opened.verdict == OpenVerdict::Damaged) {
+        // Kept for inspection; a fresh store starts beside it.
+        Log::Error("PrefsStore: " + name + ": " + opened.fault);
+        MoveAside(name);
+        if (Exists(path)) return FallBackLocked(opened.fault + "; it could not be moved aside");
+        opened = OpenPrefsDatabase(name);
+    }
+    switch (opened.verdict) {
+        case OpenVerdict::Usable:
+            break;
+        case OpenVerdict::Foreign:
+            mRefused = true;
+            return FallBackLocked(opened.fault + "; the file is left as it is");
+        case OpenVerdict::Damaged:
+        case OpenVerdict::Unreachable:
+            return FallBackLocked(opened.fault + "; the file is left as it is");
+    }
+    OpenedDatabase writer = OpenPrefsDatabase(name);
+    if (!writer.db) {
+        sqlite3_close_v2(opened.db);
+        return FallBackLocked(writer.fault + "; the file is left as it is");
+    }
+    return StartLocked(opened.db, writer.db);
 }
 
 void PrefsStore::MoveAside(const std::string& path) {
@@ -157,111 +166,9 @@ void PrefsStore::MoveAside(const std::string& path) {
                " and started a fresh one");
 }
 
-std::string PrefsStore::TryOpen(const std::string& path) {
-    const bool memory = path == kMemoryPath;
-    mOpenError = SQLITE_OK;
-    int rc =
-        sqlite3_open_v2(path.c_str(), &mDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        std::string fault = "cannot open: " + ErrorText(mDb);
-        mOpenError = mDb ? sqlite3_errcode(mDb) : rc;
-        CloseLocked();
-        return fault;
-    }
-    sqlite3_busy_timeout(mDb, 2000);
-
-    std::string fault = PrepareSchema();
-    if (!fault.empty()) {
-        mOpenError = sqlite3_errcode(mDb);
-        CloseLocked();
-        return fault;
-    }
-    if (!memory && sqlite3_db_readonly(mDb, "main") == 1) {
-        CloseLocked();
-        return "the file is read-only";
-    }
-    for (int i = 0; i < kCount; ++i) {
-        if (sqlite3_prepare_v3(mDb, kStatementText[i], -1, SQLITE_PREPARE_PERSISTENT,
-                               &mStatements[i], nullptr) != SQLITE_OK) {
-            fault = "cannot prepare statements: " + ErrorText(mDb);
-            CloseLocked();
-            return fault;
-        }
-    }
-    return {};
-}
-
-std::string PrefsStore::PrepareSchema() {
-    std::string fault;
-    // The first read of the file: a file that is not a database fails here.
-    std::optional<std::string> tables = QueryText(mDb, "SELECT count(*) FROM sqlite_schema", fault);
-    if (!tables) {
-        if (sqlite3_errcode(mDb) == SQLITE_NOTADB) return "not a SQLite database (" + fault + ")";
-        return "cannot read the file: " + (fault.empty() ? std::string("no answer") : fault);
-    }
-
-    std::optional<std::string> check = QueryText(mDb, "PRAGMA quick_check", fault);
-    if (!check) return "quick check failed: " + (fault.empty() ? std::string("no answer") : fault);
-    if (*check != "ok") return "quick check failed: " + *check;
-
-    std::optional<std::string> version = QueryText(mDb, "PRAGMA user_version", fault);
-    if (!version) return "cannot read the schema version: " + fault;
-    const int userVersion = std::atoi(version->c_str());
-
-    if (userVersion == 0) {
-        if (*tables != "0") return "unknown schema (tables present without a schema version)";
-    } else if (userVersion != kSchemaVersion) {
-        return "unknown schema version " + *version + " (expected " +
-               std::to_string(kSchemaVersion) + ")";
-    } else {
-        std::optional<std::string> columns =
-            QueryText(mDb,
-                      "SELECT group_concat(name, ',') FROM (SELECT name FROM "
-                      "pragma_table_info('prefs') ORDER BY cid)",
-                      fault);
-        if (!columns || *columns != "key,kind,value")
-            return "wrong schema (table prefs with columns key, kind, value expected)";
-    }
-
-    // WAL with a full sync of every commit: a committed write survives a killed process and a
-    // power loss. An in-memory database keeps its own journal mode.
-    std::optional<std::string> mode = QueryText(mDb, "PRAGMA journal_mode=WAL", fault);
-    if (!mode) return "cannot switch to the WAL journal: " + fault;
-    if (*mode != "wal" && *mode != "memory")
-        return "cannot switch to the WAL journal (mode " + *mode + ")";
-    char* message = nullptr;
-    auto exec = [&](const char* sql) {
-        if (sqlite3_exec(mDb, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
-        fault = message ? message : ErrorText(mDb);
-        sqlite3_free(message);
-        return false;
-    };
-    if (!exec("PRAGMA synchronous=FULL")) return "cannot set synchronous=FULL: " + fault;
-    if (userVersion == 0) {
-        const std::string create =
-            "BEGIN IMMEDIATE;"
-            "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
-            "WITHOUT ROWID;"
-            "PRAGMA user_version=" +
-            std::to_string(kSchemaVersion) + ";COMMIT;";
-        if (!exec(create.c_str())) {
-            exec("ROLLBACK");
-            return "cannot create the schema: " + fault;
-        }
-    }
-    return {};
-}
-
 void PrefsStore::Fail(std::string_view what) {
     Log::Error("PrefsStore: " + mPath.string() + ": " + std::string(what) +
                " failed: " + ErrorText(mDb));
-}
-
-bool PrefsStore::Step(Statement statement, std::string_view what) {
-    int rc = sqlite3_step(mStatements[statement]);
-    if (rc == SQLITE_ROW || rc == SQLITE_DONE) return true;
-    Fail(what);
-    return false;
 }
 
 namespace {
@@ -319,10 +226,27 @@ std::optional<T> As(const std::optional<PrefValue>& value) {
 }
 }  // namespace
 
+// A step of a read statement; false (and the fault reported) when the database did not answer.
+bool PrefsStore::StepRead(sqlite3_stmt* stmt, std::string_view what) {
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE) return true;
+    Fail(what);
+    return false;
+}
+
 std::optional<PrefValue> PrefsStore::ReadLocked(std::string_view key, std::string_view what) {
+    PrefValue pending;
+    switch (mQueue->Find(key, pending)) {
+        case PendingState::Set:
+            return pending;
+        case PendingState::Absent:
+            return std::nullopt;
+        case PendingState::Unknown:
+            break;
+    }
     StatementUse use{mStatements[kGet]};
     BindKey(use.stmt, key);
-    if (!Step(kGet, what) || sqlite3_data_count(use.stmt) == 0) return std::nullopt;
+    if (!StepRead(use.stmt, what) || sqlite3_data_count(use.stmt) == 0) return std::nullopt;
     return ReadValue(use.stmt, 0);
 }
 
@@ -346,66 +270,67 @@ std::string PrefsStore::GetString(std::string_view key, std::string_view default
     return As<std::string>(ReadLocked(key, "GetString")).value_or(std::string(defaultValue));
 }
 
-bool PrefsStore::WriteLocked(std::string_view key, PrefKind kind, const PrefValue& value) {
-    StatementUse use{mStatements[kSet]};
-    BindKey(use.stmt, key);
-    sqlite3_bind_int(use.stmt, 2, static_cast<int>(kind));
-    if (const int* i = std::get_if<int>(&value)) {
-        sqlite3_bind_int64(use.stmt, 3, *i);
-    } else if (const float* f = std::get_if<float>(&value)) {
-        sqlite3_bind_double(use.stmt, 3, *f);
-    } else {
-        const std::string& s = std::get<std::string>(value);
-        sqlite3_bind_text(use.stmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
-    }
-    return Step(kSet, "writing key \"" + std::string(key) + "\"");
-}
-
-void PrefsStore::SetInt(std::string_view key, int value) {
-    std::lock_guard lock(mMutex);
-    PREFS_REQUIRE_OPEN();
-    WriteLocked(key, PrefKind::Int, value);
-}
-
-void PrefsStore::SetFloat(std::string_view key, float value) {
-    std::lock_guard lock(mMutex);
-    PREFS_REQUIRE_OPEN();
-    WriteLocked(key, PrefKind::Float, value);
-}
-
-void PrefsStore::SetString(std::string_view key, std::string_view value) {
-    std::lock_guard lock(mMutex);
-    PREFS_REQUIRE_OPEN();
-    WriteLocked(key, PrefKind::String, std::string(value));
-}
-
 bool PrefsStore::HasKey(std::string_view key) {
     std::lock_guard lock(mMutex);
     PREFS_REQUIRE_OPEN(false);
-    StatementUse use{mStatements[kHas]};
-    BindKey(use.stmt, key);
-    return Step(kHas, "HasKey") && sqlite3_data_count(use.stmt) > 0;
+    return ReadLocked(key, "HasKey").has_value();
+}
+
+void PrefsStore::Write(PrefChange change) {
+    std::lock_guard lock(mMutex);
+    PREFS_REQUIRE_OPEN();
+    mQueue->Add(std::move(change));
+}
+
+void PrefsStore::SetInt(std::string_view key, int value) {
+    Write({std::string(key), value});
+}
+
+void PrefsStore::SetFloat(std::string_view key, float value) {
+    Write({std::string(key), value});
+}
+
+void PrefsStore::SetString(std::string_view key, std::string_view value) {
+    Write({std::string(key), std::string(value)});
 }
 
 void PrefsStore::DeleteKey(std::string_view key) {
-    std::lock_guard lock(mMutex);
-    PREFS_REQUIRE_OPEN();
-    StatementUse use{mStatements[kDelete]};
-    BindKey(use.stmt, key);
-    Step(kDelete, "DeleteKey");
+    Write({std::string(key), std::nullopt});
 }
 
 void PrefsStore::DeleteAll() {
+    Write({{}, std::nullopt, true});
+}
+
+void PrefsStore::BeginBatch() {
     std::lock_guard lock(mMutex);
-    PREFS_REQUIRE_OPEN();
-    StatementUse use{mStatements[kDeleteAll]};
-    Step(kDeleteAll, "DeleteAll");
+    if (mQueue) mQueue->BeginGroup();
+}
+
+void PrefsStore::EndBatch() {
+    std::lock_guard lock(mMutex);
+    if (mQueue) mQueue->EndGroup();
+}
+
+bool PrefsStore::Flush(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mMutex);
+    PREFS_REQUIRE_OPEN(false);
+    PrefsWriteQueue& queue = *mQueue;
+    lock.unlock();  // the writer needs no lock of ours; reads go on meanwhile
+    return queue.Flush(timeout);
+}
+
+size_t PrefsStore::PendingWrites() {
+    std::lock_guard lock(mMutex);
+    return mQueue ? mQueue->Waiting() : 0;
 }
 
 std::vector<PrefEntry> PrefsStore::All() {
     std::lock_guard lock(mMutex);
     std::vector<PrefEntry> entries;
     PREFS_REQUIRE_OPEN(entries);
+    const PendingChanges pending = mQueue->Uncommitted();
+    std::map<std::string, PrefValue> listing;
     StatementUse use{mStatements[kAll]};
     for (;;) {
         int rc = sqlite3_step(use.stmt);
@@ -417,9 +342,12 @@ std::vector<PrefEntry> PrefsStore::All() {
         const unsigned char* key = sqlite3_column_text(use.stmt, 0);
         const int size = sqlite3_column_bytes(use.stmt, 0);
         if (std::optional<PrefValue> value = ReadValue(use.stmt, 1))
-            entries.push_back(
-                {std::string(reinterpret_cast<const char*>(key), size), std::move(*value)});
+            listing.emplace(std::string(reinterpret_cast<const char*>(key), size),
+                            std::move(*value));
     }
+    pending.ApplyTo(listing);
+    entries.reserve(listing.size());
+    for (auto& [key, value] : listing) entries.push_back({key, std::move(value)});
     return entries;
 }
 
@@ -446,12 +374,11 @@ int PrefsStore::ImportJson(const nlohmann::json& object, std::string_view source
                    object.type_name());
         return -1;
     }
-    std::lock_guard lock(mMutex);
-    PREFS_REQUIRE_OPEN(-1);
-    {
-        StatementUse begin{mStatements[kBegin]};
-        if (!Step(kBegin, "starting the import")) return -1;
+    if (!IsOpen()) {
+        Log::Error("PrefsStore: the store is not open; call Open (or OpenMemory) first");
+        return -1;
     }
+    PrefsBatch batch(*this);
     int written = 0;
     for (const auto& [key, value] : object.items()) {
         if (value.is_number_integer()) {
@@ -465,7 +392,7 @@ int PrefsStore::ImportJson(const nlohmann::json& object, std::string_view source
                            value.dump() + " is outside the int range; skipped");
                 continue;
             }
-            if (!WriteLocked(key, PrefKind::Int, static_cast<int>(value.get<int64_t>()))) continue;
+            SetInt(key, static_cast<int>(value.get<int64_t>()));
         } else if (value.is_number_float()) {
             const double d = value.get<double>();
             if (std::fabs(d) > FLT_MAX) {
@@ -473,21 +400,15 @@ int PrefsStore::ImportJson(const nlohmann::json& object, std::string_view source
                            value.dump() + " is outside the float range; skipped");
                 continue;
             }
-            if (!WriteLocked(key, PrefKind::Float, static_cast<float>(d))) continue;
+            SetFloat(key, static_cast<float>(d));
         } else if (value.is_string()) {
-            if (!WriteLocked(key, PrefKind::String, value.get<std::string>())) continue;
+            SetString(key, value.get<std::string>());
         } else {
             Log::Error("PrefsStore: " + where + ": key \"" + key + "\": a " + value.type_name() +
                        " is not an int, float or string; skipped");
             continue;
         }
         ++written;
-    }
-    StatementUse commit{mStatements[kCommit]};
-    if (!Step(kCommit, "committing the import")) {
-        StatementUse rollback{mStatements[kRollback]};
-        sqlite3_step(rollback.stmt);
-        return -1;
     }
     return written;
 }

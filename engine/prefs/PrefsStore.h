@@ -1,34 +1,34 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
+
+#include "engine/prefs/PrefValue.h"
+#include "engine/prefs/PrefsDatabase.h"
+#include "engine/prefs/PrefsWriteQueue.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine {
 
-// The kind a key was last written as; stored in the "kind" column.
-enum class PrefKind { Int = 0, Float = 1, String = 2 };
-
-using PrefValue = std::variant<int, float, std::string>;
-
-struct PrefEntry {
-    std::string key;
-    PrefValue value;
-};
-
 // The saved-state store: integers, floats and texts by key in one SQLite file, one row per key.
 //
-// Durability: every Set/Delete is its own committed transaction (WAL journal, synchronous=FULL)
-// by the time the call returns, so a killed process loses nothing it was told was written. There
-// is no cache: every read asks the database, so no read can be staler than the last write.
+// Writing: a Set/Delete is taken at once and committed by a writer thread in the order made, each
+// in its own transaction (WAL journal, synchronous=FULL), unless a PrefsBatch groups it with
+// others: then the group commits as one transaction, all of it or none. A locked or slow
+// database never holds up the caller: the writer keeps the changes and retries, and Close (and
+// the destructor) waits for them. A killed process loses at most the changes not yet committed,
+// and never part of a group. Flush waits until everything taken is on disk.
+// Reading: a key with a change on its way answers with that change; any other read asks the
+// database, so no read is staler than the last write of this store or another program's.
 //
 // Reading a key stored as another kind:
 //   GetInt    on a float or text key   -> the default
@@ -36,16 +36,19 @@ struct PrefEntry {
 //   GetString on an int or float key   -> the default
 // Writing a key with another kind replaces both its kind and its value.
 //
-// A database that cannot be used (not a SQLite file, failing its quick check, an unknown schema,
-// unreadable) is reported through Log::Error with the file and the fault, moved aside to
+// Opening: only a file SQLite itself reports as corrupt or not a database (or an empty 0-byte
+// file) is reported through Log::Error with the file and the fault, moved aside to
 // "<file>.corrupt-<n>" (the lowest free n, from 1) and replaced by a fresh, empty store. A file
-// locked by another process is only reported and left alone; the store then runs in memory.
+// that cannot be reached (I/O or permission error, read-only, full disk, locked by another
+// program) is reported as what it is and left untouched; a file of a newer version or with tables
+// this version does not know is refused and left untouched. In both cases the store runs in
+// memory for the rest of the run, Warning() says why, and the file is never written.
 //
 // Operations are serialised by an internal mutex, so a worker thread may use the store too.
 class PrefsStore {
 public:
     // Bumped when the table layout changes; kept in PRAGMA user_version.
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = kPrefsSchemaVersion;
     static constexpr std::string_view kMemoryPath = ":memory:";
 
     PrefsStore() = default;
@@ -55,15 +58,27 @@ public:
 
     // Opens (or creates) the store at `path`, creating its parent folders; ":memory:" opens a
     // store that lives only as long as this object. A store already open is closed first.
-    // Returns false when no file store could be started at all (for example an unwritable
-    // folder); the error is logged and the store then runs in memory so the game goes on.
+    // Returns false when the file store could not be started (see Opening above); the store
+    // then runs in memory and Warning() holds the logged reason.
     bool Open(const std::filesystem::path& path);
     bool OpenMemory() { return Open(std::string(kMemoryPath)); }
+    // Commits what is still on its way (waiting up to a few seconds for a locked database, then
+    // reporting what could not be saved) and closes the database.
     void Close();
 
     bool IsOpen() const { return mDb != nullptr; }
     // The file in use, or ":memory:".
     const std::filesystem::path& Path() const { return mPath; }
+    // Why the last Open runs in memory instead of on its file; empty when it does not.
+    const std::string& Warning() const { return mWarning; }
+    // True when the last Open found a file it must not use (a newer version's or a foreign
+    // one); a program should stop rather than play on without the player's save.
+    bool Refused() const { return mRefused; }
+
+    // Waits until every change taken so far is committed, or `timeout` passes; true when all are.
+    bool Flush(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // Changes taken but not committed yet.
+    size_t PendingWrites();
 
     int GetInt(std::string_view key, int defaultValue = 0);
     float GetFloat(std::string_view key, float defaultValue = 0.f);
@@ -83,10 +98,10 @@ public:
     // as the shortest decimal that reads back as the same float (0.1f -> 0.1).
     nlohmann::json ToJson();
 
-    // Stores every member of a JSON object in one transaction: integers in the int range as ints,
-    // other numbers as floats, strings as texts. Members of another type are reported with
-    // `source` and the key, and skipped. Returns the number of keys written, or -1 (reported,
-    // nothing written) when the input is not an object or the store cannot take the import.
+    // Stores every member of a JSON object as one group (one transaction): integers in the int
+    // range as ints, other numbers as floats, strings as texts. Members of another type are
+    // reported with `source` and the key, and skipped. Returns the number of keys written, or -1
+    // (reported, nothing written) when the input is not an object or the store is not open.
     int ImportJson(const nlohmann::json& object, std::string_view source = "prefs");
     // Reads a JSON object file and imports it (the --prefs flag). A missing or malformed file is
     // reported with its path and the fault and gives -1; else the number of keys written.
@@ -97,36 +112,45 @@ public:
     static std::filesystem::path DefaultDataDir();
 
 private:
-    enum Statement {
-        kGet,
-        kSet,
-        kHas,
-        kDelete,
-        kDeleteAll,
-        kAll,
-        kBegin,
-        kCommit,
-        kRollback,
-        kCount
-    };
+    friend class PrefsBatch;
+    enum Statement { kGet, kAll, kCount };
 
-    // Opens the database at `path` and checks it; empty string when usable, else the fault.
-    std::string TryOpen(const std::string& path);
-    std::string PrepareSchema();
     void CloseLocked();
+    bool StartLocked(sqlite3* db, sqlite3* writerDb);
+    bool FallBackLocked(const std::string& why);
     void MoveAside(const std::string& path);
-    bool Step(Statement statement, std::string_view what);
     void Fail(std::string_view what);
-    bool WriteLocked(std::string_view key, PrefKind kind, const PrefValue& value);
+    bool StepRead(sqlite3_stmt* stmt, std::string_view what);
+    void Write(PrefChange change);
+    void BeginBatch();
+    void EndBatch();
     // The stored value of `key`; nothing when there is none or the read failed (`what` names
     // the operation in the error).
     std::optional<PrefValue> ReadLocked(std::string_view key, std::string_view what);
 
-    std::recursive_mutex mMutex;
-    sqlite3* mDb = nullptr;
-    int mOpenError = 0;  // SQLite's result code of the last failed TryOpen
+    std::mutex mMutex;
+    sqlite3* mDb = nullptr;        // reads (and, in memory, the commits too)
+    sqlite3* mWriterDb = nullptr;  // the writer thread's connection to the file
     sqlite3_stmt* mStatements[kCount] = {};
+    std::unique_ptr<PrefsWriteQueue> mQueue;
     std::filesystem::path mPath;
+    std::string mWarning;
+    bool mRefused = false;
+};
+
+// Groups the writes of one step that belong together ("skills initialised" with the starter
+// skills, a day counted with its counters): from construction to destruction every write to the
+// store joins one group, committed as one transaction when the outermost batch ends. Reads see
+// the group's writes at once.
+class PrefsBatch {
+public:
+    explicit PrefsBatch(PrefsStore& store) : mStore(store) { mStore.BeginBatch(); }
+    ~PrefsBatch() { mStore.EndBatch(); }
+    PrefsBatch(const PrefsBatch&) = delete;
+    PrefsBatch& operator=(const PrefsBatch&) = delete;
+
+private:
+    PrefsStore& mStore;
 };
 
 }  // namespace engine

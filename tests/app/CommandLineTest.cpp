@@ -12,16 +12,17 @@ using testing_support::TempDir;
 TEST(CommandLineTest, HelpListsEveryFlag) {
     auto r = RunSlingball({"--help"});
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* flag : {"--headless", "--frames", "--script", "--autoplay", "--data-dir",
-                             "--assets", "--events", "--log", "--dump-state", "--seed",
-                             "--screenshot", "--lang", "--scene", "--prefs", "--now",
-                             "validate-level", "validate-assets"})
+    for (const char* flag :
+         {"--headless", "--frames", "--script", "--autoplay", "--data-dir", "--assets", "--events",
+          "--log", "--dump-state", "--seed", "--screenshot", "--lang", "--scene", "--prefs",
+          "--now", "validate-level", "validate-assets"})
         EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 
 TEST(CommandLineTest, BadInputIsAOneLineErrorWithExitCodeTwo) {
     TempDir dir;
-    auto badScript = dir.Write("bad.jsonl", "{\"t\":0,\"op\":\"down\",\"x\":1,\"y\":2}\n{\"t\":\"soon\"}\n");
+    auto badScript =
+        dir.Write("bad.jsonl", "{\"t\":0,\"op\":\"down\",\"x\":1,\"y\":2}\n{\"t\":\"soon\"}\n");
     struct Case {
         std::vector<std::string> args;
         std::string message;
@@ -85,24 +86,26 @@ TEST(CommandLineTest, ScriptQuitEndsTheRunAndLogGoesToTheFile) {
     auto state = (dir.Path() / "s.json").string();
     auto r = RunSlingball({"--headless", "--script", script.string(), "--data-dir",
                            (dir.Path() / "d").string(), "--log", log, "--dump-state", state,
-                           "--scene", "NoSuchScene"});
+                           "--level", "ObjectTest"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(ReadFile(log).find("NoSuchScene"), std::string::npos) << "the missing scene is logged";
+    // The sandbox's line, written while the game has the log switched off.
+    EXPECT_NE(ReadFile(log).find("current Real Level:ObjectTest"), std::string::npos)
+        << "the sandbox's level is logged";
 }
 
 TEST(CommandLineTest, HeadlessScreenshotWritesThePictureOfTheLastFrame) {
     TempDir dir;
     auto shot = (dir.Path() / "shot.png").string();
-    auto r = RunSlingball({"--headless", "--frames", "10", "--scene", "EngineShowcase", "--data-dir",
-                           (dir.Path() / "d").string(), "--screenshot", shot});
+    auto r = RunSlingball({"--headless", "--frames", "10", "--scene", "EngineShowcase",
+                           "--data-dir", (dir.Path() / "d").string(), "--screenshot", shot});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     std::string png = ReadFile(shot);
     ASSERT_GT(png.size(), 24u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
     // The IHDR chunk holds the size: 540 x 960, big-endian.
     auto u32 = [&](size_t at) {
-        return (uint8_t(png[at]) << 24) | (uint8_t(png[at + 1]) << 16) | (uint8_t(png[at + 2]) << 8) |
-               uint8_t(png[at + 3]);
+        return (uint8_t(png[at]) << 24) | (uint8_t(png[at + 1]) << 16) |
+               (uint8_t(png[at + 2]) << 8) | uint8_t(png[at + 3]);
     };
     EXPECT_EQ(u32(16), 540u);
     EXPECT_EQ(u32(20), 960u);

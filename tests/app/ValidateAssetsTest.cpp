@@ -45,6 +45,18 @@ TEST(ValidateAssetsTest, EachBrokenAssetIsNamed) {
                      ReplaceIn(entry.path(), "\"StartShowCoinAni\"", "\"StartShowCoins\"");
          },
          "state \"box@Open\" raises no \"StartShowCoinAni\""},
+        {"a prefab the code loads by its name is not shipped",
+         [](const fs::path& root) { fs::remove(root / "UI/Prefabs/SuccessText.prefab.json"); },
+         "no asset \"UI/Prefabs/SuccessText\" (loaded by Target)"},
+        {"a skill icon the code loads by its name is not shipped",
+         [](const fs::path& root) { fs::remove(root / "UI/Textures/Tool/icon/icon_time.png"); },
+         "no asset \"UI/Textures/Tool/icon/icon_time\" (loaded by SkillBox)"},
+        {"a level names an object whose prefab is not shipped",
+         [](const fs::path& root) {
+             ReplaceIn(root / "Entities/Prefabs/Level/finish/ObjectTest.tmx", "type=\"Coin\"",
+                       "type=\"GoldenCoin\"");
+         },
+         "unknown class \"GoldenCoin\": there is no prefab \"Entities/Prefabs/object/GoldenCoin\""},
     };
     for (const BrokenAssets& c : cases) {
         SCOPED_TRACE(c.what);

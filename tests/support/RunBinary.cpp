@@ -1,25 +1,27 @@
 #include "tests/support/RunBinary.h"
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace testing_support {
-namespace {
-std::string Quote(const std::string& s) {
+
+std::string ShellQuote(const std::string& s) {
     std::string q = "'";
     for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
 }
-}  // namespace
 
 RunResult RunSlingball(const std::vector<std::string>& args) {
-    std::string command = Quote(SLINGBALL_BINARY);
-    for (const std::string& a : args) command += " " + Quote(a);
-    command += " 2>&1";
+    std::string command = ShellQuote(SLINGBALL_BINARY);
+    for (const std::string& a : args) command += " " + ShellQuote(a);
+    return RunShell(command);
+}
+
+RunResult RunShell(const std::string& command) {
     RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
     if (!pipe) return result;
     char buffer[4096];
     size_t n;

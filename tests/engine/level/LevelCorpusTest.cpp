@@ -1,6 +1,6 @@
-// Maps saved by Tiled itself (the shared corpus) that the Tiled loader accepts also convert:
-// what they lack as levels of this game (prefabs for their classes, tile assets, the ball) is
-// reported, never fatal.
+// Maps saved by Tiled itself (the corpus under tests/data/tiled) that the Tiled loader accepts also
+// convert: what they lack as levels of this game (prefabs for their classes, tile assets, the ball)
+// is reported, never fatal.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,7 +49,7 @@ TEST_F(LevelCorpus, EveryLoadableMapConverts) {
         for (const std::string& line : level.ProblemLines())
             EXPECT_EQ(line.rfind(loaded.map->file + ": ", 0), 0u) << line;
     }
-    EXPECT_GE(converted, 7);
+    EXPECT_GE(converted, 8);
 }
 
 TEST_F(LevelCorpus, OrthogonalOutsideReportsWhatItLacks) {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <functional>
-#include <ostream>
 #include <limits>
+#include <ostream>
 
 #include "engine/assets/PrefabLoader.h"
 #include "engine/core/Log.h"

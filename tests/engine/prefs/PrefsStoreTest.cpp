@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/ScopedEnv.h"
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "tests/support/ScopedEnv.h"
 
 #include <climits>
 #include <csignal>
@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "tests/engine/prefs/FaultyVfs.h"
 #include "tests/engine/prefs/ScratchDir.h"
 
 namespace engine {
@@ -287,15 +288,18 @@ TEST(PrefsStore, ReadsSeeWritesOfAnotherConnectionAtOnce) {
     ASSERT_TRUE(reader.Open(dir / "prefs.db"));
     EXPECT_EQ(reader.GetInt("coins", -1), -1);
     writer.SetInt("coins", 5);
+    ASSERT_TRUE(writer.Flush());
     EXPECT_EQ(reader.GetInt("coins", -1), 5);
     writer.SetInt("coins", 6);
+    ASSERT_TRUE(writer.Flush());
     EXPECT_EQ(reader.GetInt("coins", -1), 6);
     writer.DeleteKey("coins");
+    ASSERT_TRUE(writer.Flush());
     EXPECT_FALSE(reader.HasKey("coins"));
 }
 
-// The child writes and dies by SIGKILL the moment the last Set returns: nothing flushed at exit.
-TEST(PrefsStore, WritesSurviveAProcessKilledRightAfterTheSet) {
+// The child writes and dies by SIGKILL the moment Flush returns: nothing is left for the exit.
+TEST(PrefsStore, WritesSurviveAProcessKilledRightAfterTheFlush) {
     ScratchDir dir;
     const std::filesystem::path file = dir / "prefs.db";
     pid_t child = fork();
@@ -306,6 +310,7 @@ TEST(PrefsStore, WritesSurviveAProcessKilledRightAfterTheSet) {
         for (int i = 0; i < 20; ++i) store.SetInt("level" + std::to_string(i), i * 10);
         store.SetFloat("volume", 0.3f);
         store.SetString("last", "written");
+        if (!store.Flush()) _exit(1);
         kill(getpid(), SIGKILL);
         _exit(0);  // not reached
     }
@@ -323,7 +328,7 @@ TEST(PrefsStore, WritesSurviveAProcessKilledRightAfterTheSet) {
 }
 
 // The parent kills the child at an arbitrary moment of a write loop: every write the child saw
-// return (and reported through the pipe) is there afterwards, and the file checks clean.
+// flushed (and reported through the pipe) is there afterwards, and the file checks clean.
 TEST(PrefsStore, EveryReturnedWriteSurvivesAKillMidLoop) {
     ScratchDir dir;
     const std::filesystem::path file = dir / "prefs.db";
@@ -338,6 +343,7 @@ TEST(PrefsStore, EveryReturnedWriteSurvivesAKillMidLoop) {
         for (int i = 0;; ++i) {
             store.SetInt("k" + std::to_string(i), i);
             store.SetInt("counter", i);
+            if (!store.Flush()) _exit(1);
             if (write(pipeEnds[1], &i, sizeof i) != sizeof i) _exit(1);
         }
     }
@@ -380,7 +386,7 @@ TEST(PrefsStore, DamagedStoreIsReportedMovedAsideAndReplaced) {
              WriteBytes(
                  f, std::string("\x13\x37 this is not a database", 25) + std::string(5000, '\xAB'));
          },
-         "not a SQLite database"},
+         "file is not a database"},
         {"damaged page",
          [](const std::filesystem::path& f) {
              FillStore(f, 200);  // several pages; closing folds the journal into the file
@@ -390,21 +396,8 @@ TEST(PrefsStore, DamagedStoreIsReportedMovedAsideAndReplaced) {
              WriteBytes(f, bytes);
          },
          "quick check failed"},
-        {"unknown schema version",
-         [](const std::filesystem::path& f) {
-             Exec(f,
-                  "CREATE TABLE prefs (key TEXT PRIMARY KEY, kind INTEGER, value); PRAGMA "
-                  "user_version=7;");
-         },
-         "unknown schema version 7"},
-        {"wrong columns",
-         [](const std::filesystem::path& f) {
-             Exec(f, "CREATE TABLE prefs (name TEXT, data BLOB); PRAGMA user_version=1;");
-         },
-         "wrong schema"},
-        {"foreign tables",
-         [](const std::filesystem::path& f) { Exec(f, "CREATE TABLE scores (v INTEGER);"); },
-         "unknown schema"},
+        {"empty file", [](const std::filesystem::path& f) { WriteBytes(f, ""); },
+         "the file is empty (0 bytes)"},
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -477,16 +470,97 @@ TEST(PrefsStore, AFileLockedByAnotherProgramIsLeftAlone) {
     EXPECT_EQ(store.All().size(), 3u);
 }
 
-TEST(PrefsStore, AnEmptyFileIsANewStore) {
-    ScratchDir dir;
-    WriteBytes(dir / "prefs.db", "");
-    LogCapture capture;
-    PrefsStore store;
-    ASSERT_TRUE(store.Open(dir / "prefs.db"));
-    EXPECT_TRUE(capture.Lines().empty());
-    store.SetInt("a", 1);
-    EXPECT_EQ(store.GetInt("a"), 1);
-    EXPECT_FALSE(std::filesystem::exists(dir / "prefs.db.corrupt-1"));
+// A save this version does not understand is refused, never moved aside or replaced.
+TEST(PrefsStore, ASaveOfANewerVersionOrForeignTablesIsRefusedAndKept) {
+    const DamageCase cases[] = {
+        {"newer schema version",
+         [](const std::filesystem::path& f) {
+             Exec(f,
+                  "CREATE TABLE prefs (key TEXT PRIMARY KEY, kind INTEGER, value); "
+                  "INSERT INTO prefs VALUES ('coins', 0, 90); PRAGMA user_version=7;");
+         },
+         "newer version of the game (schema version 7"},
+        {"unknown table beside ours",
+         [](const std::filesystem::path& f) {
+             FillStore(f, 2);
+             Exec(f, "CREATE TABLE achievements (id INTEGER);");
+         },
+         "tables this version does not know: achievements"},
+        {"other columns",
+         [](const std::filesystem::path& f) {
+             Exec(f, "CREATE TABLE prefs (name TEXT, data BLOB); PRAGMA user_version=1;");
+         },
+         "unknown layout of table prefs"},
+        {"tables without a version",
+         [](const std::filesystem::path& f) { Exec(f, "CREATE TABLE scores (v INTEGER);"); },
+         "tables without a schema version"},
+    };
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const std::filesystem::path file = dir / "prefs.db";
+        c.damage(file);
+        const std::string original = ReadBytes(file);
+
+        LogCapture capture;
+        PrefsStore store;
+        EXPECT_FALSE(store.Open(file));
+        EXPECT_TRUE(store.Refused());
+        EXPECT_TRUE(capture.Contains(file.string() + ": "))
+            << testing::PrintToString(capture.Lines());
+        EXPECT_TRUE(capture.Contains(c.fault)) << testing::PrintToString(capture.Lines());
+        EXPECT_NE(store.Warning().find(c.fault), std::string::npos) << store.Warning();
+        store.SetInt("coins", 1);  // lands in memory only
+        store.Close();
+        EXPECT_EQ(ReadBytes(file), original);
+        EXPECT_FALSE(std::filesystem::exists(dir / "prefs.db.corrupt-1"));
+    }
+}
+
+// A healthy save that cannot be reached now (permission, I/O, read-only, full disk) is reported as
+// what it is, never moved aside, and never written during the run that could not reach it.
+TEST(PrefsStore, AnUnreachableSaveIsReportedAndLeftUntouched) {
+    using Fault = test::FaultyVfs::Fault;
+    const struct {
+        const char* name;
+        Fault fault;
+        const char* reported;
+    } cases[] = {
+        {"cannot open", Fault::CannotOpen, "unable to open"},
+        {"read error", Fault::ReadError, "disk I/O error"},
+        {"read-only file", Fault::ReadOnly, "the file is read-only"},
+        {"full disk", Fault::DiskFull, "database or disk is full"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const std::filesystem::path file = dir / "prefs.db";
+        FillStore(file, 5);
+        const std::string original = ReadBytes(file);
+
+        LogCapture capture;
+        PrefsStore store;
+        {
+            test::FaultyVfs faulty(c.fault);
+            EXPECT_FALSE(store.Open(file));
+        }
+        EXPECT_FALSE(store.Refused());
+        EXPECT_TRUE(capture.Contains(c.reported)) << testing::PrintToString(capture.Lines());
+        EXPECT_TRUE(capture.Contains("kept in memory only"))
+            << testing::PrintToString(capture.Lines());
+        EXPECT_FALSE(capture.Contains("moved the damaged store"));
+        EXPECT_NE(store.Warning().find(file.string()), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(dir / "prefs.db.corrupt-1"));
+
+        // The disk is well again: the run goes on in memory and leaves the file alone.
+        store.SetInt("key0", 7);
+        EXPECT_EQ(store.GetInt("key0"), 7);
+        store.Close();
+        EXPECT_EQ(ReadBytes(file), original);
+        PrefsStore reopened;
+        ASSERT_TRUE(reopened.Open(file));
+        EXPECT_EQ(reopened.All().size(), 5u);
+    }
 }
 
 TEST(PrefsStore, UnusableFolderFallsBackToMemory) {

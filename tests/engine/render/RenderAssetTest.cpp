@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
@@ -199,7 +201,7 @@ TEST(Fonts, CharactersTheFontLacksComeFromTheFallback) {
     const char* chinese = "\xE5\xBC\x80\xE5\xA7\x8B";  // two characters DejaVu Sans lacks
     EXPECT_FALSE(font->HasGlyphs(chinese));
     auto fallback = Font::Fallback();
-    if (!fallback) GTEST_SKIP() << "no fallback font installed";
+    ASSERT_TRUE(fallback) << "no fallback font installed (scripts/deps.sh installs one)";
     TextStyle style;
     style.pixelSize = 30;
     auto ink = [](const TextImage& image) {
@@ -219,6 +221,33 @@ TEST(Fonts, CharactersTheFontLacksComeFromTheFallback) {
     TextImage wrapped = font->Render(std::string(chinese) + chinese + chinese, style);
     EXPECT_LE(wrapped.width, 70);
     EXPECT_GE(wrapped.height, 3 * font->LineHeight(30) - 2);
+}
+
+// Every character of the shipped Chinese string table can be drawn, by the shipped font or the
+// fallback.
+TEST(Fonts, EveryCharacterOfTheChineseTableHasAGlyph) {
+    Resources::SetRoot(SLINGBALL_ASSETS_DIR);
+    auto font = Font::Default();
+    auto fallback = Font::Fallback();
+    ASSERT_TRUE(font);
+    ASSERT_TRUE(fallback) << "no fallback font installed (scripts/deps.sh installs one)";
+    std::ifstream in(std::string(SLINGBALL_ASSETS_DIR) + "/Tables/StringTemplate_Chinese.txt",
+                     std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    std::set<std::string> missing;
+    size_t characters = 0;
+    for (size_t at = 0; at < text.size();) {
+        unsigned char lead = static_cast<unsigned char>(text[at]);
+        size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        std::string ch = text.substr(at, length);
+        at += length;
+        if (lead < 0x20) continue;  // line breaks
+        ++characters;
+        if (!font->HasGlyphs(ch) && !fallback->HasGlyphs(ch)) missing.insert(ch);
+    }
+    EXPECT_GT(characters, 1000u);
+    EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
 }
 
 }  // namespace

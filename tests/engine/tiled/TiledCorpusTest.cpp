@@ -1,5 +1,5 @@
-// The sample maps in the shared corpus, saved by Tiled itself: each loads with the values read
-// from the files, or is refused with the reason.
+// The sample maps of the corpus under tests/data/tiled, saved by Tiled itself: each loads with the
+// values read from the files, or is refused with the reason.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,11 +52,7 @@ TEST(TiledCorpus, EveryMapLoadsOrIsRefusedWithItsReason) {
         {"forest/forest.tmx", ""},
         {"rpg/island.tmx", ""},
         {"perspective_walls.tmx", ""},
-        // Its object templates (templates/*.tx) are not part of the corpus.
-        {"sticker-knight/map/sandbox.tmx",
-         "sticker-knight/map/sandbox.tmx: object 58: cannot read the template file "
-         "\"" +
-             Corpus("sticker-knight/map/templates/hero.tx") + "\""},
+        {"sticker-knight/map/sandbox.tmx", ""},
         {"isometric_grass_and_water.tmx",
          "isometric_grass_and_water.tmx: unsupported orientation 'isometric'"},
         {"hexagonal-mini.tmx", "hexagonal-mini.tmx: unsupported orientation 'hexagonal'"},
@@ -307,29 +303,13 @@ TEST(TiledCorpus, PerspectiveWallsTileOffsetAndImageSizeFromPng) {
     EXPECT_EQ(map.layers.size(), 3u);
 }
 
-// The sandbox needs object templates the corpus lacks; with stand-ins for them it loads whole.
+// The sandbox places objects through its three object templates; it loads whole.
 TEST(TiledCorpus, StickerKnightSandboxWithTemplates) {
     std::string dir = Corpus("sticker-knight/map/");
-    tiled_test::MemoryFiles templates;
-    auto stand_in = [&](const std::string& name, int gid, const char* type) {
-        templates.Add(
-            dir + "templates/" + name, std::string(R"(<?xml version="1.0" encoding="UTF-8"?>
-<template>
- <tileset firstgid="1" source="../objs.tsx"/>
- <object name=")") + type + R"(" type=")" + type +
-                                           R"(" gid=")" + std::to_string(gid) +
-                                           R"(" width="64" height="64">
-  <properties><property name="kind" value=")" +
-                                           type + R"("/></properties>
- </object>
-</template>)");
-    };
-    stand_in("hero.tx", 22, "hero");
-    stand_in("block.tx", 52, "block");
-    stand_in("diamond.tx", 17, "diamond");
+    std::vector<std::string> requested;
     TiledFileLoader loader = [&](const std::string& path) {
-        std::optional<std::string> text = templates.Loader()(path);
-        return text ? text : ReadTiledFile(path);
+        requested.push_back(path);
+        return ReadTiledFile(path);
     };
     std::string path = dir + "sandbox.tmx";
     TiledLoadResult result = ParseTmx(*ReadTiledFile(path), path, loader);
@@ -364,13 +344,20 @@ TEST(TiledCorpus, StickerKnightSandboxWithTemplates) {
     EXPECT_EQ(hero->tile.gid, 22u);
     EXPECT_DOUBLE_EQ(hero->x, 45);
     EXPECT_DOUBLE_EQ(hero->y, 979.5);
+    EXPECT_DOUBLE_EQ(hero->width, 128);
+    EXPECT_DOUBLE_EQ(hero->height, 160);
     EXPECT_EQ(hero->templateFile, dir + "templates/hero.tx");
-    EXPECT_EQ(FindTiledProperty(hero->properties, "kind")->text, "hero");
-    EXPECT_EQ(map.FindObject(202)->type, "diamond");
+    const TiledObject* diamond = map.FindObject(202);
+    EXPECT_EQ(diamond->type, "coin");
+    EXPECT_EQ(diamond->tile.gid, 17u);
+    EXPECT_DOUBLE_EQ(diamond->x, 1697.45);
+    // A template's properties come with every instance of it.
+    const TiledObject* block = map.FindObject(111);
+    EXPECT_EQ(block->name, "block");
+    EXPECT_EQ(FindTiledProperty(block->properties, "bodyType")->text, "dynamic");
+    EXPECT_DOUBLE_EQ(FindTiledProperty(block->properties, "density")->floatValue, 2.0);
     // Each template file was read once though several objects use it.
-    EXPECT_EQ(std::count(templates.requested.begin(), templates.requested.end(),
-                         dir + "templates/diamond.tx"),
-              1);
+    EXPECT_EQ(std::count(requested.begin(), requested.end(), dir + "templates/diamond.tx"), 1);
 }
 
 }  // namespace
