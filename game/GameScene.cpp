@@ -19,6 +19,7 @@
 #include "game/LoadingScene.h"
 #include "platform/GameApplication.h"
 #include "skills/SkillManager.h"
+#include "ui/InLevelPanel.h"
 
 namespace slingball {
 
@@ -41,7 +42,9 @@ void GameScene::Awake() {
 
 void GameScene::Start() {
     ShowTutorial();
-    if (GameManager* gm = GameManager::Instance()) PanelCall("SetTimeText", gm->mCurrentLeftTime);
+    GameManager* gm = GameManager::Instance();
+    if (InLevelPanel* panel = mInLevelPanel.Get(); panel && gm)
+        panel->SetTimeText(gm->mCurrentLeftTime);
     StartCoroutine(RaiseLoadFinishAfterLoading());
     SampleSound2D::PlayBackground("BGM2", 0);
 }
@@ -56,13 +59,11 @@ void GameScene::FindSceneObjects() {
     mGameLevelGo = engine::GameObject::Find("Game");
     mNextLevelPosGo = TolvikUtils::FindObjectByName(mGameLevelGo.Get(), "NextLevelPos");
     engine::GameObject* canvas = engine::GameObject::Find("Canvas");
-    mInLevelPanel = TolvikUtils::FindObjectByName(canvas, "InLevelPanel");
-    engine::GameObject* handle = TolvikUtils::FindObjectByName(canvas, "HandlePanel");
-    mHandlePanel = handle ? handle->GetComponent<HandlePanel>() : nullptr;
+    mInLevelPanel = TolvikUtils::FindComponent<InLevelPanel>(canvas, "InLevelPanel");
+    mHandlePanel = TolvikUtils::FindComponent<HandlePanel>(canvas, "HandlePanel");
     mNoTimeHintGo = TolvikUtils::FindObjectByName(canvas, "NoTimeHint");
-    engine::GameObject* timeRoot =
-        TolvikUtils::FindObjectByNameInAllChildren(mInLevelPanel.Get(), "TimeTextRoot");
-    mTimeTextRootAnimator = timeRoot ? timeRoot->GetComponent<engine::Animator>() : nullptr;
+    mTimeTextRootAnimator = TolvikUtils::FindComponent<engine::Animator>(
+        mInLevelPanel ? mInLevelPanel->gameObject() : nullptr, "TimeTextRoot");
     for (auto [found, name] : {std::pair{bool(mGameLevelGo), "Game"},
                                std::pair{bool(mNextLevelPosGo), "Game/NextLevelPos"},
                                std::pair{canvas != nullptr, "Canvas"}})
@@ -105,12 +106,13 @@ void GameScene::DeveloperKeys() {
 void GameScene::CountDown() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
+    InLevelPanel* panel = mInLevelPanel.Get();
     if (gm->CountDownStep(engine::Time::deltaTime())) {
         TolvikUtils::SetActive(mNoTimeHintGo.Get(), gm->mCurrentLeftTime <= kNoTimeHintSeconds);
-        PanelCall("SetTimeText", gm->mCurrentLeftTime);
+        if (panel) panel->SetTimeText(gm->mCurrentLeftTime);
     }
     if (gm->mIsLevelFail) {
-        PanelCall("SetText", std::string());
+        if (panel) panel->SetText("");
         if (engine::Animator* animator = mTimeTextRootAnimator.Get())
             animator->Play("TimeTextRoot@Die");
     }
@@ -123,7 +125,7 @@ void GameScene::ShowTutorial() {
     if (!canvas) return;
     if (gm->subLevel == 1) {
         if (TolvikUtils::InstantiateTemplate("UI/Prefabs/tutorial1", canvas->transform()))
-            PanelCall("ShowTutorialUI");
+            if (InLevelPanel* panel = mInLevelPanel.Get()) panel->ShowTutorialUI();
     } else if (gm->subLevel == 2) {
         TolvikUtils::InstantiateTemplate("UI/Prefabs/tutorial2", canvas->transform());
     }
@@ -132,10 +134,6 @@ void GameScene::ShowTutorial() {
 engine::Coroutine GameScene::RaiseLoadFinishAfterLoading() {
     co_await engine::WaitUntil([] { return !LoadingScene::Loading; });
     if (GameManager* gm = GameManager::Instance()) gm->OnLevelLoadFinish.Invoke();
-}
-
-void GameScene::PanelCall(std::string_view method, const engine::MethodArg& arg) {
-    if (engine::GameObject* panel = mInLevelPanel.Get()) panel->SendMessage(method, arg);
 }
 
 void GameScene::SetTouchRocker(bool shown, bool cancelTouch) {

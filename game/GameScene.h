@@ -7,7 +7,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Event.h"
-#include "engine/core/MethodArg.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -21,6 +20,7 @@ namespace slingball {
 
 class BallControl;
 class HandlePanel;
+class InLevelPanel;
 
 // The game scene's flow (on the object "GameScene" of the scene "GameScene"): builds the current
 // level when the scene opens, runs the level's countdown every frame, slides the next level in
@@ -28,10 +28,8 @@ class HandlePanel;
 //
 // Objects it finds by name when created: "Game" and its child "NextLevelPos", "Canvas" and
 // below it "InLevelPanel", "HandlePanel", "NoTimeHint" (and "TimeTextRoot" inside the panel).
-// The in-level panel is driven through its named methods ("SetTimeText", "HideTime",
-// "SetLevelInfo", "ShowPauseUI", "ShowTutorialUI", "SetText"); its child "skillbox" is the
-// marker of a taken skill box. Panels open by template path through PanelManager::Create; a
-// missing template is logged and the flow goes on as if the panel had closed.
+// Panels open by template path through PanelManager::Create; a missing template is logged and
+// the flow goes on as if the panel had closed.
 class GameScene : public engine::Component {
 public:
     static constexpr std::string_view kSceneName = "GameScene";
@@ -45,7 +43,7 @@ public:
 
     engine::Ref<engine::GameObject> mGameLevelGo;     // "Game"
     engine::Ref<engine::GameObject> mNextLevelPosGo;  // "NextLevelPos"
-    engine::Ref<engine::GameObject> mInLevelPanel;    // "InLevelPanel"
+    engine::Ref<InLevelPanel> mInLevelPanel;          // "InLevelPanel"
     engine::Ref<HandlePanel> mHandlePanel;            // "HandlePanel"
     engine::Ref<engine::GameObject> mCurrentLevelGo;  // the layout, named "currentLevel"
     engine::Ref<engine::GameObject> mNextLevelGo;     // reserved for the incoming layout
@@ -98,7 +96,6 @@ private:
     void FinishLevelChange(engine::GameObject* oldLevel, engine::GameObject* oldBall,
                            engine::GameObject* newLevel, BallControl* newBall,
                            const std::string& name, bool shadowBall);
-    void PanelCall(std::string_view method, const engine::MethodArg& arg = {});
     void SetTouchRocker(bool shown, bool cancelTouch);
     BallControl* CurrentBall() const;
 

@@ -15,6 +15,7 @@
 #include "platform/GameApplication.h"
 #include "skills/SkillManager.h"
 #include "ui/EffectWidget.h"
+#include "ui/InLevelPanel.h"
 #include "ui/PanelManager.h"
 
 namespace slingball {
@@ -37,8 +38,7 @@ void GameScene::OnLevelFinish() {
         StartCoroutine(AfterPanelCloses(OpenPanel(kSkillChestPanel), true));
         return;
     }
-    engine::GameObject* marker =
-        TolvikUtils::FindObjectByNameInAllChildren(mInLevelPanel.Get(), "skillbox");
+    engine::GameObject* marker = mInLevelPanel ? mInLevelPanel->SkillBoxMarker() : nullptr;
     if (marker && marker->activeSelf()) {
         engine::Ref<engine::GameObject> panel = OpenPanel(kSkillSelectPanel);
         marker->SetActive(false);

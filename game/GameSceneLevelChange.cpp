@@ -12,6 +12,7 @@
 #include "game/GameManager.h"
 #include "game/GameScene.h"
 #include "game/LevelBuild.h"
+#include "ui/InLevelPanel.h"
 
 namespace slingball {
 
@@ -69,7 +70,7 @@ engine::Coroutine GameScene::ChangeLevel(bool wait, bool shadowBall) {
         co_return;
     }
     if (gm->subLevel == 3) {
-        PanelCall("HideTime");
+        if (InLevelPanel* panel = mInLevelPanel.Get()) panel->HideTime();
         TolvikUtils::SetActive(mNoTimeHintGo.Get(), false);
     }
     level->SetName("nextLevel");
@@ -150,8 +151,10 @@ void GameScene::FinishLevelChange(engine::GameObject* oldLevel, engine::GameObje
         newBall->transform()->SetLocalRotation(BallTurn());
         newBall->gameObject()->SetActive(true);
     }
-    PanelCall("SetLevelInfo");
-    PanelCall("ShowPauseUI");
+    if (InLevelPanel* panel = mInLevelPanel.Get()) {
+        panel->SetLevelInfo();
+        panel->ShowPauseUI();
+    }
     SetTouchRocker(true, false);
     engine::Log::Write("current Real Level:" + name);
     if (newBall && shadowBall) newBall->CreateShadowBall();
