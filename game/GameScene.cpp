@@ -76,8 +76,8 @@ void GameScene::LoadCurrentLevel() {
     if (!ballRealRes)
         ballRealRes = engine::Resources::Load<engine::PrefabAsset>(LevelBuild::kBallTemplate);
     std::string name = LevelBuild::ResolveLayout(gm->GetCurrentRealLevel(), gm->subLevel);
-    LevelBuild::BuiltLevel built = LevelBuild::BuildFirstLevel(
-        name, mGameLevelGo->transform(), gm->CurrentLevelDifficultyType());
+    LevelBuild::BuiltLevel built = LevelBuild::BuildFirstLevel(name, mGameLevelGo->transform(),
+                                                               gm->CurrentLevelDifficultyType());
     mCurrentLevelGo = built.layout;
     LevelBuild::FrameCameras(built.layout, engine::GameObject::Find("Camera"));
 }

@@ -87,7 +87,10 @@ private:
     void CloseLevel();
     // Opens the panel at `path` under "Canvas"; none when the template is missing (logged).
     engine::GameObject* OpenPanel(std::string_view path);
-    engine::Coroutine AfterPanelCloses(engine::Ref<engine::GameObject> panel, bool successPanel);
+    // Waits until mWaitedPanel has gone, then the success panel or the next level. (A member,
+    // so the wait's predicate captures only `this`: GCC 12 destroys the temporaries of a
+    // co_await expression twice, which a captured handle does not survive.)
+    engine::Coroutine AfterPanelCloses(bool successPanel);
     engine::Coroutine RaiseLoadFinishAfterLoading();
     // The steps of a level change from spawning the new layout on (3 to 8); `wait` between
     // them, `shadowBall` whether the new ball makes its shadow ball.
@@ -101,6 +104,7 @@ private:
 
     engine::EventHandle mLevelFinishHandle = 0;
     bool mChangingLevel = false;
+    engine::Ref<engine::GameObject> mWaitedPanel;
 };
 
 }  // namespace slingball

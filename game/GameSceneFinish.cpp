@@ -35,14 +35,15 @@ void GameScene::OnLevelFinish() {
             ShowSuccessPanel();
             return;
         }
-        StartCoroutine(AfterPanelCloses(OpenPanel(kSkillChestPanel), true));
+        mWaitedPanel = OpenPanel(kSkillChestPanel);
+        StartCoroutine(AfterPanelCloses(true));
         return;
     }
     engine::GameObject* marker = mInLevelPanel ? mInLevelPanel->SkillBoxMarker() : nullptr;
     if (marker && marker->activeSelf()) {
-        engine::Ref<engine::GameObject> panel = OpenPanel(kSkillSelectPanel);
+        mWaitedPanel = OpenPanel(kSkillSelectPanel);
         marker->SetActive(false);
-        StartCoroutine(AfterPanelCloses(panel, false));
+        StartCoroutine(AfterPanelCloses(false));
         return;
     }
     Invoke("LoadNextLevel", kNextLevelDelay);
@@ -66,17 +67,17 @@ void GameScene::ReportLevelFinish(int sub) {
     }
     app->UmengLevelFinish(gm->GetCurrentRealLevelWithHard());
     SkillManager* skills = SkillManager::Instance();
-    long long seconds = std::llround(engine::Time::realtimeSinceStartup() -
-                                     gm->mCurrentSubLevelRealStartTime);
-    app->EngineAnalyticsCustom(
-        "levelfinish", {{"count", gm->MBigLevelFinishBeforeDie()},
-                        {"level", gm->GetCurrentShowLevel()},
-                        {"realLevel", gm->GetCurrentRealLevelWithHard()},
-                        {"reborn", gm->rebornCount},
-                        {"time", seconds},
-                        {"sk", skills ? skills->CurrentSkillToString() : std::string()},
-                        {"sk_count", skills ? skills->CurrentSkillCount() : 0},
-                        {"coin", gm->currentLevelCollectCoin}});
+    long long seconds =
+        std::llround(engine::Time::realtimeSinceStartup() - gm->mCurrentSubLevelRealStartTime);
+    app->EngineAnalyticsCustom("levelfinish",
+                               {{"count", gm->MBigLevelFinishBeforeDie()},
+                                {"level", gm->GetCurrentShowLevel()},
+                                {"realLevel", gm->GetCurrentRealLevelWithHard()},
+                                {"reborn", gm->rebornCount},
+                                {"time", seconds},
+                                {"sk", skills ? skills->CurrentSkillToString() : std::string()},
+                                {"sk_count", skills ? skills->CurrentSkillCount() : 0},
+                                {"coin", gm->currentLevelCollectCoin}});
 }
 
 void GameScene::CloseLevel() {
@@ -114,10 +115,9 @@ engine::GameObject* GameScene::OpenPanel(std::string_view path) {
     return panel->gameObject();
 }
 
-engine::Coroutine GameScene::AfterPanelCloses(engine::Ref<engine::GameObject> panel,
-                                              bool successPanel) {
+engine::Coroutine GameScene::AfterPanelCloses(bool successPanel) {
     // A panel closes by going away (its out-transition destroys it).
-    co_await engine::WaitUntil([panel] { return !panel; });
+    co_await engine::WaitUntil([this] { return !mWaitedPanel; });
     if (successPanel) {
         ShowSuccessPanel();
     } else {

@@ -101,8 +101,7 @@ engine::Coroutine GameScene::ChangeLevel(bool wait, bool shadowBall) {
     engine::Vector3 start = level->transform()->localPosition();
     if (engine::GameObject* old = oldLevel.Get())
         engine::DOLocalMove(old->transform(), -start, kSlideSeconds);
-    engine::DOLocalMove(level->transform(), {level->transform()->position().x, 0, 0},
-                        kSlideSeconds)
+    engine::DOLocalMove(level->transform(), {level->transform()->position().x, 0, 0}, kSlideSeconds)
         .OnComplete([this, oldLevel, oldBallGo, level, newBall, name, shadowBall] {
             FinishLevelChange(oldLevel.Get(), oldBallGo.Get(), level.Get(), newBall.Get(), name,
                               shadowBall);

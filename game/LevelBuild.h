@@ -42,9 +42,9 @@ public:
     // Real Level:" + name, and the real ball with its shadow ball.
     static BuiltLevel BuildFirstLevel(const std::string& layoutName, engine::Transform* parent,
                                       DifficultyType variant);
-    // The skill map shown (with its shadow) only when a skill box is due; of the variant groups, the layout's
-    // children "1", "2", "3", only the one for `variant` stays active (Easy, Normal, Hard;
-    // none for the others).
+    // The skill map shown (with its shadow) only when a skill box is due; of the variant groups,
+    // the layout's children "1", "2", "3", only the one for `variant` stays active (Easy, Normal,
+    // Hard; none for the others).
     static void SetLevelProperty(engine::GameObject* layout, DifficultyType variant);
     // The decor style, the layout's half-tile shift for an even ground width, and the ground's
     // (and an active skill map's) tiles swapped to that style.

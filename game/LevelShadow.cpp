@@ -72,8 +72,7 @@ void LevelShadow::DelayInit() {
 void LevelShadow::SetSkillMapShadow(engine::GameObject* map) {
     if (!map) map = TolvikUtils::FindObjectByNameInAllChildren(gameObject(), "SkillMap");
     if (!map) return;
-    engine::GameObject* shadow =
-        ShadowCopy(map, map->transform()->parent(), "SkillMapShadowMap");
+    engine::GameObject* shadow = ShadowCopy(map, map->transform()->parent(), "SkillMapShadowMap");
     for (auto* collider : shadow->GetComponents<engine::Collider2D>()) collider->SetEnabled(false);
     if (auto* body = shadow->GetComponent<engine::Rigidbody2D>()) body->SetSimulated(false);
     while (shadow->transform()->childCount() > 0)

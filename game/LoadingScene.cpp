@@ -6,8 +6,7 @@
 
 namespace slingball {
 
-void LoadingScene::GotoScene(const std::string& nextSceneName,
-                             std::string_view loadingSceneName) {
+void LoadingScene::GotoScene(const std::string& nextSceneName, std::string_view loadingSceneName) {
     if (Loading) return;
     for (std::string_view scene : {std::string_view(nextSceneName), loadingSceneName}) {
         if (!engine::SceneManager::Exists(scene)) {
@@ -39,7 +38,10 @@ engine::Coroutine LoadingScene::Loader() {
 
 engine::Coroutine LoadingScene::LoadAlone(std::string_view sceneName) {
     auto operation = engine::SceneManager::LoadSceneAsync(sceneName);
-    co_await engine::WaitUntil([operation] { return operation->isDone(); });
+    // The predicate captures a plain pointer: GCC 12 destroys the temporaries of a co_await
+    // expression twice, which a captured shared pointer does not survive.
+    const engine::AsyncOperation* loading = operation.get();
+    co_await engine::WaitUntil([loading] { return loading->isDone(); });
 }
 
 }  // namespace slingball

@@ -20,21 +20,24 @@ void LoadingSceneFade::Init() {
 void LoadingSceneFade::Enter(Callback callback) {
     if (GameApplication* app = GameApplication::Instance()) app->HideBanner();
     Play("Loading@In");
-    StartCoroutine(After(kFadeSeconds, std::move(callback)));
+    mDone = std::move(callback);
+    StartCoroutine(AfterFade());
 }
 
 void LoadingSceneFade::Exit(Callback callback) {
     Play("Loading@Out");
-    StartCoroutine(After(kFadeSeconds, std::move(callback)));
+    mDone = std::move(callback);
+    StartCoroutine(AfterFade());
 }
 
 void LoadingSceneFade::Play(std::string_view state) {
     if (engine::Animator* animator = ani.Get()) animator->Play(state);
 }
 
-engine::Coroutine LoadingSceneFade::After(float seconds, Callback callback) {
-    co_await engine::WaitForSecondsRealtime(seconds);
-    callback();
+engine::Coroutine LoadingSceneFade::AfterFade() {
+    co_await engine::WaitForSecondsRealtime(kFadeSeconds);
+    Callback done = std::move(mDone);
+    if (done) done();
 }
 
 }  // namespace slingball

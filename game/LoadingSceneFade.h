@@ -28,7 +28,10 @@ protected:
 
 private:
     void Play(std::string_view state);
-    engine::Coroutine After(float seconds, Callback callback);
+    // Calls mDone after the fade; the routine keeps no non-trivial argument or temporary
+    // (GCC 12 destroys the temporaries of a co_await expression twice).
+    engine::Coroutine AfterFade();
+    Callback mDone;
 };
 
 }  // namespace slingball

@@ -23,15 +23,15 @@ struct PlayArgs {
 
 // Runs the script's argument function with `args`; `display` is the DISPLAY it sees (empty: none).
 PlayArgs ChooseArgs(const Args& args, const std::string& display) {
-    std::string command = "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
-                          (display.empty() ? std::string("-u DISPLAY") : "DISPLAY=" + display) +
-                          " bash -c " +
-                          ShellQuote("source " SLINGBALL_SOURCE_DIR
-                                     "/scripts/play-args.sh && "
-                                     "slingball_play_args \"$@\" >&2 && "
-                                     "for a in \"${SLINGBALL_GAME_ARGS[@]}\"; do printf '<%s>' \"$a\"; "
-                                     "done >&2") +
-                          " play";
+    std::string command =
+        "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+        (display.empty() ? std::string("-u DISPLAY") : "DISPLAY=" + display) + " bash -c " +
+        ShellQuote("source " SLINGBALL_SOURCE_DIR
+                   "/scripts/play-args.sh && "
+                   "slingball_play_args \"$@\" >&2 && "
+                   "for a in \"${SLINGBALL_GAME_ARGS[@]}\"; do printf '<%s>' \"$a\"; "
+                   "done >&2") +
+        " play";
     for (const std::string& a : args) command += " " + ShellQuote(a);
     testing_support::RunResult run = testing_support::RunShell(command);
     EXPECT_EQ(run.exitCode, 0) << run.output;

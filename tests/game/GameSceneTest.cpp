@@ -9,6 +9,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProjectSettings.h"
 #include "engine/physics/Collider2D.h"
 #include "game/GameScene.h"
 #include "game/LevelBuild.h"
@@ -29,8 +30,9 @@ public:
     void SuperOnAwake() override {}
     void SuperOnStart() override {}
 };
-const engine::ComponentRegistration<SceneTestPanel> kSceneTestPanel(
-    "SceneTestPanel", [](auto& t) { t.template Base<EffectWidget>(); });
+const engine::ComponentRegistration<SceneTestPanel> kSceneTestPanel("SceneTestPanel", [](auto& t) {
+    t.template Base<EffectWidget>();
+});
 
 // The game scene built in code over the shipped assets, with room for panel templates of the
 // test's own: the asset root is a folder of links to the shipped assets, "UI/Prefabs" a real
@@ -39,15 +41,18 @@ class GameSceneTest : public GameManagerFixture {
 protected:
     void SetUp() override {
         const fs::path shipped = SLINGBALL_ASSETS_DIR;
+        fs::create_directories(dir.Path() / "UI/Prefabs");
         for (const auto& entry : fs::directory_iterator(shipped))
             if (entry.path().filename() != "UI")
                 fs::create_directory_symlink(entry.path(), dir.Path() / entry.path().filename());
         for (const auto& entry : fs::directory_iterator(shipped / "UI"))
             if (entry.path().filename() != "Prefabs")
-                fs::create_directory_symlink(entry.path(), dir.Path() / "UI" / entry.path().filename());
+                fs::create_directory_symlink(entry.path(),
+                                             dir.Path() / "UI" / entry.path().filename());
         for (const auto& entry : fs::directory_iterator(shipped / "UI/Prefabs"))
             fs::create_symlink(entry.path(), dir.Path() / "UI/Prefabs" / entry.path().filename());
         GameManagerFixture::SetUp();
+        engine::ProjectSettings::Load(shipped / "ProjectSettings.json");
     }
     fs::path AssetRoot() const override { return dir.Path(); }
 
@@ -68,7 +73,8 @@ protected:
             ->transform()
             ->SetPosition({0, -34, 0});
         canvas = engine::GameObject::Create("Canvas", rect);
-        engine::GameObject* panel = engine::GameObject::Create("InLevelPanel", rect, canvas->transform());
+        engine::GameObject* panel =
+            engine::GameObject::Create("InLevelPanel", rect, canvas->transform());
         engine::GameObject::Create("skillbox", rect, panel->transform())->SetActive(false);
         inLevel = panel->AddComponent<InLevelPanel>();
         engine::GameObject::Create("NoTimeHint", rect, canvas->transform())->SetActive(false);

@@ -20,8 +20,9 @@ protected:
         LoadingScene::Loading = false;
         LoadingScene::NextScene.clear();
         for (const char* name : {"SceneA", "SceneB"})
-            engine::SceneManager::RegisterBuilder(
-                name, [name](engine::Scene&) { engine::GameObject::Create(std::string(name) + "Root"); });
+            engine::SceneManager::RegisterBuilder(name, [name](engine::Scene&) {
+                engine::GameObject::Create(std::string(name) + "Root");
+            });
         engine::SceneManager::LoadScene("SceneA");
     }
     void TearDown() override {
@@ -65,8 +66,8 @@ TEST_F(LoadingSceneTest, SecondSwitchWhileOneRunsIsIgnored) {
 }
 
 TEST_F(LoadingSceneTest, SwitchToAMissingSceneIsAnErrorAndTheCurrentSceneGoesOn) {
-    for (auto [next, loading] : {std::pair{"NoSuchScene", "LoadingScene"},
-                                 std::pair{"SceneB", "NoSuchLoadingScene"}}) {
+    for (auto [next, loading] :
+         {std::pair{"NoSuchScene", "LoadingScene"}, std::pair{"SceneB", "NoSuchLoadingScene"}}) {
         SCOPED_TRACE(std::string(next) + " via " + loading);
         engine::LogCapture log;
         LoadingScene::GotoScene(next, loading);
