@@ -28,6 +28,8 @@ static const engine::ComponentRegistration<GameScene> kGameScene("GameScene", []
 });
 
 void GameScene::Awake() {
+    // The skill registry is made with the level: the ball and the panels read the run's skills.
+    SkillManager::Instance();
     FindSceneObjects();
     LoadCurrentLevel();
     GameManager* gm = GameManager::Instance();
