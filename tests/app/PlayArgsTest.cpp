@@ -87,7 +87,7 @@ TEST(PlayArgsTest, TheChosenArgumentsStartTheGameAndGiveAPicture) {
     testing_support::TempDir dir;
     std::string shot = (dir.Path() / "shot.png").string();
     std::string dump = (dir.Path() / "dump.json").string();
-    PlayArgs chosen = ChooseArgs({"--frames", "20", "--screenshot", shot, "--dump-state", dump,
+    PlayArgs chosen = ChooseArgs({"--frames", "150", "--screenshot", shot, "--dump-state", dump,
                                   "--data-dir", (dir.Path() / "data").string()},
                                  "");
     testing_support::RunResult run = testing_support::RunSlingball(chosen.game);
@@ -95,7 +95,7 @@ TEST(PlayArgsTest, TheChosenArgumentsStartTheGameAndGiveAPicture) {
     EXPECT_GT(std::filesystem::file_size(shot), 1000u);
     nlohmann::json state = nlohmann::json::parse(testing_support::ReadFile(dump));
     EXPECT_EQ(state["scene"]["name"], "GameScene");
-    EXPECT_TRUE(state.contains("ball")) << state.dump(2);
+    EXPECT_TRUE(state.contains("gameManager")) << state.dump(2);
 }
 
 }  // namespace
