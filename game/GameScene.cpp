@@ -34,7 +34,7 @@ void GameScene::Awake() {
     LoadCurrentLevel();
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
-    mLevelFinishHandle = gm->OnLevelFinish.Add([this] { OnLevelFinish(); });
+    gm->OnLevelFinish.AddFor(*this, [this] { OnLevelFinish(); });
     gm->PauseGame();
     if (isFirstLoad) {
         if (GameApplication* app = GameApplication::Instance()) app->GameLoad("200");
@@ -49,12 +49,6 @@ void GameScene::Start() {
         panel->SetTimeText(gm->mCurrentLeftTime);
     StartCoroutine(RaiseLoadFinishAfterLoading());
     SampleSound2D::PlayBackground("BGM2", 0);
-}
-
-void GameScene::OnDestroy() {
-    // At exit the manager may already be gone with its events.
-    if (GameManager::applicationIsQuitting()) return;
-    if (GameManager* gm = GameManager::Instance()) gm->OnLevelFinish.Remove(mLevelFinishHandle);
 }
 
 void GameScene::FindSceneObjects() {

@@ -6,7 +6,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
-#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -59,7 +58,6 @@ public:
     void Start() override;
     // Developer keys, then the countdown step.
     void Update() override;
-    void OnDestroy() override;
 
     // The first build: the current layout, its variant, skin, target count and real ball.
     void LoadCurrentLevel();
@@ -102,7 +100,6 @@ private:
     void SetTouchRocker(bool shown, bool cancelTouch);
     BallControl* CurrentBall() const;
 
-    engine::EventHandle mLevelFinishHandle = 0;
     bool mChangingLevel = false;
     engine::Ref<engine::GameObject> mWaitedPanel;
 };
