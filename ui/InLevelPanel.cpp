@@ -121,6 +121,7 @@ void InLevelPanel::HideChild(const char* name) {
 
 void InLevelPanel::ShowHomeState() {
     TolvikUtils::SetActive(mLogoLayerGo.Get(), true);
+    TolvikUtils::SetActive(mHintLayerGo.Get(), true);
     TolvikUtils::SetActive(mHintStartGo.Get(), true);
     TolvikUtils::SetActive(mHintContinueGo.Get(), false);
     PlayPanel("InLevelPanel@HomeIn");
@@ -129,6 +130,7 @@ void InLevelPanel::ShowHomeState() {
 
 void InLevelPanel::ShowContinueState() {
     TolvikUtils::SetActive(mLogoLayerGo.Get(), false);
+    TolvikUtils::SetActive(mHintLayerGo.Get(), true);
     TolvikUtils::SetActive(mHintStartGo.Get(), false);
     TolvikUtils::SetActive(mHintContinueGo.Get(), true);
     PlayPanel("InLevelPanel@In");
@@ -139,10 +141,13 @@ void InLevelPanel::OnContinueClick() {
     if (!isShow) return;
     GameManager* gm = GameManager::Instance();
     GameApplication* app = GameApplication::Instance();
+    // The hint layer carries the overlay's labels; it stays only as the how-to-play hint of the
+    // very first level.
+    bool howToPlay = isCurrentHomeShow && gm && gm->GetCurrentShowBigLevel() == 1 &&
+                     gm->GetCurrentSubLevel() == 1;
+    TolvikUtils::SetActive(mHintLayerGo.Get(), howToPlay);
     if (isCurrentHomeShow) {
         PlayPanel("InLevelPanel@HomeOut");
-        if (gm && gm->GetCurrentShowBigLevel() == 1 && gm->GetCurrentSubLevel() == 1)
-            TolvikUtils::SetActive(mHintLayerGo.Get(), true);
         if (app) app->EngineAnalyticsCustom("login");
     } else {
         PlayPanel("InLevelPanel@Out");
