@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ball/BallCallByName.h"
 #include "ball/BallTouchUI.h"
 #include "ball/HandlePanel.h"
 #include "config/ItemSkillTemplate.h"
@@ -34,6 +33,9 @@ constexpr std::string_view kWallHitEffect = "Effect/ball_hit";
 
 static const engine::RequiredAsset<engine::PrefabAsset> kNeedsWallHitEffect(kWallHitEffect,
                                                                             "BallControl");
+
+// The skill followers and effect objects answer when they are there; a scene may lack them.
+constexpr engine::SendMessageOptions kAnyReceiver = engine::SendMessageOptions::DontRequireReceiver;
 
 static const engine::ComponentRegistration<BallControl> kBallControl("BallControl", [](auto& t) {
     t.template Base<BallControlBase>();
@@ -79,14 +81,9 @@ void BallControl::Awake() {
     ballSpriteGo = Child(ballScaleGo.Get(), "ballSprite");
     animator = GetComponent<engine::Animator>();
 
-    engine::Ref<BallControl> me(this);
     if (GameManager* gm = GameManager::Instance()) {
-        mFailHandle = gm->OnLevelFail.Add([me] {
-            if (BallControl* b = me.Get()) b->Die();
-        });
-        mRebornHandle = gm->OnLevelReborn.Add([me] {
-            if (BallControl* b = me.Get()) b->Reborn();
-        });
+        gm->OnLevelFail.AddFor(*this, [this] { Die(); });
+        gm->OnLevelReborn.AddFor(*this, [this] { Reborn(); });
     }
 
     engine::GameObject* iceLayer = Child(self, "iceLayer");
@@ -99,9 +96,7 @@ void BallControl::Awake() {
     FindAimLine();
 
     if (GameManager* gm = GameManager::Instance())
-        mItemHandle = gm->OnItemChange.Add([me] {
-            if (BallControl* b = me.Get()) b->SetBallSkin();
-        });
+        gm->OnItemChange.AddFor(*this, [this] { SetBallSkin(); });
 
     SetBallFirst();
 
@@ -134,7 +129,8 @@ void BallControl::InitSkill() {
     shieldObjectGo =
         TolvikUtils::FindObjectByNameInAllChildren(Child(gameObject(), "skill"), "shield");
     // The shield effect object follows the shield follower once both exist.
-    CallByName(shieldObjectGo.Get(), "SetFollowObject");
+    if (engine::GameObject* shield = shieldObjectGo.Get())
+        shield->SendMessage("SetFollowObject", {}, kAnyReceiver);
 }
 
 void BallControl::FindAimLine() {
@@ -165,34 +161,14 @@ void BallControl::Start() {
     if (engine::GameObject* canvas = engine::GameObject::Find("Canvas"))
         sHandlePanel = TolvikUtils::FindComponent<HandlePanel>(canvas, "HandlePanel");
     if (HandlePanel* panel = sHandlePanel.Get()) {
-        engine::Ref<BallControl> me(this);
-        mMoveStartHandle = panel->OnMoveStart.Add([me] {
-            if (BallControl* b = me.Get()) b->OnMoveStart();
-        });
-        mMoveInfoHandle = panel->OnMoveInfo.Add([me](engine::Quaternion aim, float ratio) {
-            if (BallControl* b = me.Get()) b->OnMoveInfo(aim, ratio);
-        });
-        mMoveEndHandle = panel->OnMoveEnd.Add([me] {
-            if (BallControl* b = me.Get()) b->HandleMoveEnd();
-        });
+        panel->OnMoveStart.AddFor(*this, [this] { OnMoveStart(); });
+        panel->OnMoveInfo.AddFor(
+            *this, [this](engine::Quaternion aim, float ratio) { OnMoveInfo(aim, ratio); });
+        panel->OnMoveEnd.AddFor(*this, [this] { HandleMoveEnd(); });
     }
     if (engine::GameObject* container = skillFollowGo.Get()) {
         container->SetActive(true);
-        CallByName(container, "SetFollowObject");
-    }
-}
-
-void BallControl::OnDestroy() {
-    if (GameManager::applicationIsQuitting()) return;
-    if (HandlePanel* panel = sHandlePanel.Get()) {
-        panel->OnMoveStart.Remove(mMoveStartHandle);
-        panel->OnMoveInfo.Remove(mMoveInfoHandle);
-        panel->OnMoveEnd.Remove(mMoveEndHandle);
-    }
-    if (GameManager* gm = GameManager::Instance()) {
-        gm->OnLevelFail.Remove(mFailHandle);
-        gm->OnLevelReborn.Remove(mRebornHandle);
-        gm->OnItemChange.Remove(mItemHandle);
+        container->SendMessage("SetFollowObject", {}, kAnyReceiver);
     }
 }
 
@@ -201,8 +177,9 @@ void BallControl::CreateShadowBall() {
 }
 
 void BallControl::CreateShadowBall1() {
-    CallByName(TolvikUtils::FindObjectByNameInAllChildren(skillFollowGo.Get(), "SkillShadowBall"),
-               "CreateShadowBall");
+    if (engine::GameObject* shadow =
+            TolvikUtils::FindObjectByNameInAllChildren(skillFollowGo.Get(), "SkillShadowBall"))
+        shadow->SendMessage("CreateShadowBall", {}, kAnyReceiver);
 }
 
 // ---- Skin -------------------------------------------------------------------------------------
@@ -258,7 +235,8 @@ void BallControl::ApplySkin(bool first) {
 
     engine::GameObject* shadow =
         TolvikUtils::FindObjectByName(skillFollowGo.Get(), "SkillShadowBall");
-    CallByName(shadow, first ? "DestoryShadowBall" : "CreateShadowBall");
+    if (shadow)
+        shadow->SendMessage(first ? "DestoryShadowBall" : "CreateShadowBall", {}, kAnyReceiver);
 }
 
 // ---- Frame step ---------------------------------------------------------------------------------
@@ -344,9 +322,9 @@ void BallControl::HandleCollisionEnter(engine::Collision2D& collision) {
         if (SkillManager* skills = SkillManager::Instance();
             skills && skills->HaveSkill(slingball::SkillType::ShockWave)) {
             // The shock wave skill answers to "GenerateNewWave" once it exists.
-            CallByName(
-                TolvikUtils::FindObjectByNameInAllChildren(skillFollowGo.Get(), "SkillShockWave"),
-                "GenerateNewWave");
+            if (engine::GameObject* wave = TolvikUtils::FindObjectByNameInAllChildren(
+                    skillFollowGo.Get(), "SkillShockWave"))
+                wave->SendMessage("GenerateNewWave", {}, kAnyReceiver);
         }
         engine::Vector2 point = collision.contactCount() > 0
                                     ? collision.GetContact(0).point

@@ -1,6 +1,5 @@
 #include <cmath>
 
-#include "ball/BallCallByName.h"
 #include "ball/BallControl.h"
 #include "ball/HandlePanel.h"
 #include "core/SampleSound2D.h"
@@ -15,6 +14,9 @@
 #include "skills/SkillManager.h"
 
 namespace slingball {
+
+// The skill followers and effect objects answer when they are there; a scene may lack them.
+constexpr engine::SendMessageOptions kAnyReceiver = engine::SendMessageOptions::DontRequireReceiver;
 
 namespace {
 float RealNow() {
@@ -36,7 +38,8 @@ bool BallControl::CheckCanTouch() const {
 void BallControl::FollowersTouch(bool touch) {
     // The follower container tells every follower and raises OnSkillTouch itself; without one
     // the ball raises the event so that its listeners still hear of the aim.
-    if (CallByName(skillFollowGo.Get(), touch ? "Touch" : "UnTouch")) return;
+    engine::GameObject* follow = skillFollowGo.Get();
+    if (follow && follow->SendMessage(touch ? "Touch" : "UnTouch", {}, kAnyReceiver)) return;
     if (SkillManager* skills = SkillManager::Instance()) skills->OnSkillTouch.Invoke(touch);
 }
 
@@ -150,7 +153,7 @@ void BallControl::EndLearn2() {
     isFinishTouchLearn = true;
     if (engine::GameObject* overlay = mTutorial2.Get()) {
         // The overlay's own component plays its way out; an overlay without one just goes.
-        if (!CallByName(overlay, "HideAndDestroy")) engine::Destroy(overlay);
+        if (!overlay->SendMessage("HideAndDestroy", {}, kAnyReceiver)) engine::Destroy(overlay);
     }
 }
 

@@ -1,5 +1,6 @@
 // Cost of reading a level-sized Tiled map: 200 x 100 tiles, three tile layers (CSV, base64,
-// base64 + zlib) and 500 objects with properties and shapes, as TMX and as JSON.
+// base64 + zlib) and 500 objects with properties and shapes, as TMX and as JSON; and of building
+// a level's object tree as its object count grows.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/level/LevelMapConverter.h"
 #include "engine/tiled/TiledLoader.h"
 
 namespace {
@@ -191,5 +193,35 @@ void BM_ParseTmj(benchmark::State& state) {
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
 }
 BENCHMARK(BM_ParseTmj)->Unit(benchmark::kMillisecond);
+
+// Building a level's object tree from a map of N marker objects in one layer: the children are
+// linked through an index, so the cost grows with N (it grew with N squared before).
+std::string MarkerMap(int objects) {
+    std::string xml =
+        R"(<?xml version="1.0"?><map version="1.10" orientation="orthogonal" width="4" )"
+        R"(height="2" tilewidth="32" tileheight="32"><layer id="1" name="GroundMap" width="4" )"
+        R"(height="2"><data encoding="csv">0,0,0,0,0,0,0,0</data></layer>)"
+        R"(<objectgroup id="2" name="1"><object id="1" name="ball" x="16" y="16"><point/></object>)";
+    for (int id = 2; id < objects + 2; ++id)
+        xml += "<object id=\"" + std::to_string(id) + "\" x=\"0\" y=\"0\"><point/></object>";
+    return xml + "</objectgroup></map>";
+}
+
+void BM_BuildLevelObjects(benchmark::State& state) {
+    engine::TiledLoadResult loaded =
+        engine::ParseTmx(MarkerMap(int(state.range(0))), "objects.tmx");
+    CheckLoaded(state, loaded);
+    if (!loaded.Ok()) return;
+    for (auto _ : state) {
+        engine::LevelBuildResult level = engine::LevelMapConverter::Build(*loaded.map, "objects");
+        benchmark::DoNotOptimize(level.root);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_BuildLevelObjects)
+    ->RangeMultiplier(4)
+    ->Range(125, engine::LevelLimits::kMaxObjects * 8)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

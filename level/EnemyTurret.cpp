@@ -60,14 +60,14 @@ void EnemyTurret::Move() {
 }
 
 bool EnemyTurret::BeginDestroy() {
-    if (mDestroyed || IsDestroyed()) return false;
-    mDestroyed = true;
+    if (mBroken || IsDestroyed()) return false;
+    mBroken = true;
     turret::StopAll(hash);
     return true;
 }
 
 void EnemyTurret::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (GamePaused() || mDestroyed) return;
+    if (GamePaused() || mBroken) return;
     engine::GameObject* go = other.gameObject();
     if (!go) return;
     if (go->CompareTag("Ball")) {
@@ -80,7 +80,7 @@ void EnemyTurret::OnTriggerEnter2D(engine::Collider2D& other) {
 }
 
 void EnemyTurret::OnCollisionEnter2D(engine::Collision2D& collision) {
-    if (GamePaused() || mDestroyed) return;
+    if (GamePaused() || mBroken) return;
     engine::GameObject* go = collision.gameObject();
     if (go && Names(go->tag(), CollisionBreakers())) DestroySelf();
 }

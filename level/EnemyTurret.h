@@ -50,7 +50,9 @@ public:
     virtual void GetCurrentFireProperty() = 0;
     void Move();
 
-    bool isDestroyed() const { return mDestroyed; }
+    // Hit and on its way out (its death animation may still play): it fires and turns no more.
+    // Not Component::IsDestroyed, which says the component itself is gone.
+    bool IsBroken() const { return mBroken; }
 
 protected:
     // Whether the turret has a tower turn and a fire pattern to cycle through.
@@ -58,11 +60,11 @@ protected:
     // Tags of the objects whose trigger contact (besides the ball's) or collision destroys it.
     virtual std::span<const std::string_view> TriggerBreakers() const = 0;
     virtual std::span<const std::string_view> CollisionBreakers() const = 0;
-    // Marks the turret destroyed and stops its cycles; false when it already was.
+    // Marks the turret broken and stops its cycles; false when it already was.
     bool BeginDestroy();
 
 private:
-    bool mDestroyed = false;
+    bool mBroken = false;
 };
 
 }  // namespace slingball

@@ -36,7 +36,7 @@ void TurnTower(engine::Transform* tower, const TowerProperty& p, const std::stri
 // ever within one frame. Shared by the bullet and the laser turret.
 template <class Turret>
 void TurnToNextTower(Turret& t) {
-    if (t.isDestroyed()) return;
+    if (t.IsBroken()) return;
     t.currentTowerPropertyNo = NextIndex(t.currentTowerPropertyNo, t.towerPropertyList.size());
     if (t.currentTowerPropertyNo < 0) return;
     t.currentTowerProperty = t.towerPropertyList[static_cast<size_t>(t.currentTowerPropertyNo)];
@@ -60,7 +60,7 @@ bool WalkNextLeg(engine::Transform* walker, const std::vector<MoveProperty>& leg
 // Shared by the bullet and the laser turret.
 template <class Turret>
 void WalkRoute(Turret& t) {
-    if (t.isDestroyed()) return;
+    if (t.IsBroken()) return;
     engine::Ref<Turret> me(&t);
     WalkNextLeg(t.transform(), t.MovePropertyList, t.currentPathNo, t.loopType,
                 std::string(kMoveSeq) + t.hash, t.gameObject(), [me] {

@@ -24,11 +24,14 @@ float ReadFloat(const nlohmann::json& j, const char* key, bool time) {
     return static_cast<float>(d);
 }
 
-int ReadInt(const nlohmann::json& j, const char* key) {
+int ReadCount(const nlohmann::json& j, const char* key, int most) {
     auto it = j.find(key);
     if (it == j.end()) return 0;
     if (!it->is_number_integer())
         throw std::runtime_error(std::string(key) + ": expected a whole number");
+    if (*it < 0 || *it > most)
+        throw std::runtime_error(std::string(key) + ": " + it->dump() + " is outside 0.." +
+                                 std::to_string(most));
     return it->get<int>();
 }
 
@@ -51,7 +54,7 @@ void from_json(const nlohmann::json& j, FireProperty& p) {
     RequireObject(j, "a fire property");
     p.FireLastTime = ReadFloat(j, "FireLastTime", true);
     p.FireIntervelTime = ReadFloat(j, "FireIntervelTime", true);
-    p.FireBulletNum = ReadInt(j, "FireBulletNum");
+    p.FireBulletNum = ReadCount(j, "FireBulletNum", FireProperty::kMaxFireBulletNum);
     p.FireBulletAngle = ReadFloat(j, "FireBulletAngle", false);
     p.FireWaitTime = ReadFloat(j, "FireWaitTime", true);
 }

@@ -19,6 +19,9 @@ using LaserTowerProperty = TowerProperty;
 // `FireBulletAngle` degrees, one every `FireIntervelTime` seconds for `FireLastTime` seconds,
 // then `FireWaitTime` seconds of silence.
 struct FireProperty {
+    // More bullets a volley than any level fires (each is an object with a body).
+    static constexpr int kMaxFireBulletNum = 64;
+
     float FireLastTime = 0;
     float FireIntervelTime = 0;
     int FireBulletNum = 0;
@@ -33,7 +36,8 @@ struct LaserFireProperty {
 };
 
 // Level and prefab form: objects with the field names as keys; missing fields are 0. A
-// non-number, a non-finite value or a negative time is refused (thrown as a read error).
+// non-number, a non-finite value, a negative time or a bullet count outside
+// 0..kMaxFireBulletNum is refused (thrown as a read error).
 void from_json(const nlohmann::json& j, TowerProperty& p);
 void to_json(nlohmann::json& j, const TowerProperty& p);
 void from_json(const nlohmann::json& j, FireProperty& p);

@@ -8,7 +8,7 @@ SLINGBALL_PACKAGES=(
   libglm-dev nlohmann-json3-dev libpugixml-dev zlib1g-dev libsqlite3-dev
   libcurl4-openssl-dev libgif-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core clang-format
   # Chinese text: the fallback font for every character of the Chinese string table.
   fonts-wqy-microhei
 )

@@ -15,6 +15,10 @@ namespace engine {
 
 class Scene;
 
+// Whether a message nobody receives is a fault worth a log line (RequireReceiver), or a call
+// to whoever happens to be there (DontRequireReceiver: optional effect and follower objects).
+enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
+
 // A node of the scene tree: a name, tag, layer, own active flag, a Transform and components.
 // The scene owns root objects, an object owns its children and components; everyone else keeps
 // a Ref. An object with no scene is a template (a loaded prefab): its components never run.
@@ -95,18 +99,23 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return mComponents; }
 
-    // Calls `method` on every component of this object that registered it. An unknown name is
-    // logged once per type and method.
-    void SendMessage(std::string_view method, const MethodArg& arg = {});
+    // Calls `method` on every component of this object that registered it, in order; those a
+    // handler destroys meanwhile are skipped. True when some component took the call. With
+    // RequireReceiver, an unknown name is logged once per object name and method.
+    bool SendMessage(std::string_view method, const MethodArg& arg = {},
+                     SendMessageOptions options = SendMessageOptions::RequireReceiver);
 
     // The first active object of that name in the open scenes; a path "a/b" is walked from a
     // root object named "a".
     static GameObject* Find(std::string_view nameOrPath);
 
     bool IsDestroyed() const { return mDestroyed; }
+    // True while the engine runs a frame callback of one of its components.
+    bool CallbacksRunning() const { return mCallbacksRunning > 0; }
 
 private:
     friend class Transform;
+    friend class CallbackScope;
     friend class Scene;
     friend class Lifecycle;
     friend class Engine;
@@ -131,9 +140,10 @@ private:
     int mLayer = 0;
     bool mActiveSelf = true;
     bool mDestroyed = false;
+    int mCallbacksRunning = 0;
     Transform* mTransform = nullptr;
     GameObject* mParent = nullptr;
-    Scene* mScene = nullptr;  // set on root objects only
+    Scene* mScene = nullptr;                              // set on root objects only
     std::vector<std::unique_ptr<Component>> mComponents;  // [0] is the transform
     std::vector<std::unique_ptr<GameObject>> mChildren;
 };
@@ -159,7 +169,8 @@ T* RefTargetOn(GameObject* go) {
 // `delay` seconds of game time. It still answers until then; afterwards every Ref is empty.
 void Destroy(GameObject* object, float delay = 0);
 void Destroy(Component* component, float delay = 0);
-// Destroys at once; not for use on objects whose callbacks are running.
+// Destroys at once. Refused (a broken contract) while a frame callback of the object, or of an
+// object below it, is running: use Destroy there.
 void DestroyImmediate(GameObject* object);
 void DestroyImmediate(Component* component);
 

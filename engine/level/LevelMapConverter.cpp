@@ -732,16 +732,17 @@ private:
         LinkChildren(0);
     }
 
-    // Parents before children: a layer may have moved under a layer planned after it.
+    // Parents before children: a layer may have moved under a layer planned after it. The
+    // children are matched by their stand-in names through one index per parent, so a layer of
+    // many objects links in time proportional to their number.
     void LinkChildren(int index) {
         GameObject* built = mNodes[index].built;
         if (!built) return;
+        std::unordered_map<std::string_view, GameObject*> byToken;
+        for (const auto& child : built->children()) byToken.try_emplace(child->name(), child.get());
         for (int c : mNodes[index].children) {
-            for (const auto& child : built->children())
-                if (child->name() == mNodes[c].token) {
-                    mNodes[c].built = child.get();
-                    break;
-                }
+            auto found = byToken.find(mNodes[c].token);
+            if (found != byToken.end()) mNodes[c].built = found->second;
             LinkChildren(c);
         }
     }
@@ -814,6 +815,36 @@ private:
 };
 
 }  // namespace
+
+std::vector<TiledError> LevelMapConverter::CheckLimits(const TiledMap& map) {
+    std::vector<TiledError> problems;
+    int objects = 0;
+    for (const TiledLayer& layer : map.layers) {
+        std::string where = TiledLayerWhere(layer);
+        if (layer.kind == TiledLayerKind::Tile && (layer.width > LevelLimits::kMaxTileLayerSide ||
+                                                   layer.height > LevelLimits::kMaxTileLayerSide))
+            problems.push_back({map.file, where,
+                                std::to_string(layer.width) + " x " + std::to_string(layer.height) +
+                                    " tiles; a level's tile layer is at most " +
+                                    std::to_string(LevelLimits::kMaxTileLayerSide) +
+                                    " tiles a side"});
+        for (std::size_t i = 0; i < layer.objects.size(); ++i) {
+            const TiledObject& object = layer.objects[i];
+            if (++objects == LevelLimits::kMaxObjects + 1)
+                problems.push_back({map.file, TiledObjectWhere(object, &layer, int(i)),
+                                    "a level holds at most " +
+                                        std::to_string(LevelLimits::kMaxObjects) +
+                                        " objects; this one and the rest are too many"});
+            if (HasPoints(object.shape) &&
+                object.points.size() > std::size_t(LevelLimits::kMaxShapePoints))
+                problems.push_back({map.file, TiledObjectWhere(object, &layer, int(i)),
+                                    "its shape has " + std::to_string(object.points.size()) +
+                                        " points; a level shape has at most " +
+                                        std::to_string(LevelLimits::kMaxShapePoints)});
+        }
+    }
+    return problems;
+}
 
 LevelBuildResult LevelMapConverter::Build(const TiledMap& map, const std::string& rootName) {
     return Converter(map).Run(rootName);

@@ -83,6 +83,15 @@
 
 namespace engine {
 
+// Sizes no real level reaches; a map beyond them is refused whole by LoadLevelMap, so that
+// nothing it builds costs the game more than a level should (objects, bodies, shape points,
+// tiles to draw and outline).
+struct LevelLimits {
+    static constexpr int kMaxObjects = 2000;       // Tiled objects over all layers
+    static constexpr int kMaxShapePoints = 64;     // points of one polygon or polyline
+    static constexpr int kMaxTileLayerSide = 256;  // tiles per side of a tile layer
+};
+
 struct LevelBuildResult {
     // The level's template object (outside every scene), null only when the map was refused
     // before conversion (see LoadLevelMap).
@@ -96,6 +105,10 @@ struct LevelBuildResult {
 class LevelMapConverter {
 public:
     static constexpr const char* kObjectPrefabFolder = "Entities/Prefabs/object/";
+
+    // Every way `map` passes LevelLimits, as problems naming the layer or object (the first
+    // object past the count); empty when it keeps them.
+    static std::vector<TiledError> CheckLimits(const TiledMap& map);
 
     // Builds `map`'s object tree, the root named `rootName`. Prefabs and tile assets come
     // through Resources (its root is the asset root for file properties too).

@@ -15,11 +15,13 @@ LevelBuildResult LoadLevelMap(const fs::path& file) {
     TiledLoadResult loaded;
     {
         LogCapture quiet;  // the loader logs its errors; here they are returned instead
-        loaded = LoadTiledMap(file);
+        loaded = LoadTiledMap(file, Resources::Root());
     }
-    if (!loaded.Ok()) {
+    std::vector<TiledError> refusal =
+        loaded.Ok() ? LevelMapConverter::CheckLimits(*loaded.map) : std::move(loaded.errors);
+    if (!refusal.empty()) {
         LevelBuildResult refused;
-        refused.problems = std::move(loaded.errors);
+        refused.problems = std::move(refusal);
         return refused;
     }
     return LevelMapConverter::Build(*loaded.map, file.stem().string());

@@ -18,7 +18,7 @@ namespace engine {
 
 // Reads the map file (TMX by ".tmx", JSON by ".tmj"/".json") with its tilesets and templates
 // and builds it, the root named after the file without extension. Nothing is logged. A map the
-// loader refuses gives a null root and the loader's errors as problems.
+// loader refuses, or one past LevelLimits, gives a null root and the reasons as problems.
 LevelBuildResult LoadLevelMap(const std::filesystem::path& file);
 
 // Every problem of the level map at `file`, formatted "file: object 12: what is wrong" (or

@@ -36,16 +36,21 @@ int NestingDepth(std::string_view text) {
     return deepest;
 }
 
-bool AllFinite(const json& root) {
+// What makes a parsed value unusable (a number that is not finite, a list too long), or "".
+std::string ValueFault(const json& root) {
     std::vector<const json*> stack{&root};
     while (!stack.empty()) {
         const json* j = stack.back();
         stack.pop_back();
-        if (j->is_number_float() && !std::isfinite(j->get<double>())) return false;
+        if (j->is_number_float() && !std::isfinite(j->get<double>()))
+            return "JSON text holds a number that is not finite";
+        if (j->is_array() && j->size() > kMaxJsonListItems)
+            return "a list in the JSON text has " + std::to_string(j->size()) +
+                   " items; a level list holds at most " + std::to_string(kMaxJsonListItems);
         if (j->is_structured())
             for (const json& child : *j) stack.push_back(&child);
     }
-    return true;
+    return "";
 }
 
 std::string_view Trim(std::string_view text) {
@@ -74,10 +79,8 @@ std::optional<json> ParseJsonText(std::string_view text, std::string& error) {
         error = "malformed JSON text: " + what;
         return std::nullopt;
     }
-    if (!AllFinite(j)) {
-        error = "JSON text holds a number that is not finite";
-        return std::nullopt;
-    }
+    error = ValueFault(j);
+    if (!error.empty()) return std::nullopt;
     return j;
 }
 

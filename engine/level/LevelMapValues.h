@@ -17,8 +17,11 @@ namespace engine::level_detail {
 
 // JSON texts in properties may nest this deep, no deeper.
 inline constexpr int kMaxJsonDepth = 32;
+// A list in a JSON text holds at most this many items (routes, polygons, turret cycles).
+inline constexpr std::size_t kMaxJsonListItems = 256;
 
-// Parses JSON text from a property: at most kMaxJsonDepth levels deep, every number finite.
+// Parses JSON text from a property: at most kMaxJsonDepth levels deep, no list longer than
+// kMaxJsonListItems, every number finite.
 // Nothing, with `error` set, otherwise.
 std::optional<nlohmann::json> ParseJsonText(std::string_view text, std::string& error);
 

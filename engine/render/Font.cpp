@@ -1,8 +1,5 @@
 #include "engine/render/Font.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -10,6 +7,7 @@
 
 #include "engine/assets/RequiredAssets.h"
 #include "engine/core/Log.h"
+#include "engine/render/FontFace.h"
 
 namespace engine {
 namespace {
@@ -19,15 +17,6 @@ const RequiredAsset<Font> kNeedsDefaultFont(kDefaultFont, "Font::Default");
 
 constexpr int kMinPixelSize = 1;
 constexpr int kMaxPixelSize = 512;
-
-bool EnsureTtf() {
-    if (TTF_WasInit()) return true;
-    if (TTF_Init() != 0) {
-        Log::Error(std::string("Font: cannot start SDL_ttf: ") + TTF_GetError());
-        return false;
-    }
-    return true;
-}
 
 std::shared_ptr<Asset> LoadFontAsset(const std::filesystem::path& file, std::string_view,
                                      std::string& error) {
@@ -78,9 +67,7 @@ FallbackState& Fallbacks() {
 
 }  // namespace
 
-Font::~Font() {
-    for (auto& [size, font] : mSizes) TTF_CloseFont(font);
-}
+Font::~Font() = default;
 
 std::shared_ptr<Font> Font::FromFile(const std::filesystem::path& file, std::string& error) {
     std::ifstream in(file, std::ios::binary);
@@ -94,14 +81,7 @@ std::shared_ptr<Font> Font::FromFile(const std::filesystem::path& file, std::str
     in.seekg(0);
     in.read(reinterpret_cast<char*>(font->mBytes.data()),
             static_cast<std::streamsize>(font->mBytes.size()));
-    if (!EnsureTtf()) {
-        error = "SDL_ttf is not available";
-        return nullptr;
-    }
-    if (!font->AtSize(16)) {
-        error = std::string("not a usable font: ") + TTF_GetError();
-        return nullptr;
-    }
+    if (!font->AtSize(16, &error)) return nullptr;
     return font;
 }
 
@@ -139,29 +119,31 @@ void Font::SetFallbackFile(const std::filesystem::path& file) {
     s.file = file;
 }
 
-TTF_Font* Font::AtSize(int pixelSize) const {
+const FontFace* Font::AtSize(int pixelSize, std::string* error) const {
     pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
-    if (auto it = mSizes.find(pixelSize); it != mSizes.end()) return it->second;
-    if (!EnsureTtf() || mBytes.empty()) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(mBytes.data(), static_cast<int>(mBytes.size()));
-    TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
-    if (font) mSizes[pixelSize] = font;
-    return font;
+    if (auto it = mSizes.find(pixelSize); it != mSizes.end()) return it->second.get();
+    std::string reason;
+    std::unique_ptr<FontFace> face = FontFace::Open(mBytes, pixelSize, reason);
+    if (!face) {
+        if (error) *error = reason;
+        return nullptr;
+    }
+    return (mSizes[pixelSize] = std::move(face)).get();
 }
 
 bool Font::HasGlyphs(std::string_view utf8) const {
-    TTF_Font* font = AtSize(16);
+    const FontFace* font = AtSize(16);
     if (!font) return false;
     for (uint32_t cp : DecodeUtf8(utf8)) {
         if (cp == '\n' || cp == '\r' || cp == '\t') continue;
-        if (!TTF_GlyphIsProvided32(font, cp)) return false;
+        if (!font->HasGlyph(cp)) return false;
     }
     return true;
 }
 
 int Font::LineHeight(int pixelSize) const {
-    TTF_Font* font = AtSize(pixelSize);
-    return font ? TTF_FontLineSkip(font) : 0;
+    const FontFace* font = AtSize(pixelSize);
+    return font ? font->LineSkip() : 0;
 }
 
 namespace {
@@ -193,7 +175,7 @@ bool BreaksAnywhere(uint32_t cp) {
 
 // A stretch of one line drawn with one font.
 struct Run {
-    TTF_Font* font;
+    const FontFace* font;
     std::string text;
     int width = 0;
 };
@@ -210,20 +192,14 @@ struct Layout {
     int ascent = 0;
 };
 
-int TextWidth(TTF_Font* font, const std::string& text) {
-    int w = 0, h = 0;
-    if (text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
-    return w;
-}
-
 // Lays the text out in lines of runs: each character in the primary font when it has it,
 // else in the fallback when that has it; lines break at '\n' and, within `wrapWidth`, at
 // spaces (or anywhere in scripts without spaces; a word longer than the line is cut).
-Layout LayOut(const std::vector<uint32_t>& text, TTF_Font* primary, TTF_Font* fallback,
+Layout LayOut(const std::vector<uint32_t>& text, const FontFace* primary, const FontFace* fallback,
               int wrapWidth) {
     auto fontFor = [&](uint32_t cp) {
-        if (!fallback || cp == ' ' || TTF_GlyphIsProvided32(primary, cp)) return primary;
-        return TTF_GlyphIsProvided32(fallback, cp) ? fallback : primary;
+        if (!fallback || cp == ' ' || primary->HasGlyph(cp)) return primary;
+        return fallback->HasGlyph(cp) ? fallback : primary;
     };
     Layout layout;
     bool usesFallback = false;
@@ -254,12 +230,12 @@ Layout LayOut(const std::vector<uint32_t>& text, TTF_Font* primary, TTF_Font* fa
     auto runsOf = [&](const std::vector<uint32_t>& chars, size_t from, size_t to) {
         std::vector<Run> runs;
         for (size_t i = from; i < to; ++i) {
-            TTF_Font* f = fontFor(chars[i]);
+            const FontFace* f = fontFor(chars[i]);
             if (f != primary) usesFallback = true;
             if (runs.empty() || runs.back().font != f) runs.push_back(Run{f, {}, 0});
             AppendUtf8(runs.back().text, chars[i]);
         }
-        for (Run& r : runs) r.width = TextWidth(r.font, r.text);
+        for (Run& r : runs) r.width = r.font->TextWidth(r.text);
         return runs;
     };
     auto widthOf = [&](const std::vector<uint32_t>& chars, size_t from, size_t to) {
@@ -305,23 +281,22 @@ Layout LayOut(const std::vector<uint32_t>& text, TTF_Font* primary, TTF_Font* fa
     }
     finishLine();
 
-    layout.lineHeight = TTF_FontLineSkip(primary);
-    layout.ascent = TTF_FontAscent(primary);
+    layout.lineHeight = primary->LineSkip();
+    layout.ascent = primary->Ascent();
     if (usesFallback) {
-        layout.lineHeight = std::max(layout.lineHeight, TTF_FontLineSkip(fallback));
-        layout.ascent = std::max(layout.ascent, TTF_FontAscent(fallback));
+        layout.lineHeight = std::max(layout.lineHeight, fallback->LineSkip());
+        layout.ascent = std::max(layout.ascent, fallback->Ascent());
     }
     return layout;
 }
 
 // Paints straight-alpha RGBA `src` over `dst` at (x, y).
-void Composite(TextImage& dst, const SDL_Surface* src, int x, int y) {
-    for (int sy = 0; sy < src->h; ++sy) {
+void Composite(TextImage& dst, const TextImage& src, int x, int y) {
+    for (int sy = 0; sy < src.height; ++sy) {
         int dy = y + sy;
         if (dy < 0 || dy >= dst.height) continue;
-        const uint8_t* row =
-            static_cast<const uint8_t*>(src->pixels) + static_cast<size_t>(sy) * src->pitch;
-        for (int sx = 0; sx < src->w; ++sx) {
+        const uint8_t* row = &src.rgba[static_cast<size_t>(sy) * src.width * 4];
+        for (int sx = 0; sx < src.width; ++sx) {
             int dx = x + sx;
             if (dx < 0 || dx >= dst.width) continue;
             const uint8_t* s = row + sx * 4;
@@ -341,24 +316,19 @@ void Composite(TextImage& dst, const SDL_Surface* src, int x, int y) {
 TextImage Font::Render(std::string_view utf8, const TextStyle& style) const {
     TextImage image;
     if (utf8.empty()) return image;
-    TTF_Font* primary = AtSize(style.pixelSize);
+    const FontFace* primary = AtSize(style.pixelSize);
     if (!primary) return image;
     std::vector<uint32_t> text = DecodeUtf8(utf8);
     std::shared_ptr<Font> fallbackFont = HasGlyphs(utf8) ? nullptr : Fallback();
-    TTF_Font* fallback = fallbackFont && fallbackFont.get() != this
-                             ? fallbackFont->AtSize(style.pixelSize)
-                             : nullptr;
+    const FontFace* fallback = fallbackFont && fallbackFont.get() != this
+                                   ? fallbackFont->AtSize(style.pixelSize)
+                                   : nullptr;
     Layout layout = LayOut(text, primary, fallback, std::max(0, style.wrapWidth));
     if (layout.width <= 0 || layout.lines.empty()) return image;
     image.width = layout.width;
     image.height = layout.lineHeight * static_cast<int>(layout.lines.size());
     image.rgba.assign(static_cast<size_t>(image.width) * image.height * 4, 0);
 
-    auto byte = [](float v) {
-        return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
-    };
-    SDL_Color color{byte(style.color.r), byte(style.color.g), byte(style.color.b),
-                    byte(style.color.a)};
     const float shift = style.alignment == TextAlignment::Center  ? 0.5f
                         : style.alignment == TextAlignment::Right ? 1.f
                                                                   : 0.f;
@@ -367,16 +337,9 @@ TextImage Font::Render(std::string_view utf8, const TextStyle& style) const {
         int x = static_cast<int>(std::lround((image.width - line.width) * shift));
         int baseline = static_cast<int>(i) * layout.lineHeight + layout.ascent;
         for (const Run& run : line.runs) {
-            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(run.font, run.text.c_str(), color);
-            SDL_Surface* rgba =
-                glyphs ? SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-            if (glyphs) SDL_FreeSurface(glyphs);
-            if (rgba) {
-                SDL_LockSurface(rgba);
-                Composite(image, rgba, x, baseline - TTF_FontAscent(run.font));
-                SDL_UnlockSurface(rgba);
-                SDL_FreeSurface(rgba);
-            }
+            TextImage glyphs;
+            if (run.font->Draw(run.text, style.color, glyphs))
+                Composite(image, glyphs, x, baseline - run.font->Ascent());
             x += run.width;
         }
     }
@@ -385,12 +348,12 @@ TextImage Font::Render(std::string_view utf8, const TextStyle& style) const {
 
 Vector2 Font::Measure(std::string_view utf8, const TextStyle& style) const {
     if (utf8.empty()) return {0, 0};
-    TTF_Font* primary = AtSize(style.pixelSize);
+    const FontFace* primary = AtSize(style.pixelSize);
     if (!primary) return {0, 0};
     std::shared_ptr<Font> fallbackFont = HasGlyphs(utf8) ? nullptr : Fallback();
-    TTF_Font* fallback = fallbackFont && fallbackFont.get() != this
-                             ? fallbackFont->AtSize(style.pixelSize)
-                             : nullptr;
+    const FontFace* fallback = fallbackFont && fallbackFont.get() != this
+                                   ? fallbackFont->AtSize(style.pixelSize)
+                                   : nullptr;
     Layout layout = LayOut(DecodeUtf8(utf8), primary, fallback, std::max(0, style.wrapWidth));
     if (layout.width <= 0) return {0, 0};
     return {static_cast<float>(layout.width),

@@ -11,9 +11,9 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Math.h"
 
-typedef struct _TTF_Font TTF_Font;
-
 namespace engine {
+
+class FontFace;
 
 enum class TextAlignment { Left, Center, Right };
 
@@ -64,10 +64,12 @@ public:
 
 private:
     Font() = default;
-    TTF_Font* AtSize(int pixelSize) const;
+    // The face at `pixelSize` (clamped to 1..512), opened once; null, with `error` set when
+    // given, when the bytes are no usable font.
+    const FontFace* AtSize(int pixelSize, std::string* error = nullptr) const;
 
     std::vector<uint8_t> mBytes;
-    mutable std::map<int, TTF_Font*> mSizes;
+    mutable std::map<int, std::unique_ptr<FontFace>> mSizes;
 };
 
 }  // namespace engine

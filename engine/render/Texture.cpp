@@ -1,16 +1,9 @@
 #include "engine/render/Texture.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
-#include <cstring>
+#include "engine/render/ImageCodec.h"
 
 namespace engine {
 namespace {
-
-// SDL_PIXELFORMAT_ABGR8888 is R, G, B, A in memory order on little-endian machines; RGBA32 is
-// the alias that means byte order everywhere.
-constexpr Uint32 kRgbaFormat = SDL_PIXELFORMAT_RGBA32;
 
 std::shared_ptr<Asset> LoadTextureAsset(const std::filesystem::path& file, std::string_view,
                                         std::string& error) {
@@ -59,38 +52,9 @@ std::shared_ptr<Texture> Texture::Silhouette() const {
 }
 
 std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& file, std::string& error) {
-    SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
-    if (!rw) {
-        error = "cannot be read";
-        return nullptr;
-    }
-    if (!IMG_isPNG(rw)) {
-        SDL_RWclose(rw);
-        error = "not a PNG image";
-        return nullptr;
-    }
-    SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, "PNG");
-    if (!loaded) {
-        error = std::string("malformed PNG: ") + IMG_GetError();
-        return nullptr;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, kRgbaFormat, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        error = std::string("cannot convert the image: ") + SDL_GetError();
-        return nullptr;
-    }
-    std::vector<uint8_t> pixels(static_cast<size_t>(rgba->w) * rgba->h * 4);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(
-            &pixels[static_cast<size_t>(y) * rgba->w * 4],
-            static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-            static_cast<size_t>(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    auto texture = std::make_shared<Texture>(rgba->w, rgba->h, std::move(pixels));
-    SDL_FreeSurface(rgba);
-    return texture;
+    DecodedImage image;
+    if (!DecodePngFile(file, image, error)) return nullptr;
+    return std::make_shared<Texture>(image.width, image.height, std::move(image.rgba));
 }
 
 bool Texture::SavePng(const std::filesystem::path& file, int width, int height,
@@ -99,19 +63,7 @@ bool Texture::SavePng(const std::filesystem::path& file, int width, int height,
         error = "no image to write";
         return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint8_t*>(rgba.data()), width, height, 32, width * 4, kRgbaFormat);
-    if (!surface) {
-        error = SDL_GetError();
-        return false;
-    }
-    int rc = IMG_SavePNG(surface, file.string().c_str());
-    SDL_FreeSurface(surface);
-    if (rc != 0) {
-        error = std::string("cannot write ") + file.string() + ": " + IMG_GetError();
-        return false;
-    }
-    return true;
+    return EncodePngFile(file, width, height, rgba, error);
 }
 
 }  // namespace engine

@@ -772,8 +772,8 @@ bool ReadTjTemplate(std::string_view text, const std::string& file, TiledReadCon
 }
 
 TiledLoadResult ReadTmjMap(std::string_view text, std::string_view virtualPath,
-                           const TiledFileLoader& loader) {
-    return ReadTiledMap(virtualPath, loader, [&](TiledMap& map, TiledReadContext& ctx) {
+                           const TiledFileLoader& loader, const std::filesystem::path& reachRoot) {
+    return ReadTiledMap(virtualPath, loader, reachRoot, [&](TiledMap& map, TiledReadContext& ctx) {
         json root;
         if (ParseJson(text, map.file, ctx, root)) JsonMapReader(map, ctx).Read(root);
     });

@@ -47,26 +47,36 @@ std::string TiledLoadResult::ErrorText() const {
 }
 
 TiledLoadResult ParseTmx(std::string_view text, std::string_view virtualPath,
-                         const TiledFileLoader& loader) {
+                         const TiledFileLoader& loader, const std::filesystem::path& reachRoot) {
     return Guarded(virtualPath,
-                   [&] { return tiled_detail::ReadTmxMap(text, virtualPath, loader); });
+                   [&] { return tiled_detail::ReadTmxMap(text, virtualPath, loader, reachRoot); });
 }
 
 TiledLoadResult ParseTmj(std::string_view text, std::string_view virtualPath,
-                         const TiledFileLoader& loader) {
+                         const TiledFileLoader& loader, const std::filesystem::path& reachRoot) {
     return Guarded(virtualPath,
-                   [&] { return tiled_detail::ReadTmjMap(text, virtualPath, loader); });
+                   [&] { return tiled_detail::ReadTmjMap(text, virtualPath, loader, reachRoot); });
 }
 
 TiledLoadResult ParseTiledMap(std::string_view text, std::string_view virtualPath,
-                              const TiledFileLoader& loader) {
-    if (EndsWith(virtualPath, ".tmx")) return ParseTmx(text, virtualPath, loader);
+                              const TiledFileLoader& loader,
+                              const std::filesystem::path& reachRoot) {
+    if (EndsWith(virtualPath, ".tmx")) return ParseTmx(text, virtualPath, loader, reachRoot);
     if (EndsWith(virtualPath, ".tmj") || EndsWith(virtualPath, ".json"))
-        return ParseTmj(text, virtualPath, loader);
+        return ParseTmj(text, virtualPath, loader, reachRoot);
     TiledLoadResult result;
     result.errors.push_back(
         {std::string(virtualPath), "", "unknown map format (expected .tmx, .tmj or .json)"});
     return result;
+}
+
+bool IsInsideFolder(const std::filesystem::path& file, const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::path f = std::filesystem::absolute(file, ec).lexically_normal();
+    std::filesystem::path root = std::filesystem::absolute(folder, ec).lexically_normal();
+    if (ec) return false;
+    std::string rel = f.lexically_relative(root).generic_string();
+    return !rel.empty() && rel != "." && rel != ".." && rel.rfind("../", 0) != 0;
 }
 
 std::optional<std::string> ReadTiledFile(const std::string& path) {
@@ -82,7 +92,8 @@ std::optional<std::string> ReadTiledFile(const std::string& path) {
     return text;
 }
 
-TiledLoadResult LoadTiledMap(const std::filesystem::path& path) {
+TiledLoadResult LoadTiledMap(const std::filesystem::path& path,
+                             const std::filesystem::path& reachRoot) {
     std::string name = path.generic_string();
     TiledLoadResult result;
     std::optional<std::string> text = ReadTiledFile(name);
@@ -95,7 +106,7 @@ TiledLoadResult LoadTiledMap(const std::filesystem::path& path) {
                           std::to_string(TiledLimits::kMaxFileBytes >> 20) + " MB)"
                     : "the map file does not exist"});
     } else {
-        result = ParseTiledMap(*text, name, ReadTiledFile);
+        result = ParseTiledMap(*text, name, ReadTiledFile, reachRoot);
     }
     for (const TiledError& e : result.errors) Log::Error(e.Format());
     return result;

@@ -29,24 +29,33 @@ struct TiledLoadResult {
 
 // Parses a TMX (XML) map held in memory. `virtualPath` names it in errors and is the base for
 // the paths it contains; `loader` supplies external tilesets and templates (none when empty).
-// Never throws; collects errors instead.
+// With a `reachRoot`, every file the map reads (tilesets, templates, images) must lie under
+// that folder (lexically: absolute references and "../" leaving it are refused with an error,
+// and nothing outside it is read). Never throws; collects errors instead.
 TiledLoadResult ParseTmx(std::string_view text, std::string_view virtualPath,
-                         const TiledFileLoader& loader = {});
+                         const TiledFileLoader& loader = {},
+                         const std::filesystem::path& reachRoot = {});
 
 // The same for a JSON map (.tmj / .json), current and older Tiled JSON alike.
 TiledLoadResult ParseTmj(std::string_view text, std::string_view virtualPath,
-                         const TiledFileLoader& loader = {});
+                         const TiledFileLoader& loader = {},
+                         const std::filesystem::path& reachRoot = {});
 
 // Parses by extension: ".tmx" as TMX, ".tmj" and ".json" as JSON.
 TiledLoadResult ParseTiledMap(std::string_view text, std::string_view virtualPath,
-                              const TiledFileLoader& loader = {});
+                              const TiledFileLoader& loader = {},
+                              const std::filesystem::path& reachRoot = {});
+
+// Whether `file` lies inside `folder` (both made absolute and normalised, links not followed).
+bool IsInsideFolder(const std::filesystem::path& file, const std::filesystem::path& folder);
 
 // Reads a file from disk for the loaders (nothing if missing, unreadable, a folder or larger
 // than TiledLimits::kMaxFileBytes).
 std::optional<std::string> ReadTiledFile(const std::string& path);
 
-// Loads the map file at `path` (by extension) with its external files from disk, and writes
-// every error to engine::Log::Error.
-TiledLoadResult LoadTiledMap(const std::filesystem::path& path);
+// Loads the map file at `path` (by extension) with its external files from disk (only those
+// under `reachRoot`, when given), and writes every error to engine::Log::Error.
+TiledLoadResult LoadTiledMap(const std::filesystem::path& path,
+                             const std::filesystem::path& reachRoot = {});
 
 }  // namespace engine

@@ -60,6 +60,7 @@ std::optional<std::string> TiledReadContext::LoadFile(const std::string& path,
                   " external files are used");
         return std::nullopt;
     }
+    if (!Reachable(path, referringFile, where, what)) return std::nullopt;
     std::optional<std::string> text;
     if (mLoader) text = mLoader(path);
     if (!text) {
@@ -74,6 +75,15 @@ std::optional<std::string> TiledReadContext::LoadFile(const std::string& path,
         return std::nullopt;
     }
     return text;
+}
+
+bool TiledReadContext::Reachable(const std::string& path, const std::string& referringFile,
+                                 const std::string& where, const char* what) {
+    if (mReachRoot.empty() || IsInsideFolder(path, mReachRoot)) return true;
+    Error(referringFile, where,
+          std::string("the ") + what + " file " + Quoted(path) + " lies outside the asset root " +
+              mReachRoot.generic_string() + " (level files may use only files under it)");
+    return false;
 }
 
 const TiledTileset* TiledReadContext::ExternalTileset(const std::string& path,
@@ -449,11 +459,12 @@ bool CheckGroupDepth(int depth, TiledReadContext& ctx, const std::string& file,
 }
 
 TiledLoadResult ReadTiledMap(std::string_view virtualPath, const TiledFileLoader& loader,
+                             const std::filesystem::path& reachRoot,
                              const std::function<void(TiledMap&, TiledReadContext&)>& read) {
     TiledLoadResult result;
     TiledMap map;
     map.file = std::string(virtualPath);
-    TiledReadContext ctx(loader, result.errors);
+    TiledReadContext ctx(loader, result.errors, reachRoot);
     ctx.map = &map;
     read(map, ctx);
     if (result.errors.empty()) result.map = std::move(map);

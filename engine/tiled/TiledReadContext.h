@@ -3,6 +3,7 @@
 // Shared by the TMX and JSON readers; not part of the loader's public interface.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -27,8 +28,10 @@ struct TiledTemplate {
 // the limits apply to.
 class TiledReadContext {
 public:
-    TiledReadContext(const TiledFileLoader& loader, std::vector<TiledError>& errors)
-        : mLoader(loader), mErrors(errors) {}
+    // With a `reachRoot`, files outside it are refused (see ParseTmx).
+    TiledReadContext(const TiledFileLoader& loader, std::vector<TiledError>& errors,
+                     std::filesystem::path reachRoot = {})
+        : mLoader(loader), mErrors(errors), mReachRoot(std::move(reachRoot)) {}
 
     void Error(const std::string& file, const std::string& where, const std::string& message);
     // True once kMaxErrors errors were collected: readers stop early.
@@ -46,6 +49,11 @@ public:
     // Width and height of a PNG image from its header, for tilesets that do not give them;
     // false when the loader cannot supply it or it is not a PNG.
     bool PngSize(const std::string& path, int& width, int& height);
+
+    // False, with an error on `referringFile` / `where` naming the `what` file, when `path`
+    // lies outside the reach root.
+    bool Reachable(const std::string& path, const std::string& referringFile,
+                   const std::string& where, const char* what);
 
     // Counts cells, objects, points and layers against the limits; false (with an error) when a
     // limit is passed.
@@ -66,6 +74,7 @@ private:
 
     const TiledFileLoader& mLoader;
     std::vector<TiledError>& mErrors;
+    std::filesystem::path mReachRoot;
     bool mFull = false;
     int mFilesLoaded = 0;
     std::int64_t mCells = 0, mPoints = 0;
@@ -147,6 +156,7 @@ bool CheckGroupDepth(int depth, TiledReadContext& ctx, const std::string& file,
                      const std::string& where);
 // Runs `read` on a fresh map named `virtualPath`; the map is the result when no error was added.
 TiledLoadResult ReadTiledMap(std::string_view virtualPath, const TiledFileLoader& loader,
+                             const std::filesystem::path& reachRoot,
                              const std::function<void(TiledMap&, TiledReadContext&)>& read);
 
 // Everything checked once the whole map is read (TiledValidate.cpp): tileset ranges, gids,
@@ -156,9 +166,9 @@ void ValidateTiledMap(TiledMap& map, TiledReadContext& ctx);
 
 // The map readers behind ParseTmx and ParseTmj (which add a guard against exceptions).
 TiledLoadResult ReadTmxMap(std::string_view text, std::string_view virtualPath,
-                           const TiledFileLoader& loader);
+                           const TiledFileLoader& loader, const std::filesystem::path& reachRoot);
 TiledLoadResult ReadTmjMap(std::string_view text, std::string_view virtualPath,
-                           const TiledFileLoader& loader);
+                           const TiledFileLoader& loader, const std::filesystem::path& reachRoot);
 
 // The JSON text of a class property's members (TiledJsonReader.cpp, shared with the TMX reader).
 std::string TiledClassJson(const TiledProperties& members);

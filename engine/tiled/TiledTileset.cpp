@@ -71,7 +71,8 @@ void FinishTileset(TiledTileset& t, TiledReadContext& ctx) {
     }
     if (t.tilecount < 0 && (t.imagewidth == 0 || t.imageheight == 0)) {
         int w = 0, h = 0;
-        if (ctx.PngSize(t.image, w, h)) {
+        // The image is read for its size: a level reads only files under its asset root.
+        if (ctx.Reachable(t.image, file, where, "image") && ctx.PngSize(t.image, w, h)) {
             t.imagewidth = w;
             t.imageheight = h;
         }

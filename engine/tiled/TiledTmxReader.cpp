@@ -511,8 +511,8 @@ bool ReadTxTemplate(std::string_view text, const std::string& file, TiledReadCon
 }
 
 TiledLoadResult ReadTmxMap(std::string_view text, std::string_view virtualPath,
-                           const TiledFileLoader& loader) {
-    return ReadTiledMap(virtualPath, loader, [&](TiledMap& map, TiledReadContext& ctx) {
+                           const TiledFileLoader& loader, const std::filesystem::path& reachRoot) {
+    return ReadTiledMap(virtualPath, loader, reachRoot, [&](TiledMap& map, TiledReadContext& ctx) {
         pugi::xml_document doc;
         if (!ParseXml(text, map.file, ctx, doc)) return;
         pugi::xml_node root = doc.child("map");

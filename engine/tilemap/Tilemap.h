@@ -14,7 +14,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Math.h"
-#include "engine/physics/PhysicsRuntime.h"
+#include "engine/render/NotCopied.h"
 #include "engine/tilemap/TileBase.h"
 
 namespace engine {
@@ -60,7 +60,8 @@ struct TilemapCells {
 // (each tile asset loaded through Resources).
 template <>
 struct FieldCodec<TilemapCells> {
-    static bool Read(TilemapCells& out, const nlohmann::json& j, FieldReadContext&, std::string& error);
+    static bool Read(TilemapCells& out, const nlohmann::json& j, FieldReadContext&,
+                     std::string& error);
     static nlohmann::json Write(const TilemapCells& cells);
     static void Remap(TilemapCells&, const RefRemap&) {}
 };
@@ -86,7 +87,8 @@ public:
     bool HasTile(Vector3Int cell) const { return TileAt(cell) != nullptr; }
     // Puts `tile` in the cell; null empties it. The bounds grow to include the cell.
     void SetTile(Vector3Int cell, std::shared_ptr<TileBase> tile);
-    void SetTiles(std::span<const Vector3Int> cells, std::span<const std::shared_ptr<TileBase>> tiles);
+    void SetTiles(std::span<const Vector3Int> cells,
+                  std::span<const std::shared_ptr<TileBase>> tiles);
     // Replaces every occurrence of `changeTile` by `newTile` (null empties those cells).
     void SwapTile(const TileBase* changeTile, std::shared_ptr<TileBase> newTile);
     void ClearAllTiles();
@@ -141,7 +143,10 @@ public:
     // Rises with every change of cells, sprites or tint; ColliderVersion only when the set of
     // cells with collision changes.
     uint64_t Version() const { return mCells.version; }
-    uint64_t ColliderVersion() const { Refresh(); return mCells.colliderVersion; }
+    uint64_t ColliderVersion() const {
+        Refresh();
+        return mCells.colliderVersion;
+    }
     // Raised after each change (not for field reads).
     Event<>& Changed() { return *mChanged; }
 
@@ -162,7 +167,7 @@ private:
     Vector2 mCellSize{1, 1};
     Vector2 mTileAnchor{0.5f, 0.5f};
     Color mColor = Color::White();
-    detail::Fresh<Event<>> mChanged;
+    NotCopied<Event<>> mChanged;
 };
 
 }  // namespace engine

@@ -229,9 +229,16 @@ TEST_F(TargetTest, CannonShotsAreHeardFromATenthOfASecondAfterStart) {
     GM().SetBallCannonStatus(false);
     EXPECT_FALSE(box->collider2d->isTrigger());
 
+    const size_t startListeners = GM().OnBallCannonStart.Count();
+    const size_t endListeners = GM().OnBallCannonEnd.Count();
+    const size_t skillListeners = Skills().OnSkillChange.Count();
     engine::Destroy(box->gameObject());
     Frames(1);
-    GM().SetBallCannonStatus(true);  // a destroyed target has unsubscribed
+    // A destroyed target has unsubscribed from both, and nothing of it is left behind.
+    EXPECT_EQ(GM().OnBallCannonStart.Count(), startListeners - 1);
+    EXPECT_EQ(GM().OnBallCannonEnd.Count(), endListeners - 1);
+    EXPECT_EQ(Skills().OnSkillChange.Count(), skillListeners - 1);
+    GM().SetBallCannonStatus(true);
 }
 
 TEST_F(TargetTest, ContactsDuringAPauseAreIgnored) {

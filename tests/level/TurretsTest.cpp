@@ -303,7 +303,7 @@ TEST_F(TurretsTest, BallDestroysBulletTurretWhichPaysAndBurstsItsBullets) {
     ASSERT_GE(CountBullets(c->gameObject()), 2);
     Shooter({-3, 0}, {10, 0});
     RunFor(0.5);
-    EXPECT_TRUE(c->isDestroyed());
+    EXPECT_TRUE(c->IsBroken());
     EXPECT_EQ(GM().GetCurrentCoin() - before, 6);
     EXPECT_EQ(CountBullets(c->gameObject()), 0);
     EXPECT_GE(CountNamed("bullet_hit"), 2);
@@ -332,7 +332,7 @@ TEST_F(TurretsTest, ContactsDuringAPauseAreIgnored) {
     GM().PauseGame();
     Shooter({-3, 0}, {10, 0});
     RunFor(0.5);
-    EXPECT_FALSE(c->isDestroyed());
+    EXPECT_FALSE(c->IsBroken());
 }
 
 TEST_F(TurretsTest, BallSlowsTimeWhenItPassesThroughATriggerTurret) {
@@ -345,7 +345,7 @@ TEST_F(TurretsTest, BallSlowsTimeWhenItPassesThroughATriggerTurret) {
     engine::GameObject* ball = Shooter({-3, 0}, {10, 0});
     ball->GetComponent<engine::Rigidbody2D>()->SetGravityScale(0);
     RunFor(0.25);
-    EXPECT_TRUE(b->isDestroyed());
+    EXPECT_TRUE(b->IsBroken());
     EXPECT_LT(engine::Time::timeScale(), 0.5f);
     // The ball goes through: it ends up past the turret.
     RunFor(1.5);
@@ -361,7 +361,7 @@ TEST_F(TurretsTest, LaserTurretIsDestroyedByPlayerShotsAndPaysNothing) {
     engine::GameObject* shot = Shooter({-3, 0}, {10, 0}, "PlayerBullet");
     shot->GetComponent<engine::Rigidbody2D>()->SetGravityScale(0);
     RunFor(0.5);
-    EXPECT_TRUE(l->isDestroyed());
+    EXPECT_TRUE(l->IsBroken());
     EXPECT_FALSE(l->isLaserOn);
     EXPECT_EQ(GM().GetCurrentCoin(), before);
     EXPECT_EQ(l->linePositions[0], engine::Vector3(0, 0, 0));

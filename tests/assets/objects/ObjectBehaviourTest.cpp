@@ -176,7 +176,7 @@ TEST_F(ObjectBehaviourTest, TurretDestroyedByTheBallPaysAndItsDieClipTakesItOutO
     const Vector2 spot = At(turret);
     TestBall* first = Ball(spot + Vector2(0, -1.5f), {0, 8});
 
-    ASSERT_TRUE(Until([&] { return turret->isDestroyed(); }, 1));
+    ASSERT_TRUE(Until([&] { return turret->IsBroken(); }, 1));
     EXPECT_EQ(State(turret->mAnimator.Get()), "CannonTower@Die");
     EXPECT_EQ(GM().GetCurrentCoin() - coins, 3);
     Frames(1);

@@ -215,4 +215,39 @@ TEST_F(LifecycleTest, AMessageWhoseHandlerDestroysTheObjectStopsThere) {
     EXPECT_TRUE(capture.Lines().empty());
 }
 
+// A message is taken by every component that registered the method; without a receiver it is
+// logged only when one is required, and the caller learns whether anyone took it.
+TEST_F(LifecycleTest, AMessageSaysWhetherItWasTakenAndLogsOnlyARequiredOne) {
+    struct Case {
+        const char* name;
+        bool withReceivers;
+        SendMessageOptions options;
+        bool taken;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"required, taken", true, SendMessageOptions::RequireReceiver, true, false},
+        {"required, nobody", false, SendMessageOptions::RequireReceiver, false, true},
+        {"optional, taken", true, SendMessageOptions::DontRequireReceiver, true, false},
+        {"optional, nobody", false, SendMessageOptions::DontRequireReceiver, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        J().clear();
+        GameObject* go = GameObject::Create(std::string("listener ") + c.name);
+        if (c.withReceivers) {
+            AddRecorder(go, "first");
+            AddRecorder(go, "second");
+        }
+        J().clear();
+        LogCapture capture;
+        EXPECT_EQ(go->SendMessage("Ping", {}, c.options), c.taken);
+        const std::vector<std::string> calls =
+            c.withReceivers ? std::vector<std::string>{"first.Ping", "second.Ping"}
+                            : std::vector<std::string>{};
+        EXPECT_EQ(J(), calls);
+        EXPECT_EQ(capture.Contains("has a method 'Ping'"), c.logged);
+    }
+}
+
 }  // namespace

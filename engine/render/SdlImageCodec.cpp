@@ -1,0 +1,70 @@
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cstring>
+
+#include "engine/render/ImageCodec.h"
+
+namespace engine {
+namespace {
+
+// SDL_PIXELFORMAT_ABGR8888 is R, G, B, A in memory order on little-endian machines; RGBA32 is
+// the alias that means byte order everywhere.
+constexpr Uint32 kRgbaFormat = SDL_PIXELFORMAT_RGBA32;
+
+}  // namespace
+
+bool DecodePngFile(const std::filesystem::path& file, DecodedImage& out, std::string& error) {
+    SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+    if (!rw) {
+        error = "cannot be read";
+        return false;
+    }
+    if (!IMG_isPNG(rw)) {
+        SDL_RWclose(rw);
+        error = "not a PNG image";
+        return false;
+    }
+    SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, "PNG");
+    if (!loaded) {
+        error = std::string("malformed PNG: ") + IMG_GetError();
+        return false;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, kRgbaFormat, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        error = std::string("cannot convert the image: ") + SDL_GetError();
+        return false;
+    }
+    out.width = rgba->w;
+    out.height = rgba->h;
+    out.rgba.assign(static_cast<size_t>(rgba->w) * rgba->h * 4, 0);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(
+            &out.rgba[static_cast<size_t>(y) * rgba->w * 4],
+            static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+            static_cast<size_t>(rgba->w) * 4);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+bool EncodePngFile(const std::filesystem::path& file, int width, int height,
+                   const std::vector<uint8_t>& rgba, std::string& error) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(rgba.data()), width, height, 32, width * 4, kRgbaFormat);
+    if (!surface) {
+        error = SDL_GetError();
+        return false;
+    }
+    int rc = IMG_SavePNG(surface, file.string().c_str());
+    SDL_FreeSurface(surface);
+    if (rc != 0) {
+        error = std::string("cannot write ") + file.string() + ": " + IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine
