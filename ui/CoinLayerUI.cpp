@@ -71,19 +71,10 @@ void CoinLayerUI::SuperOnAwake() {
     RefreshCoinNum();
     RefreshDiamondNum();
     if (GameManager* gm = GameManager::Instance()) {
-        mCoinHandle = gm->OnCoinChange.Add([this] { RefreshCoinNum(); });
-        mHideHandle = gm->OnCoinHide.Add([this] { Hide(); });
-        mDiamondHandle = gm->OnDiamondChange.Add([this] { RefreshDiamondNum(); });
+        gm->OnCoinChange.AddFor(*this, [this] { RefreshCoinNum(); });
+        gm->OnCoinHide.AddFor(*this, [this] { Hide(); });
+        gm->OnDiamondChange.AddFor(*this, [this] { RefreshDiamondNum(); });
     }
-}
-
-void CoinLayerUI::OnDestroy() {
-    if (GameManager::applicationIsQuitting()) return;
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return;
-    gm->OnCoinChange.Remove(mCoinHandle);
-    gm->OnCoinHide.Remove(mHideHandle);
-    gm->OnDiamondChange.Remove(mDiamondHandle);
 }
 
 void CoinLayerUI::ShowCoin() {

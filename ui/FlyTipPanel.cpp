@@ -39,7 +39,7 @@ void FlyTipPanel::SuperOnAwake() {
             .SetTarget(gameObject());
         return;
     }
-    callback->onAnimationEventCallback.Add([this] { DirectDestroy(); });
+    callback->onAnimationEventCallback.AddFor(*this, [this] { DirectDestroy(); });
 }
 
 void FlyTipPanel::SetText(const std::string& text) {

@@ -55,7 +55,7 @@ void InLevelPanel::SuperOnAwake() {
     TolvikUtils::SetActive(mLogoLayerGo.Get(), needShowLogo);
     needShowLogo = false;
     if (GameManager* gm = GameManager::Instance())
-        mRebornHandle = gm->OnLevelReborn.Add([this] { Reborn(); });
+        gm->OnLevelReborn.AddFor(*this, [this] { Reborn(); });
 }
 
 void InLevelPanel::FindParts() {
@@ -92,19 +92,13 @@ void InLevelPanel::SuperOnStart() {
     if (GameObject* handle = TolvikUtils::FindObject("Canvas", "HandlePanel")) {
         handelPanel = handle->GetComponent<HandlePanel>();
         if (HandlePanel* panel = handelPanel.Get())
-            mMoveStartHandle = panel->OnMoveStart.Add([this] { OnContinueClick(); });
+            panel->OnMoveStart.AddFor(*this, [this] { OnContinueClick(); });
     }
     if (!handelPanel)
         engine::Log::Write(
             "InLevelPanel: no \"HandlePanel\" under \"Canvas\"; the first touch "
             "cannot start the level");
     SetLevelInfo();
-}
-
-void InLevelPanel::OnDestroy() {
-    if (!GameManager::applicationIsQuitting())
-        if (GameManager* gm = GameManager::Instance()) gm->OnLevelReborn.Remove(mRebornHandle);
-    if (HandlePanel* panel = handelPanel.Get()) panel->OnMoveStart.Remove(mMoveStartHandle);
 }
 
 void InLevelPanel::PlayPanel(const char* state) {

@@ -56,7 +56,6 @@ public:
 
     void SuperOnAwake() override;
     void SuperOnStart() override;
-    void OnDestroy() override;
 
     // Draws the countdown of `leftTime` seconds (below 0 counts as 0) on the three bars, and
     // enters or leaves the hurry state at 3 s. The text "Time" is not touched.
@@ -107,8 +106,6 @@ private:
     engine::Ref<engine::RectTransform> mBarFireRectTrans[3];
     float timebarWidth[3] = {0, 0, 0};
     engine::Ref<engine::Animator> mAnimator, mTimeTextRootAnimator;
-    engine::EventHandle mRebornHandle = 0;
-    engine::EventHandle mMoveStartHandle = 0;
 };
 
 }  // namespace slingball

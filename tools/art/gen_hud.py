@@ -304,8 +304,8 @@ def time_layer():
     return ui("TimeLayer", (0, 740), (800, 100), children=[root])
 
 
-def map_entry(name, x):
-    return picture(name, TEX + "map_pin", (x, 0), (110, 110), children=[
+def map_entry(name, x, y=0):
+    return picture(name, TEX + "map_pin", (x, y), (110, 110), children=[
         label("num", "", 48, box=(110, 110)),
         picture("now", TEX + "map_now", (0, 0), (140, 140), active=False),
         ui("hint", (0, 95), (80, 80), active=False, children=[
@@ -321,9 +321,10 @@ def map_layer():
     regions = [picture(str(i), TEX + "map_pin", (-230, 0), (70, 70), REGION_COLOURS[i - 1], active=False)
                for i in range(1, 7)]
     return ui("MapLayer", (0, -60), (900, 420), [{"type": "MapLayer"}], [
-        picture("path", TEX + "bar_bg", (0, 60), (640, 16)),
-        ui("Map", (0, 60), (900, 160), children=[map_entry("1", -300), map_entry("2", 0)]),
-        map_entry("final", 300),
+        picture("bg", TEX + "pill", (0, 75), (900, 250)),
+        picture("path", TEX + "bar_bg", (0, 50), (640, 16)),
+        ui("Map", (0, 50), (900, 160), children=[map_entry("1", -300), map_entry("2", 0)]),
+        map_entry("final", 300, 50),
         ui("Next", (0, -110), (700, 90), children=[
             picture("bg", TEX + "pill", (0, 0), (620, 90)), *regions,
             label("mapname", "", 48, (40, 0), (460, 90))]),
