@@ -6,6 +6,8 @@
 #include "core/PoolManager.h"
 #include "core/TolvikUtils.h"
 #include "engine/anim/Animator.h"
+#include "engine/assets/PrefabLoader.h"
+#include "engine/assets/RequiredAssets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -33,6 +35,12 @@ const engine::ComponentRegistration<CoinLayerUI> kCoinLayerUI("CoinLayerUI", [](
     t.Method("Hide", &CoinLayerUI::Hide);
     t.Method("DirectShow", &CoinLayerUI::DirectShow);
 });
+
+const engine::RequiredAsset<engine::PrefabAsset> kNeedsBar(CoinLayerUI::kTemplate, "CoinLayerUI");
+const engine::RequiredAsset<engine::PrefabAsset> kNeedsCoin(CoinLayerUI::kCoinTemplate,
+                                                            "CoinLayerUI");
+const engine::RequiredAsset<engine::PrefabAsset> kNeedsDiamond(CoinLayerUI::kDiamondTemplate,
+                                                               "CoinLayerUI");
 
 constexpr const char* kTopCanvas = "TopCanvas";
 constexpr const char* kLayerName = "CoinLayer";

@@ -8,6 +8,8 @@
 #include "core/SampleSound2D.h"
 #include "core/TolvikUtils.h"
 #include "engine/anim/Animator.h"
+#include "engine/assets/PrefabLoader.h"
+#include "engine/assets/RequiredAssets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -31,6 +33,9 @@ const engine::ComponentRegistration<InLevelPanel> kInLevelPanel("InLevelPanel", 
     t.Method("OnContinueClick", &InLevelPanel::OnContinueClick);
     t.Method("OnPauseClick", &InLevelPanel::OnPauseClick);
 });
+
+const engine::RequiredAsset<engine::PrefabAsset> kNeedsTemplate(InLevelPanel::kTemplate,
+                                                                "InLevelPanel");
 
 constexpr const char* kBarNames[3] = {"TimeBar", "TimeBar2", "TimeBar3"};
 

@@ -32,8 +32,12 @@ class HandlePanel;
 //   "cloth", "ranking", "skill".
 // Animator states of the panel: "InLevelPanel@HomeIn", "@HomeOut", "@In", "@Out"; of
 // "TimeTextRoot": "TimeTextRoot@ShakeIn", "@Idle", "@SpecialIn", "@Die".
+// A level object sends its collected skill box's icon flying to SkillBoxMarker(), so world
+// positions of the canvas have to line up with the world: "Canvas" (and "TopCanvas", where
+// coins fly to the coin bar) are ScreenSpaceCamera canvases.
 class InLevelPanel : public EffectWidget {
 public:
+    static constexpr const char* kTemplate = "UI/Prefabs/InLevelPanel";
     // The countdown is drawn as three bars of this many seconds each.
     static constexpr float kSecondsPerBar = 15;
     // At or below this many seconds left the time display is in its hurry state.

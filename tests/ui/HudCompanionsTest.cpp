@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "level/CoinLayerLink.h"
 #include "skills/SkillManager.h"
 #include "tests/ui/HudFixture.h"
 #include "ui/AnimationEventCallback.h"
@@ -111,6 +112,20 @@ TEST_F(CoinLayerUITest, CountersFollowTheWalletEventsAndTheAnimations) {
     EXPECT_TRUE(GM().OnCoinChange.Empty());
     EXPECT_TRUE(GM().OnCoinHide.Empty());
     EXPECT_TRUE(GM().OnDiamondChange.Empty());
+}
+
+TEST_F(CoinLayerUITest, LevelPayoutsLandOnTheRealBar) {
+    GameObject* layer = CoinLayerLink::ShowCoinLayer();
+    ASSERT_NE(layer, nullptr);
+    CoinLayerUI* bar = layer->GetComponent<CoinLayerUI>();
+    ASSERT_NE(bar, nullptr) << "the bar is spawned from its template";
+    EXPECT_NE(CoinLayerLink::CoinGoal(layer), nullptr);
+    EXPECT_NE(CoinLayerLink::DiamondGoal(layer), nullptr);
+    CoinLayerLink::CoinArrived(layer, 3);
+    CoinLayerLink::DiamondArrived(layer, 1);
+    EXPECT_EQ(bar->currentCoin, 3);
+    EXPECT_EQ(bar->currentDiamond, 1);
+    EXPECT_EQ(CoinLayerLink::ShowCoinLayer(), layer);
 }
 
 // ---- Difficulty bar ------------------------------------------------------------------------
