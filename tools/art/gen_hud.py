@@ -3,11 +3,10 @@
 overlays (templates, animation controllers and their pictures). Usage: gen_hud.py [ASSET_ROOT]
 (default: the checkout's assets/)."""
 
-import math
 import os
 import sys
 
-from gen_ball import BLACK, WHITE, box_of, rgba, shade, star_points, write_pretty
+from gen_ball import WHITE, box_of, rgba, star_points, write_pretty
 from pngkit import Image, circle, ellipse, polygon, rect, ring, rounded_rect, thick_line, write_json
 
 TEX = "UI/Textures/InLevel/"
@@ -427,19 +426,19 @@ def fly_controller():
     ]}
 
 
-def tutorial(name, hint, hand_from, hand_to):
+def tutorial(name, hint):
     return ui(name, anchors=STRETCH, components=[animator(ANIM + "tutorial"), {"type": "Tutorial"}],
               children=[
-                  picture("hand", TEX + "hand", hand_from, (150, 150)),
-                  picture("band", TEX + "pill", (0, -420), (960, 130)),
-                  label("hint", hint, 58, (0, -420), (900, 130))])
+                  picture("hand", TEX + "hand", (0, -300), (150, 150)),
+                  picture("band", TEX + "pill", (0, -130), (960, 130)),
+                  label("hint", hint, 54, (0, -130), (900, 130))])
 
 
 def tutorial_controller():
     return {"defaultState": "tutorial@idle", "states": [
         state("tutorial@idle", 1.6, [
-            track("hand", "localPosition", (0, [0, -250, 0]), (0.2, [0, -250, 0]), (1.0, [-180, -600, 0]),
-                  (1.3, [-180, -600, 0]), (1.6, [0, -250, 0])),
+            track("hand", "localPosition", (0, [0, -300, 0]), (0.2, [0, -300, 0]), (1.0, [-180, -620, 0]),
+                  (1.3, [-180, -620, 0]), (1.6, [0, -300, 0])),
             track("hand", "localScale", (0, [1, 1, 1]), (0.2, [0.85, 0.85, 1]), (1.3, [0.85, 0.85, 1]),
                   (1.45, [1, 1, 1]))], loop=True),
         state("tutorial@out", 0.3, [track("", "localScale", (0, [1, 1, 1]), (0.3, [0, 0, 1]))],
@@ -457,9 +456,9 @@ def files():
         "UI/Prefabs/FlyTextUI.prefab.json": fly_text(),
         ANIM + "FlyTextUI.controller.json": fly_controller(),
         "UI/Prefabs/tutorial1.prefab.json": tutorial(
-            "tutorial1", "Press anywhere, drag back to aim, let go!", (0, -250), (-180, -600)),
+            "tutorial1", "Knock out every target in time!"),
         "UI/Prefabs/tutorial2.prefab.json": tutorial(
-            "tutorial2", "Hold, drag the way to fly, release to shoot", (0, -250), (180, -600)),
+            "tutorial2", "Hold, drag the way to fly, release to shoot"),
         ANIM + "tutorial.controller.json": tutorial_controller(),
     }
 
