@@ -39,11 +39,6 @@ const engine::RequiredAsset<engine::PrefabAsset> kNeedsTemplate(InLevelPanel::kT
 
 constexpr const char* kBarNames[3] = {"TimeBar", "TimeBar2", "TimeBar3"};
 
-template <class T>
-T* FindIn(GameObject* parent, std::string_view name) {
-    return TolvikUtils::FindComponent<T>(parent, name);
-}
-
 engine::RectTransform* RectOf(GameObject* go) {
     return go ? dynamic_cast<engine::RectTransform*>(go->transform()) : nullptr;
 }
@@ -74,9 +69,11 @@ void InLevelPanel::FindParts() {
     mUpgradeLayerGo = TolvikUtils::FindObject(go, "UpGradeLayer");
     mLevelLayerGo = TolvikUtils::FindObject(go, "LevelLayer");
     mSkillBoxGo = TolvikUtils::FindObject(go, "skillbox");
-    mTimeText = FindIn<engine::Text>(mTimeLayerGo.Get(), "Time");
-    mNowLevelNumText = FindIn<engine::Text>(mLevelLayerGo.Get(), "NowLevel/num");
-    mNextLevelNumText = FindIn<engine::Text>(mLevelLayerGo.Get(), "NextLevel/num");
+    mTimeText = TolvikUtils::FindComponent<engine::Text>(mTimeLayerGo.Get(), "Time");
+    mNowLevelNumText =
+        TolvikUtils::FindComponent<engine::Text>(mLevelLayerGo.Get(), "NowLevel/num");
+    mNextLevelNumText =
+        TolvikUtils::FindComponent<engine::Text>(mLevelLayerGo.Get(), "NextLevel/num");
     if (GameObject* pause = TolvikUtils::FindObject(go, "pause")) {
         CustomButton* button = TolvikUtils::AddMissingComponent<CustomButton>(pause);
         button->onClick = [this] { OnPauseClick(); };
