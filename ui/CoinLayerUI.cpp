@@ -6,6 +6,8 @@
 #include "core/PoolManager.h"
 #include "core/TolvikUtils.h"
 #include "engine/anim/Animator.h"
+#include "engine/assets/PrefabLoader.h"
+#include "engine/assets/RequiredAssets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -33,6 +35,12 @@ const engine::ComponentRegistration<CoinLayerUI> kCoinLayerUI("CoinLayerUI", [](
     t.Method("Hide", &CoinLayerUI::Hide);
     t.Method("DirectShow", &CoinLayerUI::DirectShow);
 });
+
+const engine::RequiredAsset<engine::PrefabAsset> kNeedsBar(CoinLayerUI::kTemplate, "CoinLayerUI");
+const engine::RequiredAsset<engine::PrefabAsset> kNeedsCoin(CoinLayerUI::kCoinTemplate,
+                                                            "CoinLayerUI");
+const engine::RequiredAsset<engine::PrefabAsset> kNeedsDiamond(CoinLayerUI::kDiamondTemplate,
+                                                               "CoinLayerUI");
 
 constexpr const char* kTopCanvas = "TopCanvas";
 constexpr const char* kLayerName = "CoinLayer";
@@ -71,19 +79,10 @@ void CoinLayerUI::SuperOnAwake() {
     RefreshCoinNum();
     RefreshDiamondNum();
     if (GameManager* gm = GameManager::Instance()) {
-        mCoinHandle = gm->OnCoinChange.Add([this] { RefreshCoinNum(); });
-        mHideHandle = gm->OnCoinHide.Add([this] { Hide(); });
-        mDiamondHandle = gm->OnDiamondChange.Add([this] { RefreshDiamondNum(); });
+        gm->OnCoinChange.AddFor(*this, [this] { RefreshCoinNum(); });
+        gm->OnCoinHide.AddFor(*this, [this] { Hide(); });
+        gm->OnDiamondChange.AddFor(*this, [this] { RefreshDiamondNum(); });
     }
-}
-
-void CoinLayerUI::OnDestroy() {
-    if (GameManager::applicationIsQuitting()) return;
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return;
-    gm->OnCoinChange.Remove(mCoinHandle);
-    gm->OnCoinHide.Remove(mHideHandle);
-    gm->OnDiamondChange.Remove(mDiamondHandle);
 }
 
 void CoinLayerUI::ShowCoin() {

@@ -42,7 +42,6 @@ public:
 
     void SuperOnAwake() override;
     void SuperOnStart() override {}
-    void OnDestroy() override;
 
     // Credits the wallet at once, then flies the coins from `startGo` to the coin icon in game
     // time; each landing counts its share in, the end shows the wallet and raises OnCoinChange.
@@ -69,7 +68,6 @@ private:
     engine::Ref<engine::Text> mCoinNumText, mDiamondNumText;
     engine::Ref<engine::GameObject> mCoinIconGo, mDiamondIconGo;
     engine::Ref<engine::Animator> mAnimator;
-    engine::EventHandle mCoinHandle = 0, mHideHandle = 0, mDiamondHandle = 0;
 };
 
 }  // namespace slingball

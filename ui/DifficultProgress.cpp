@@ -61,12 +61,7 @@ void DifficultProgress::Start() {
         icons->SetAnchoredPosition({icons->anchoredPosition().x, IconYAt(currentDifficultPoint)});
     if (engine::Text* text = mCoinNumText.Get()) text->text = BonusText(currentDifficultPoint);
     if (SkillManager* skills = SkillManager::Instance())
-        mSkillHandle = skills->OnSkillChange.Add([this] { Refresh(); });
-}
-
-void DifficultProgress::OnDestroy() {
-    if (SkillManager::applicationIsQuitting()) return;
-    if (SkillManager* skills = SkillManager::Instance()) skills->OnSkillChange.Remove(mSkillHandle);
+        skills->OnSkillChange.AddFor(*this, [this] { Refresh(); });
 }
 
 void DifficultProgress::Refresh() {

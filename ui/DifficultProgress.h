@@ -36,7 +36,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
     // Reads the point again; on a change slides the strip and the icon row there in 0.5 s.
     void Refresh();
@@ -44,7 +43,6 @@ public:
 private:
     engine::Ref<engine::RectTransform> progressRectTrans, iconLayerRectTrans;
     engine::Ref<engine::Text> mCoinNumText;
-    engine::EventHandle mSkillHandle = 0;
 };
 
 }  // namespace slingball

@@ -1,6 +1,8 @@
 #include "ui/FlyTipPanel.h"
 
 #include "core/TolvikUtils.h"
+#include "engine/assets/PrefabLoader.h"
+#include "engine/assets/RequiredAssets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -14,6 +16,9 @@ namespace {
 const engine::ComponentRegistration<FlyTipPanel> kFlyTipPanel("FlyTipPanel", [](auto& t) {
     t.template Base<EffectWidget>();
 });
+
+const engine::RequiredAsset<engine::PrefabAsset> kNeedsTemplate(FlyTipPanel::kTemplate,
+                                                                "FlyTipPanel");
 
 const std::string kNoText;
 
@@ -39,7 +44,7 @@ void FlyTipPanel::SuperOnAwake() {
             .SetTarget(gameObject());
         return;
     }
-    callback->onAnimationEventCallback.Add([this] { DirectDestroy(); });
+    callback->onAnimationEventCallback.AddFor(*this, [this] { DirectDestroy(); });
 }
 
 void FlyTipPanel::SetText(const std::string& text) {

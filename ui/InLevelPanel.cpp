@@ -8,6 +8,8 @@
 #include "core/SampleSound2D.h"
 #include "core/TolvikUtils.h"
 #include "engine/anim/Animator.h"
+#include "engine/assets/PrefabLoader.h"
+#include "engine/assets/RequiredAssets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -32,12 +34,10 @@ const engine::ComponentRegistration<InLevelPanel> kInLevelPanel("InLevelPanel", 
     t.Method("OnPauseClick", &InLevelPanel::OnPauseClick);
 });
 
-constexpr const char* kBarNames[3] = {"TimeBar", "TimeBar2", "TimeBar3"};
+const engine::RequiredAsset<engine::PrefabAsset> kNeedsTemplate(InLevelPanel::kTemplate,
+                                                                "InLevelPanel");
 
-template <class T>
-T* FindIn(GameObject* parent, std::string_view name) {
-    return TolvikUtils::FindComponent<T>(parent, name);
-}
+constexpr const char* kBarNames[3] = {"TimeBar", "TimeBar2", "TimeBar3"};
 
 engine::RectTransform* RectOf(GameObject* go) {
     return go ? dynamic_cast<engine::RectTransform*>(go->transform()) : nullptr;
@@ -55,7 +55,7 @@ void InLevelPanel::SuperOnAwake() {
     TolvikUtils::SetActive(mLogoLayerGo.Get(), needShowLogo);
     needShowLogo = false;
     if (GameManager* gm = GameManager::Instance())
-        mRebornHandle = gm->OnLevelReborn.Add([this] { Reborn(); });
+        gm->OnLevelReborn.AddFor(*this, [this] { Reborn(); });
 }
 
 void InLevelPanel::FindParts() {
@@ -69,9 +69,11 @@ void InLevelPanel::FindParts() {
     mUpgradeLayerGo = TolvikUtils::FindObject(go, "UpGradeLayer");
     mLevelLayerGo = TolvikUtils::FindObject(go, "LevelLayer");
     mSkillBoxGo = TolvikUtils::FindObject(go, "skillbox");
-    mTimeText = FindIn<engine::Text>(mTimeLayerGo.Get(), "Time");
-    mNowLevelNumText = FindIn<engine::Text>(mLevelLayerGo.Get(), "NowLevel/num");
-    mNextLevelNumText = FindIn<engine::Text>(mLevelLayerGo.Get(), "NextLevel/num");
+    mTimeText = TolvikUtils::FindComponent<engine::Text>(mTimeLayerGo.Get(), "Time");
+    mNowLevelNumText =
+        TolvikUtils::FindComponent<engine::Text>(mLevelLayerGo.Get(), "NowLevel/num");
+    mNextLevelNumText =
+        TolvikUtils::FindComponent<engine::Text>(mLevelLayerGo.Get(), "NextLevel/num");
     if (GameObject* pause = TolvikUtils::FindObject(go, "pause")) {
         CustomButton* button = TolvikUtils::AddMissingComponent<CustomButton>(pause);
         button->onClick = [this] { OnPauseClick(); };
@@ -92,19 +94,13 @@ void InLevelPanel::SuperOnStart() {
     if (GameObject* handle = TolvikUtils::FindObject("Canvas", "HandlePanel")) {
         handelPanel = handle->GetComponent<HandlePanel>();
         if (HandlePanel* panel = handelPanel.Get())
-            mMoveStartHandle = panel->OnMoveStart.Add([this] { OnContinueClick(); });
+            panel->OnMoveStart.AddFor(*this, [this] { OnContinueClick(); });
     }
     if (!handelPanel)
         engine::Log::Write(
             "InLevelPanel: no \"HandlePanel\" under \"Canvas\"; the first touch "
             "cannot start the level");
     SetLevelInfo();
-}
-
-void InLevelPanel::OnDestroy() {
-    if (!GameManager::applicationIsQuitting())
-        if (GameManager* gm = GameManager::Instance()) gm->OnLevelReborn.Remove(mRebornHandle);
-    if (HandlePanel* panel = handelPanel.Get()) panel->OnMoveStart.Remove(mMoveStartHandle);
 }
 
 void InLevelPanel::PlayPanel(const char* state) {
@@ -121,6 +117,7 @@ void InLevelPanel::HideChild(const char* name) {
 
 void InLevelPanel::ShowHomeState() {
     TolvikUtils::SetActive(mLogoLayerGo.Get(), true);
+    TolvikUtils::SetActive(mHintLayerGo.Get(), true);
     TolvikUtils::SetActive(mHintStartGo.Get(), true);
     TolvikUtils::SetActive(mHintContinueGo.Get(), false);
     PlayPanel("InLevelPanel@HomeIn");
@@ -129,6 +126,7 @@ void InLevelPanel::ShowHomeState() {
 
 void InLevelPanel::ShowContinueState() {
     TolvikUtils::SetActive(mLogoLayerGo.Get(), false);
+    TolvikUtils::SetActive(mHintLayerGo.Get(), true);
     TolvikUtils::SetActive(mHintStartGo.Get(), false);
     TolvikUtils::SetActive(mHintContinueGo.Get(), true);
     PlayPanel("InLevelPanel@In");
@@ -139,10 +137,13 @@ void InLevelPanel::OnContinueClick() {
     if (!isShow) return;
     GameManager* gm = GameManager::Instance();
     GameApplication* app = GameApplication::Instance();
+    // The hint layer carries the overlay's labels; it stays only as the how-to-play hint of the
+    // very first level.
+    bool howToPlay = isCurrentHomeShow && gm && gm->GetCurrentShowBigLevel() == 1 &&
+                     gm->GetCurrentSubLevel() == 1;
+    TolvikUtils::SetActive(mHintLayerGo.Get(), howToPlay);
     if (isCurrentHomeShow) {
         PlayPanel("InLevelPanel@HomeOut");
-        if (gm && gm->GetCurrentShowBigLevel() == 1 && gm->GetCurrentSubLevel() == 1)
-            TolvikUtils::SetActive(mHintLayerGo.Get(), true);
         if (app) app->EngineAnalyticsCustom("login");
     } else {
         PlayPanel("InLevelPanel@Out");

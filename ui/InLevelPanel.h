@@ -32,8 +32,12 @@ class HandlePanel;
 //   "cloth", "ranking", "skill".
 // Animator states of the panel: "InLevelPanel@HomeIn", "@HomeOut", "@In", "@Out"; of
 // "TimeTextRoot": "TimeTextRoot@ShakeIn", "@Idle", "@SpecialIn", "@Die".
+// A level object sends its collected skill box's icon flying to SkillBoxMarker(), so world
+// positions of the canvas have to line up with the world: "Canvas" (and "TopCanvas", where
+// coins fly to the coin bar) are ScreenSpaceCamera canvases.
 class InLevelPanel : public EffectWidget {
 public:
+    static constexpr const char* kTemplate = "UI/Prefabs/InLevelPanel";
     // The countdown is drawn as three bars of this many seconds each.
     static constexpr float kSecondsPerBar = 15;
     // At or below this many seconds left the time display is in its hurry state.
@@ -56,7 +60,6 @@ public:
 
     void SuperOnAwake() override;
     void SuperOnStart() override;
-    void OnDestroy() override;
 
     // Draws the countdown of `leftTime` seconds (below 0 counts as 0) on the three bars, and
     // enters or leaves the hurry state at 3 s. The text "Time" is not touched.
@@ -107,8 +110,6 @@ private:
     engine::Ref<engine::RectTransform> mBarFireRectTrans[3];
     float timebarWidth[3] = {0, 0, 0};
     engine::Ref<engine::Animator> mAnimator, mTimeTextRootAnimator;
-    engine::EventHandle mRebornHandle = 0;
-    engine::EventHandle mMoveStartHandle = 0;
 };
 
 }  // namespace slingball

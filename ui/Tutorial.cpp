@@ -22,14 +22,10 @@ void Tutorial::Awake() {
     TolvikUtils::AutoSetLabel(gameObject());
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
-    mFinishHandle = gm->OnLevelFinish.Add([this] { HideAndDestroy(); });
-    mFailHandle = gm->OnLevelFail.Add([this] { Hide(); });
-    mRebornHandle = gm->OnLevelReborn.Add([this] { Show(); });
+    mFinishHandle = gm->OnLevelFinish.AddFor(*this, [this] { HideAndDestroy(); });
+    mFailHandle = gm->OnLevelFail.AddFor(*this, [this] { Hide(); });
+    mRebornHandle = gm->OnLevelReborn.AddFor(*this, [this] { Show(); });
     mSubscribed = true;
-}
-
-void Tutorial::OnDestroy() {
-    if (!GameManager::applicationIsQuitting()) Unsubscribe();
 }
 
 void Tutorial::Unsubscribe() {

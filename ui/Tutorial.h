@@ -14,7 +14,6 @@ public:
     static constexpr const char* kOutState = "tutorial@out";
 
     void Awake() override;
-    void OnDestroy() override;
 
     void Hide();
     void Show();
