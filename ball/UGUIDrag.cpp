@@ -13,6 +13,13 @@ engine::RectTransform* UGUIDrag::RectSelf() const {
     return dynamic_cast<engine::RectTransform*>(transform());
 }
 
+bool UGUIDrag::FollowsFinger() const {
+    engine::RectTransform* self = RectSelf();
+    if (!self) return false;
+    const engine::Vector2 spread = self->anchorMax() - self->anchorMin();
+    return spread.x == 0 || spread.y == 0;
+}
+
 engine::Vector2 UGUIDrag::ToParentLocal(const engine::Vector2& screenPoint) const {
     auto* parent = transform() ? dynamic_cast<engine::RectTransform*>(transform()->parent()) : nullptr;
     engine::Vector2 local = screenPoint;
@@ -34,7 +41,9 @@ void UGUIDrag::OnDrag(engine::PointerEventData& eventData) {
     engine::Vector2 pos = ToParentLocal(eventData.position);
     engine::Vector2 delta = pos - StartPos;
     StartPos = pos;
-    if (engine::RectTransform* self = RectSelf())
+    // A full-screen area that moved with the finger would, after a release near one edge, no
+    // longer cover the far side, and a press there would be lost.
+    if (engine::RectTransform* self = RectSelf(); self && FollowsFinger())
         self->SetAnchoredPosition(self->anchoredPosition() + delta);
     Event_Draging.Invoke(RectSelf(), pos);
 }
