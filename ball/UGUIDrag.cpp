@@ -21,9 +21,12 @@ bool UGUIDrag::FollowsFinger() const {
 }
 
 engine::Vector2 UGUIDrag::ToParentLocal(const engine::Vector2& screenPoint) const {
-    auto* parent = transform() ? dynamic_cast<engine::RectTransform*>(transform()->parent()) : nullptr;
+    auto* parent =
+        transform() ? dynamic_cast<engine::RectTransform*>(transform()->parent()) : nullptr;
     engine::Vector2 local = screenPoint;
-    if (parent) engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*parent, screenPoint, local);
+    if (parent)
+        engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*parent, screenPoint,
+                                                                         local);
     return local;
 }
 
@@ -52,6 +55,8 @@ void UGUIDrag::OnPointerUp(engine::PointerEventData& eventData) {
     Event_DragEnd.Invoke(RectSelf(), ToParentLocal(eventData.position));
 }
 
-void UGUIDrag::OnPointerClick(engine::PointerEventData&) { Event_Click.Invoke(); }
+void UGUIDrag::OnPointerClick(engine::PointerEventData&) {
+    Event_Click.Invoke();
+}
 
 }  // namespace slingball

@@ -99,11 +99,11 @@ TEST_F(SandboxRunTest, ADragToTheRightLaunchesRightAtNormalSpeedAndStartsTheLeve
 // the right edge aiming right, then one near the left edge aiming straight up.
 TEST_F(SandboxRunTest, APressFarFromTheLastReleaseStillSteers) {
     constexpr float kRight = 1040, kLeft = 40;
-    SandboxRun run = Run({Op(0.5, "down", kRight), Op(0.55, "move", kRight + 30),
-                          Op(0.6, "move", kRight + 38), Op(0.7, "up", kRight + 38),
-                          Op(0.9, "down", kLeft), Op(0.95, "move", kLeft, kPressY - 160),
-                          Op(1.0, "up", kLeft, kPressY - 160)},
-                         1.0);
+    SandboxRun run =
+        Run({Op(0.5, "down", kRight), Op(0.55, "move", kRight + 30), Op(0.6, "move", kRight + 38),
+             Op(0.7, "up", kRight + 38), Op(0.9, "down", kLeft),
+             Op(0.95, "move", kLeft, kPressY - 160), Op(1.0, "up", kLeft, kPressY - 160)},
+            1.0);
     const json& direction = run.Ball()["currentDirection"];
     EXPECT_NEAR(direction[0].get<double>(), 0, 1e-3) << direction;
     EXPECT_NEAR(direction[1].get<double>(), 1, 1e-3) << direction;
