@@ -358,6 +358,32 @@ TEST_F(TurretsTest, BallSlowsTimeWhenItPassesThroughATriggerTurret) {
     EXPECT_FALSE(l->collider2d->isTrigger());
 }
 
+// The ball's hit holds the slow motion at 0.2 for half a second of real time, then restores
+// it, for both kinds of turret.
+TEST_F(TurretsTest, BallHitHoldsTheSlowMotionForHalfARealSecond) {
+    for (bool laser : {false, true}) {
+        SCOPED_TRACE(laser ? "laser" : "bullet");
+        GM().TimeScaleNormal(TimeScalePriority::System);
+        if (laser)
+            Laser({0, 0}, {{1, 1}});
+        else
+            Turret({0, 0}, {{1, 1, 0, 0, 1}});
+        RunFor(0.2);
+        GM().SetBallCannonStatus(true);  // the ball passes through a trigger turret
+        Shooter({-3, 0}, {10, 0})->GetComponent<engine::Rigidbody2D>()->SetGravityScale(0);
+        int frames = 0;
+        while (engine::Time::timeScale() == 1.f && frames++ < 60) Frames(1);
+        ASSERT_EQ(engine::Time::timeScale(), 0.2f) << "the ball reached the turret";
+        RunFor(0.45);
+        EXPECT_EQ(engine::Time::timeScale(), 0.2f);
+        EXPECT_EQ(GM().currentTimeScalePriority, TimeScalePriority::Item);
+        RunFor(0.1);
+        EXPECT_EQ(engine::Time::timeScale(), 1.f);
+        EXPECT_EQ(GM().currentTimeScalePriority, TimeScalePriority::None);
+        GM().SetBallCannonStatus(false);
+    }
+}
+
 TEST_F(TurretsTest, LaserTurretIsDestroyedByPlayerShotsAndPaysNothing) {
     LaserCannon* l = Laser({0, 0}, {{1, 1}});
     RunFor(0.2);

@@ -96,6 +96,20 @@ TEST_F(SandboxRunTest, ADragToTheRightLaunchesRightAtNormalSpeedAndStartsTheLeve
     EXPECT_EQ(run.Count("levelstart"), 1);
 }
 
+// Every press steers, wherever the presses before it went down and were let go: a steer near
+// the right edge aiming right, then one near the left edge aiming straight up.
+TEST_F(SandboxRunTest, APressFarFromTheLastReleaseStillSteers) {
+    constexpr float kRight = 1040, kLeft = 40;
+    SandboxRun run =
+        Run({Op(0.5, "down", kRight), Op(0.55, "move", kRight + 30), Op(0.6, "move", kRight + 38),
+             Op(0.7, "up", kRight + 38), Op(0.9, "down", kLeft),
+             Op(0.95, "move", kLeft, kPressY - 160), Op(1.0, "up", kLeft, kPressY - 160)},
+            1.0);
+    const json& direction = run.Ball()["currentDirection"];
+    EXPECT_NEAR(direction[0].get<double>(), 0, 1e-3) << direction;
+    EXPECT_NEAR(direction[1].get<double>(), 1, 1e-3) << direction;
+}
+
 TEST_F(SandboxRunTest, AHeldTouchEndsByItselfAfterTheSlowTime) {
     // The allowance of a fresh install, as the sandbox set it.
     const double slowTime = Run({}, 0.2).dump.at("gameManager").at("CurrentSlowTime").get<double>();
