@@ -62,8 +62,8 @@ void SkillPanel::PlaceInGrid(engine::GameObject* element, int index) {
     if (!rect) return;
     int column = index % kColumns;
     int row = index / kColumns;
-    rect->SetAnchoredPosition({(column - (kColumns - 1) / 2.0f) * kCellSize,
-                               kFirstRowY - static_cast<float>(row) * kCellSize});
+    rect->SetAnchoredPosition({(column - (kColumns - 1) / 2.0f) * kColumnPitch,
+                               kFirstRowY - static_cast<float>(row) * kRowPitch});
 }
 
 void SkillPanel::Close() {

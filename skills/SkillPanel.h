@@ -24,10 +24,11 @@ public:
     static constexpr const char* kElementPath = "UI/Prefabs/SkillPanel/skillIconElement";
     static constexpr const char* kOutState = "SkillPanel@Out";
     static constexpr float kCloseCooldown = 2.0f;
-    // The list's grid: columns, cell pitch and the first row's height in the list's rectangle.
+    // The list's grid: columns, pitches and the first row's height in the list's rectangle.
     static constexpr int kColumns = 5;
-    static constexpr float kCellSize = 180;
-    static constexpr float kFirstRowY = 360;
+    static constexpr float kColumnPitch = 180;
+    static constexpr float kRowPitch = 210;
+    static constexpr float kFirstRowY = 340;
 
     engine::Ref<engine::Animator> mAnimator;
     engine::Ref<engine::GameObject> mCloseBtn;

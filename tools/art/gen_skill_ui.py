@@ -336,28 +336,32 @@ def overview_panel():
                desc_box()])
 
 
+# The elements take their icon at its native size (192): the lists show them scaled down.
+ELEMENT = ICON * SCALE
+
+
 def overview_element():
-    return ui("skillIconElement", rect_of((0, 0), (150, 150)),
+    return ui("skillIconElement", rect_of((0, 0), (ELEMENT, ELEMENT)),
               [image("slot"), {"type": "SkillIconElement"}],
-              [label("name", "", (0, -92), (170, 40), 26),
-               ui("unlock", rect_of((0, 0), (80, 80)), [image("lock", raycast=False)])])
+              [label("name", "", (0, -118), (230, 46), 32),
+               ui("unlock", rect_of((0, 0), (100, 100)), [image("lock", raycast=False)])], scale=[0.8, 0.8, 1])
 
 
 def pause_element():
-    return ui("PauseSkillIconElement", rect_of((0, 0), (150, 150)),
+    return ui("PauseSkillIconElement", rect_of((0, 0), (ELEMENT, ELEMENT)),
               [image("slot"), {"type": "PauseSkillIconElement"}],
-              [label("name", "", (0, -92), (170, 40), 26),
-               label("num", "X2", (48, -48), (90, 50), 36, "#FFE066", active=False)])
+              [label("name", "", (0, -118), (230, 46), 32),
+               label("num", "X2", (60, -60), (110, 60), 46, "#FFE066", active=False)], scale=[0.8, 0.8, 1])
 
 
 def row_element():
-    return ui("skillIconElement", rect_of((0, 0), (96, 96)),
+    return ui("skillIconElement", rect_of((0, 0), (ELEMENT, ELEMENT)),
               [image(ICON_FOLDER + "/SkillIcon_Missile", raycast=False)],
-              [label("num", "X2", (30, -34), (80, 40), 30, "#FFE066", active=False)])
+              [label("num", "X2", (60, -68), (160, 80), 60, "#FFE066", active=False)], scale=[0.5, 0.5, 1])
 
 
 def icon_row():
-    return ui("SkillLayer", rect_of((0, 700), (1000, 96)),
+    return ui("SkillLayer", rect_of((0, 700), (1000, ELEMENT)),
               [{"type": "HorizontalLayoutGroup", "spacing": 12, "childAlignment": "MiddleCenter",
                 "childControlWidth": False, "childControlHeight": False,
                 "childForceExpandWidth": False, "childForceExpandHeight": False},
