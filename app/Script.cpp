@@ -1,8 +1,10 @@
 #include "app/Script.h"
 
 #include <algorithm>
-#include <cmath>
-#include <fstream>
+#include <sstream>
+
+#include "engine/assets/JsonFile.h"
+#include "engine/assets/JsonValue.h"
 
 namespace slingball {
 
@@ -12,17 +14,16 @@ std::optional<ScriptOp> ParseScriptLine(const nlohmann::json& j, std::string& er
         return std::nullopt;
     }
     ScriptOp op;
-    auto number = [&](const char* key, double& out, bool required) {
+    auto number = [&](const char* key, auto& out, bool required) {
         auto it = j.find(key);
         if (it == j.end()) {
             if (required) error = std::string("missing \"") + key + "\"";
             return !required;
         }
-        if (!it->is_number() || !std::isfinite(it->get<double>())) {
+        if (!engine::ReadJsonNumber(*it, out, error)) {
             error = std::string("\"") + key + "\" must be a number";
             return false;
         }
-        out = it->get<double>();
         return true;
     };
     auto text = [&](const char* key, std::string& out) {
@@ -59,10 +60,7 @@ std::optional<ScriptOp> ParseScriptLine(const nlohmann::json& j, std::string& er
         case ScriptOp::Kind::Down:
         case ScriptOp::Kind::Move:
         case ScriptOp::Kind::Up: {
-            double x, y;
-            if (!number("x", x, true) || !number("y", y, true)) return std::nullopt;
-            op.x = static_cast<float>(x);
-            op.y = static_cast<float>(y);
+            if (!number("x", op.x, true) || !number("y", op.y, true)) return std::nullopt;
             break;
         }
         case ScriptOp::Kind::Key:
@@ -87,21 +85,21 @@ std::optional<ScriptOp> ParseScriptLine(const nlohmann::json& j, std::string& er
 }
 
 std::optional<std::vector<ScriptOp>> LoadScript(const std::string& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot read script " + file;
+    std::string fault;
+    std::optional<std::string> text = engine::ReadTextFile(file, fault);
+    if (!text) {
+        error = "cannot read script " + file + ": it " + fault;
         return std::nullopt;
     }
     std::vector<ScriptOp> ops;
+    std::istringstream in(*text);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-        std::string what;
-        std::optional<ScriptOp> op =
-            j.is_discarded() ? std::nullopt : ParseScriptLine(j, what);
+        std::optional<nlohmann::json> j = engine::ParseJson(line, fault);
+        std::optional<ScriptOp> op = j ? ParseScriptLine(*j, fault) : std::nullopt;
         if (!op) {
-            error = file + ":" + std::to_string(number) + ": " + (j.is_discarded() ? "malformed JSON" : what);
+            error = file + ":" + std::to_string(number) + ": " + fault;
             return std::nullopt;
         }
         op->line = number;

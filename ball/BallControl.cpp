@@ -81,14 +81,9 @@ void BallControl::Awake() {
     ballSpriteGo = Child(ballScaleGo.Get(), "ballSprite");
     animator = GetComponent<engine::Animator>();
 
-    engine::Ref<BallControl> me(this);
     if (GameManager* gm = GameManager::Instance()) {
-        mFailHandle = gm->OnLevelFail.Add([me] {
-            if (BallControl* b = me.Get()) b->Die();
-        });
-        mRebornHandle = gm->OnLevelReborn.Add([me] {
-            if (BallControl* b = me.Get()) b->Reborn();
-        });
+        gm->OnLevelFail.AddFor(*this, [this] { Die(); });
+        gm->OnLevelReborn.AddFor(*this, [this] { Reborn(); });
     }
 
     engine::GameObject* iceLayer = Child(self, "iceLayer");
@@ -101,9 +96,7 @@ void BallControl::Awake() {
     FindAimLine();
 
     if (GameManager* gm = GameManager::Instance())
-        mItemHandle = gm->OnItemChange.Add([me] {
-            if (BallControl* b = me.Get()) b->SetBallSkin();
-        });
+        gm->OnItemChange.AddFor(*this, [this] { SetBallSkin(); });
 
     SetBallFirst();
 
@@ -168,34 +161,14 @@ void BallControl::Start() {
     if (engine::GameObject* canvas = engine::GameObject::Find("Canvas"))
         sHandlePanel = TolvikUtils::FindComponent<HandlePanel>(canvas, "HandlePanel");
     if (HandlePanel* panel = sHandlePanel.Get()) {
-        engine::Ref<BallControl> me(this);
-        mMoveStartHandle = panel->OnMoveStart.Add([me] {
-            if (BallControl* b = me.Get()) b->OnMoveStart();
-        });
-        mMoveInfoHandle = panel->OnMoveInfo.Add([me](engine::Quaternion aim, float ratio) {
-            if (BallControl* b = me.Get()) b->OnMoveInfo(aim, ratio);
-        });
-        mMoveEndHandle = panel->OnMoveEnd.Add([me] {
-            if (BallControl* b = me.Get()) b->HandleMoveEnd();
-        });
+        panel->OnMoveStart.AddFor(*this, [this] { OnMoveStart(); });
+        panel->OnMoveInfo.AddFor(
+            *this, [this](engine::Quaternion aim, float ratio) { OnMoveInfo(aim, ratio); });
+        panel->OnMoveEnd.AddFor(*this, [this] { HandleMoveEnd(); });
     }
     if (engine::GameObject* container = skillFollowGo.Get()) {
         container->SetActive(true);
         container->SendMessage("SetFollowObject", {}, kAnyReceiver);
-    }
-}
-
-void BallControl::OnDestroy() {
-    if (GameManager::applicationIsQuitting()) return;
-    if (HandlePanel* panel = sHandlePanel.Get()) {
-        panel->OnMoveStart.Remove(mMoveStartHandle);
-        panel->OnMoveInfo.Remove(mMoveInfoHandle);
-        panel->OnMoveEnd.Remove(mMoveEndHandle);
-    }
-    if (GameManager* gm = GameManager::Instance()) {
-        gm->OnLevelFail.Remove(mFailHandle);
-        gm->OnLevelReborn.Remove(mRebornHandle);
-        gm->OnItemChange.Remove(mItemHandle);
     }
 }
 

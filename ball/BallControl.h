@@ -185,7 +185,6 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     // The protection a follower offers (a component of its object implementing T), or none.
@@ -202,9 +201,6 @@ private:
     void FindAimLine();
     void ApplySkin(bool first);
     void SpawnEffect(std::string_view path, engine::Vector3 position, engine::Quaternion rotation);
-
-    engine::EventHandle mFailHandle = 0, mRebornHandle = 0, mItemHandle = 0;
-    engine::EventHandle mMoveStartHandle = 0, mMoveInfoHandle = 0, mMoveEndHandle = 0;
 };
 
 }  // namespace slingball

@@ -51,28 +51,16 @@ void HandlePanel::InitUI() {
     UGUIDrag* drag = Rect_Mask ? Rect_Mask->gameObject()->GetComponent<UGUIDrag>() : nullptr;
     if (drag && !mDrag) {
         mDrag = engine::Ref<UGUIDrag>(drag);
-        engine::Ref<HandlePanel> self(this);
-        mDownHandle =
-            drag->Event_PointerDown.Add([self](engine::RectTransform* r, engine::Vector2 p) {
-                if (HandlePanel* h = self.Get()) h->OnRockerPointerDown(r, p);
-            });
-        mDragHandle = drag->Event_Draging.Add([self](engine::RectTransform* r, engine::Vector2 p) {
-            if (HandlePanel* h = self.Get()) h->OnRockerDraging(r, p);
+        drag->Event_PointerDown.AddFor(*this, [this](engine::RectTransform* r, engine::Vector2 p) {
+            OnRockerPointerDown(r, p);
         });
-        mEndHandle = drag->Event_DragEnd.Add([self](engine::RectTransform* r, engine::Vector2 p) {
-            if (HandlePanel* h = self.Get()) h->OnRockerDragEnd(r, p);
-        });
+        drag->Event_Draging.AddFor(
+            *this, [this](engine::RectTransform* r, engine::Vector2 p) { OnRockerDraging(r, p); });
+        drag->Event_DragEnd.AddFor(
+            *this, [this](engine::RectTransform* r, engine::Vector2 p) { OnRockerDragEnd(r, p); });
     }
     IsInvertAim = engine::PlayerPrefs::GetInt(std::string(IS_AIM_ON_KEY), 0) == 1;
     savePos = PosOf(Rect_BG_Rocker);
-}
-
-void HandlePanel::OnDestroy() {
-    if (UGUIDrag* drag = mDrag.Get()) {
-        drag->Event_PointerDown.Remove(mDownHandle);
-        drag->Event_Draging.Remove(mDragHandle);
-        drag->Event_DragEnd.Remove(mEndHandle);
-    }
 }
 
 void HandlePanel::OnEnable() {

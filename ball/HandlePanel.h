@@ -58,12 +58,10 @@ public:
     void SuperOnStart() override {}
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
 private:
     void GoHome();
-    engine::Ref<UGUIDrag> mDrag;
-    engine::EventHandle mDownHandle = 0, mDragHandle = 0, mEndHandle = 0;
+    engine::Ref<UGUIDrag> mDrag;  // the rocker whose drag events this panel follows
 };
 
 }  // namespace slingball

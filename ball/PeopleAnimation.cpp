@@ -18,29 +18,24 @@ engine::Animator* PeopleAnimation::ActiveAnimator() const {
 }
 
 void PeopleAnimation::Awake() {
-    Unsubscribe();
     BallControl* target = ball.Get();
     if (!target) return;
-    // The handlers hold a handle to this component, not a pointer: the ball may outlive it.
-    engine::Ref<PeopleAnimation> self(this);
-    auto when = [self](auto act) {
-        return [self, act](auto... args) {
-            if (PeopleAnimation* me = self.Get())
-                if (engine::Animator* animator = me->ActiveAnimator()) act(*animator, args...);
+    // Bound to this component: the ball may outlive it.
+    auto when = [this](auto act) {
+        return [this, act](auto... args) {
+            if (engine::Animator* animator = ActiveAnimator()) act(*animator, args...);
         };
     };
-    Subscription& s = *mSubscription;
-    s.ball = ball;
-    s.rolling = target->RollingEvent.Add(when([](engine::Animator& a) { a.SetTrigger("Touch"); }));
-    s.jump = target->JumpEvent.Add(when([](engine::Animator& a) {
+    target->RollingEvent.AddFor(*this, when([](engine::Animator& a) { a.SetTrigger("Touch"); }));
+    target->JumpEvent.AddFor(*this, when([](engine::Animator& a) {
         a.SetTrigger("Jump");
         a.SetBool("Success", false);
     }));
-    s.dance = target->DanceEvent.Add(when([](engine::Animator& a) { a.SetBool("Success", true); }));
-    s.die =
-        target->DieEvent.Add(when([](engine::Animator& a, bool die) { a.SetBool("Die", die); }));
-    s.ice = target->IceEvent.Add(when([](engine::Animator& a) { a.SetBool("Ice", true); }));
-    s.idle = target->IdleEvent.Add(when([](engine::Animator& a) { a.SetBool("Ice", false); }));
+    target->DanceEvent.AddFor(*this, when([](engine::Animator& a) { a.SetBool("Success", true); }));
+    target->DieEvent.AddFor(*this,
+                            when([](engine::Animator& a, bool die) { a.SetBool("Die", die); }));
+    target->IceEvent.AddFor(*this, when([](engine::Animator& a) { a.SetBool("Ice", true); }));
+    target->IdleEvent.AddFor(*this, when([](engine::Animator& a) { a.SetBool("Ice", false); }));
 }
 
 void PeopleAnimation::Update() {
@@ -49,23 +44,6 @@ void PeopleAnimation::Update() {
     engine::Animator* animator = GetComponent<engine::Animator>();
     if (!body || !animator) return;
     animator->SetFloat("Speed", glm::length(body->velocity()) / 5.f);
-}
-
-void PeopleAnimation::OnDestroy() {
-    Unsubscribe();
-}
-
-void PeopleAnimation::Unsubscribe() {
-    Subscription& s = *mSubscription;
-    if (BallControl* target = s.ball.Get()) {
-        target->RollingEvent.Remove(s.rolling);
-        target->JumpEvent.Remove(s.jump);
-        target->DanceEvent.Remove(s.dance);
-        target->DieEvent.Remove(s.die);
-        target->IceEvent.Remove(s.ice);
-        target->IdleEvent.Remove(s.idle);
-    }
-    s = Subscription{};
 }
 
 }  // namespace slingball

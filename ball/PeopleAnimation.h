@@ -26,18 +26,10 @@ public:
 
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     // The animator on this object, when this component may act.
     engine::Animator* ActiveAnimator() const;
-    void Unsubscribe();
-
-    struct Subscription {
-        engine::Ref<BallControl> ball;  // the ball the handles belong to
-        engine::EventHandle rolling = 0, jump = 0, dance = 0, die = 0, ice = 0, idle = 0;
-    };
-    engine::NotCopied<Subscription> mSubscription;  // a copy subscribes on its own
 };
 
 }  // namespace slingball

@@ -1,7 +1,9 @@
 // The cost of one physics step in a level-sized world — about 200 ground tiles merged into
 // outlines, one bouncing ball, 20 bullets at 45 units/s and 10 trigger zones — through the
 // engine (sync, Box2D step, write-back, contact delivery) and the same bodies in a bare Box2D
-// world, so the engine's own overhead shows as a ratio.
+// world, so the engine's own overhead shows as a ratio. Then crowds of N bodies (a swarm inside
+// one trigger zone, a pile resting on each other), stepped and destroyed, to show how the cost
+// grows with N up to the world's body limit.
 
 #include <benchmark/benchmark.h>
 
@@ -50,12 +52,16 @@ std::vector<Vector2Int> LevelCells() {
     return cells;
 }
 
-Vector2 BulletStart(int i) { return {2.5f + (i % 5) * 3.f, 2.f + (i / 5) * 5.f + 0.5f}; }
+Vector2 BulletStart(int i) {
+    return {2.5f + (i % 5) * 3.f, 2.f + (i / 5) * 5.f + 0.5f};
+}
 Vector2 BulletVelocity(int i) {
     float a = 0.3f + i * 0.77f;
     return {45 * std::cos(a), 45 * std::sin(a)};
 }
-Vector2 TriggerCenter(int i) { return {4.5f + (i % 3) * 5.f, 3.5f + i * 3.f}; }
+Vector2 TriggerCenter(int i) {
+    return {4.5f + (i % 3) * 5.f, 3.5f + i * 3.f};
+}
 
 // Counts what it hears, so that delivery is part of the measured cost.
 class Counter : public Component {
@@ -96,7 +102,8 @@ public:
             go->AddComponent<Counter>();
         };
         addBody("ball", "Ball", {10.3f, 2.7f}, {6, 8}, 0.3f);
-        for (int i = 0; i < kBullets; ++i) addBody("bullet", "Bullet", BulletStart(i), BulletVelocity(i), 0.1f);
+        for (int i = 0; i < kBullets; ++i)
+            addBody("bullet", "Bullet", BulletStart(i), BulletVelocity(i), 0.1f);
         for (int i = 0; i < kTriggers; ++i) {
             GameObject* zone = GameObject::Create("coin");
             zone->SetLayer(ProjectSettings::NameToLayer("Item"));
@@ -127,7 +134,8 @@ public:
         b2Body* ground = mWorld.CreateBody(&groundDef);
         for (const auto& loop : TraceCellOutlines(LevelCells())) {
             std::vector<b2Vec2> v;
-            for (Vector2Int p : loop) v.emplace_back(static_cast<float>(p.x), static_cast<float>(p.y));
+            for (Vector2Int p : loop)
+                v.emplace_back(static_cast<float>(p.x), static_cast<float>(p.y));
             b2ChainShape chain;
             chain.CreateLoop(v.data(), static_cast<int32>(v.size()));
             b2FixtureDef fd;
@@ -154,7 +162,8 @@ public:
             body->CreateFixture(&fd);
         };
         addBody({10.3f, 2.7f}, {6, 8}, 0.3f, 0x2, 0xFFFF);
-        for (int i = 0; i < kBullets; ++i) addBody(BulletStart(i), BulletVelocity(i), 0.1f, 0x4, 0xFFFB);
+        for (int i = 0; i < kBullets; ++i)
+            addBody(BulletStart(i), BulletVelocity(i), 0.1f, 0x4, 0xFFFB);
         b2BodyDef zonesDef;
         b2Body* zones = mWorld.CreateBody(&zonesDef);
         for (int i = 0; i < kTriggers; ++i) {
@@ -217,5 +226,134 @@ void BM_EngineOverBox2D(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EngineOverBox2D)->Unit(benchmark::kMicrosecond);
+
+// N bodies through the engine: `Swarm` puts small bullets apart from each other inside one big
+// trigger zone (N trigger pairs, none between the bullets); `Pile` packs balls of radius 0.3 in
+// rows 0.5 apart that push each other (about 4 contacts a ball); `Stack` piles kinematic boxes
+// on one spot, moving together (every pair overlaps, none may touch: Box2D still meets each
+// pair whenever a box leaves its margin); `Heap` piles balls on one spot (every pair touches).
+class Crowd {
+public:
+    enum class Kind { Swarm, Pile, Stack, Heap };
+    Crowd(Kind kind, int count) : mEngine(EngineOptions{&mClock, SLINGBALL_ASSETS_DIR}) {
+        ProjectSettings::Load(SLINGBALL_ASSETS_DIR "/ProjectSettings.json");
+        const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+        if (kind == Kind::Swarm) {
+            GameObject* zone = GameObject::Create("zone");
+            zone->SetLayer(ProjectSettings::NameToLayer("Item"));
+            auto* box = zone->AddComponent<BoxCollider2D>();
+            box->SetSize({side * 0.5f + 2, side * 0.5f + 2});
+            box->SetIsTrigger(true);
+            zone->AddComponent<Counter>();
+        }
+        const bool clumped = kind == Kind::Stack || kind == Kind::Heap;
+        for (int i = 0; i < count; ++i) {
+            GameObject* go = GameObject::Create("body");
+            go->SetLayer(ProjectSettings::NameToLayer(LayerOf(kind)));
+            Vector2 p = clumped
+                            ? Vector2(0.001f * (i % 31), 0.001f * (i % 17))
+                            : Vector2((i % side - side / 2) * 0.5f, (i / side - side / 2) * 0.5f);
+            go->transform()->SetPosition({p.x, p.y, 0});
+            auto* rb = go->AddComponent<Rigidbody2D>();
+            if (kind == Kind::Stack) {
+                rb->SetBodyType(RigidbodyType2D::Kinematic);
+                rb->SetVelocity({1, 0});
+                go->AddComponent<BoxCollider2D>();
+            } else {
+                rb->SetVelocity({0.01f * (i % 7 - 3), 0.01f * (i % 5 - 2)});
+                go->AddComponent<CircleCollider2D>()->SetRadius(kind == Kind::Swarm ? 0.1f : 0.3f);
+            }
+            go->AddComponent<Counter>();
+            mBodies.push_back(go);
+        }
+        Physics2D::Simulate(kStep);
+    }
+    ~Crowd() { ProjectSettings::ResetToDefaults(); }
+
+    void Step() { Physics2D::Simulate(kStep); }
+    void DeactivateAll() {
+        for (GameObject* go : mBodies) go->SetActive(false);
+    }
+    void DestroyAll() {
+        for (GameObject* go : mBodies) DestroyImmediate(go);
+        mBodies.clear();
+    }
+
+private:
+    static const char* LayerOf(Kind kind) {
+        switch (kind) {
+            case Kind::Swarm:
+                return "Bullet";
+            case Kind::Stack:
+                return "MoveBox";
+            default:
+                return "Ball";
+        }
+    }
+
+    VirtualClock mClock;
+    Engine mEngine;
+    std::vector<GameObject*> mBodies;
+};
+
+void CrowdArgs(benchmark::internal::Benchmark* b) {
+    for (int n = 250; n <= Physics2D::kMaxBodiesPerLevel; n *= 2) b->Arg(n);
+    b->Complexity()->Unit(benchmark::kMicrosecond);
+}
+
+template <Crowd::Kind kind>
+void BM_CrowdStep(benchmark::State& state) {
+    Crowd crowd(kind, static_cast<int>(state.range(0)));
+    for (auto _ : state) crowd.Step();
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_CrowdStep<Crowd::Kind::Swarm>)->Apply(CrowdArgs);
+BENCHMARK(BM_CrowdStep<Crowd::Kind::Pile>)->Apply(CrowdArgs);
+BENCHMARK(BM_CrowdStep<Crowd::Kind::Stack>)->Apply(CrowdArgs);
+// Every pair touching: N * (N - 1) / 2 contacts, in Box2D's memory and the engine's pairs.
+BENCHMARK(BM_CrowdStep<Crowd::Kind::Heap>)
+    ->Arg(125)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+
+// Every body of the swarm leaving the world at once, each ending its trigger contact: switched
+// off (the physics world's part alone) and destroyed (with the scene's own bookkeeping).
+template <bool destroy>
+void BM_CrowdRemove(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            Crowd crowd(Crowd::Kind::Swarm, static_cast<int>(state.range(0)));
+            state.ResumeTiming();
+            destroy ? crowd.DestroyAll() : crowd.DeactivateAll();
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_CrowdRemove<false>)->Name("BM_CrowdDeactivate")->Apply(CrowdArgs)->Iterations(3);
+BENCHMARK(BM_CrowdRemove<true>)->Name("BM_CrowdDestroy")->Apply(CrowdArgs)->Iterations(3);
+
+// One ray cast with the crowd in the world: before a query the world is brought up to date
+// with every collider.
+void BM_CrowdRaycast(benchmark::State& state) {
+    Crowd crowd(Crowd::Kind::Swarm, static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(Physics2D::Raycast({-1000, 0.05f}, {1, 0}, 1.f));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_CrowdRaycast)->Apply(CrowdArgs);
+
+// Every collider of the stack holds the point: each is named once.
+void BM_CrowdOverlapPoint(benchmark::State& state) {
+    Crowd crowd(Crowd::Kind::Stack, static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Physics2D::OverlapPointAll({0.01f, 0.01f}, Physics2D::kAllLayers));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_CrowdOverlapPoint)->Apply(CrowdArgs);
 
 }  // namespace

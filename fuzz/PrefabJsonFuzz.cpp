@@ -2,10 +2,13 @@
 // it built, so every value that reaches a component goes through the field readers.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonFile.h"
 #include "engine/assets/PrefabLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -14,11 +17,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static engine::LogCapture quiet;  // faults in the data are expected; keep the output clean
     quiet.Clear();
-    nlohmann::json node = nlohmann::json::parse(data, data + size, nullptr, false);
-    if (node.is_discarded()) return 0;
+    // Parsed as the loaders parse prefab and scene files, with their depth limit.
+    std::string error;
+    std::optional<nlohmann::json> node =
+        engine::ParseJson(std::string_view(reinterpret_cast<const char*>(data), size), error);
+    if (!node) return 0;
     engine::Engine engine;
     engine::PrefabBuilder builder("fuzz.prefab.json");
-    std::unique_ptr<engine::GameObject> root = builder.Build(node);
+    std::unique_ptr<engine::GameObject> root = builder.Build(*node);
     engine::Instantiate(*root);
     engine.Tick();
     return 0;

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/StateDump.h"
 #include "engine/core/Time.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/input/Input.h"
 #include "engine/services/RemoteSettings.h"
 #include "platform/GameApplication.h"
@@ -99,11 +100,9 @@ void GameManager::Awake() {
     // A process has one manager; a fresh one (a new engine in tests) starts unfailed.
     mIsFail = false;
 
-    engine::Ref<GameManager> self(this);
-    engine::StateDump::AddSection(std::string(kDumpSection), [self]() -> nlohmann::json {
-        GameManager* gm = self.Get();
-        return gm ? DumpState(*gm) : nlohmann::json(nullptr);
-    });
+    engine::StateDump::AddSection(
+        std::string(kDumpSection),
+        engine::WhileAlive(this, [](GameManager& gm) -> nlohmann::json { return DumpState(gm); }));
 
     ResetEndlessLevel();
     InitRemoteSetting();
@@ -116,8 +115,6 @@ void GameManager::Awake() {
 }
 
 void GameManager::OnDestroy() {
-    if (mRemoteSettingsHandle) engine::RemoteSettings::Updated.Remove(mRemoteSettingsHandle);
-    mRemoteSettingsHandle = 0;
     engine::StateDump::RemoveSection(std::string(kDumpSection));
     Singleton<GameManager>::OnDestroy();
 }

@@ -301,7 +301,6 @@ private:
     void Report(std::string_view eventName, const engine::AnalyticsParams& params);
     void OnEnterBackground();
     void OnEnterForeground();
-    engine::EventHandle mRemoteSettingsHandle = 0;
     bool mLoggedMissingLifeTimeRow = false;
     bool mLoggedMissingSlowTimeRow = false;
 };

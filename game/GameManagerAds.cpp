@@ -1,5 +1,6 @@
 // Interstitial pacing, rewarded videos, remote settings, going to the background and back.
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -7,7 +8,9 @@
 
 #include "config/VideoTemplate.h"
 #include "engine/core/Log.h"
+#include "engine/core/SaturatingAdd.h"
 #include "engine/core/Time.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/services/Device.h"
 #include "engine/services/RemoteSettings.h"
@@ -54,25 +57,26 @@ void GameManager::WatchVideo(std::function<void()> callback, const std::string& 
     GameApplication* app = GameApplication::Instance();
     if (!app) return;
     if (app->IsIncentivizedAdAvailable()) {
-        engine::Ref<GameManager> self(this);
         app->ShowIncentivizedAd(
-            [self, callback = std::move(callback), videoType, successParam,
-             rewardNum](bool isFinish) {
-                GameManager* gm = self.Get();
-                if (!gm) return;
-                if (!isFinish) {
-                    gm->Report("rewardedVideo", {{"action", "fail"}, {"reason", "cancel"}});
-                    gm->RewardVideoRecord(videoType, false, rewardNum);
-                    return;
-                }
-                gm->RewardVideoFinish();
-                engine::AnalyticsParams params{{"type", videoType}, {"action", "ok"}};
-                for (const auto& [name, value] : successParam.Entries()) params.Set(name, value);
-                gm->Report("rewardedVideo", params);
-                if (callback) callback();
-                if (GameManager* still = self.Get())
-                    still->RewardVideoRecord(videoType, true, rewardNum);
-            },
+            engine::WhileAlive(
+                this,
+                [callback = std::move(callback), videoType, successParam, rewardNum](
+                    GameManager& gm, bool isFinish) {
+                    if (!isFinish) {
+                        gm.Report("rewardedVideo", {{"action", "fail"}, {"reason", "cancel"}});
+                        gm.RewardVideoRecord(videoType, false, rewardNum);
+                        return;
+                    }
+                    gm.RewardVideoFinish();
+                    engine::AnalyticsParams params{{"type", videoType}, {"action", "ok"}};
+                    for (const auto& [name, value] : successParam.Entries())
+                        params.Set(name, value);
+                    gm.Report("rewardedVideo", params);
+                    // The reward may take down what the manager lives in.
+                    engine::Ref<GameManager> still(&gm);
+                    if (callback) callback();
+                    if (still) still->RewardVideoRecord(videoType, true, rewardNum);
+                }),
             kRewardWaitSeconds);
         return;
     }
@@ -124,7 +128,7 @@ int GameManager::GetFreeSumCount() const {
 }
 
 void GameManager::AddGetFreeSumCount() {
-    PlayerPrefs::SetInt(kGetFreeSumCount, GetFreeSumCount() + 1);
+    PlayerPrefs::SetInt(kGetFreeSumCount, engine::SaturatingAdd(GetFreeSumCount(), 1));
 }
 
 bool GameManager::UseGetFreeSumCount(int useCount) {
@@ -150,10 +154,8 @@ void GameManager::ShowFinishInterstitialAd() {
         FinishInterstitialAdIntervalTime = now;
         Report("AdImpression");
         Report("interstitial", {{"showLevel", showLevel}, {"type", "finish"}, {"action", "start"}});
-        engine::Ref<GameManager> self(this);
-        app->ShowInterstitialAd([self] {
-            if (GameManager* gm = self.Get()) gm->RewardVideoRecord("finishgame", true, "");
-        });
+        app->ShowInterstitialAd(engine::WhileAlive(
+            this, [](GameManager& gm) { gm.RewardVideoRecord("finishgame", true, ""); }));
         return;
     }
     Report("interstitialFail", {{"network", NetworkName()}});
@@ -163,11 +165,7 @@ void GameManager::ShowFinishInterstitialAd() {
 // ---- Remote settings ------------------------------------------------------------------------
 
 void GameManager::InitRemoteSetting() {
-    if (mRemoteSettingsHandle) engine::RemoteSettings::Updated.Remove(mRemoteSettingsHandle);
-    engine::Ref<GameManager> self(this);
-    mRemoteSettingsHandle = engine::RemoteSettings::Updated.Add([self] {
-        if (GameManager* gm = self.Get()) gm->OnRemoteSettingsUpadated();
-    });
+    engine::RemoteSettings::Updated.AddFor(*this, [this] { OnRemoteSettingsUpadated(); });
     engine::RemoteSettings::ForceUpdate();
 }
 
@@ -187,10 +185,13 @@ void GameManager::OnRemoteSettingsUpadated() {
 // ---- Background time ------------------------------------------------------------------------
 
 int64_t GameManager::LocalTicks(std::time_t at) {
+    // Held to the wall clock's years 1 to 9999: a clock far off once overflowed the tick count.
+    at = std::clamp(at, engine::Time::kEarliestWallTime, engine::Time::kLatestWallTime);
     std::tm local{};
-    localtime_r(&at, &local);
     // timegm reads the local calendar time as if it were UTC: the difference is the offset.
-    std::time_t localAsUtc = timegm(&local);
+    std::time_t localAsUtc = localtime_r(&at, &local) ? timegm(&local) : at;
+    localAsUtc =
+        std::clamp(localAsUtc, engine::Time::kEarliestWallTime, engine::Time::kLatestWallTime);
     return kTicksAtUnixEpoch + static_cast<int64_t>(localAsUtc) * kTicksPerSecond;
 }
 

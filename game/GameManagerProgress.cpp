@@ -7,6 +7,7 @@
 #include "config/RealLevelTemplate.h"
 #include "core/TolvikUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/SaturatingAdd.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/GameManager.h"
 #include "skills/SkillManager.h"
@@ -126,7 +127,8 @@ void GameManager::SetCurrentLevelToNext() {
             endlessBigLevel += 1;
             if (endlessBigLevel > ENDLESS_BIG_LEVEL_COUNT) ResetEndlessLevel();
         }
-        PlayerPrefs::SetInt(kCurrentShowBigLevel, GetCurrentShowBigLevel() + 1);
+        PlayerPrefs::SetInt(kCurrentShowBigLevel,
+                            engine::SaturatingAdd(GetCurrentShowBigLevel(), 1));
         subLevel = 1;
         newBigLevel = true;
     } else {
@@ -225,7 +227,7 @@ bool GameManager::IsCreateSkillBox() const {
 }
 
 void GameManager::BigLevelFinishAnalytics() {
-    int count = PlayerPrefs::GetInt(kTotalPlayLevel, 0) + 1;
+    int count = engine::SaturatingAdd(PlayerPrefs::GetInt(kTotalPlayLevel, 0), 1);
     PlayerPrefs::SetInt(kTotalPlayLevel, count);
     Report("DayPlayedLevel", {{"levelCount", count}});
 }

@@ -11,6 +11,7 @@
 #include "config/SlowTimeTemplate.h"
 #include "core/DateUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/SaturatingAdd.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/GameManager.h"
 
@@ -37,7 +38,7 @@ std::string ItemLockKey(std::string_view itemKey) {
 }
 
 void AddToInt(std::string_view key, int amount) {
-    PlayerPrefs::SetInt(key, PlayerPrefs::GetInt(key, 0) + amount);
+    PlayerPrefs::SetInt(key, engine::SaturatingAdd(PlayerPrefs::GetInt(key, 0), amount));
 }
 
 }  // namespace
@@ -206,7 +207,9 @@ int GameManager::GetLeftChestKeyNum() const {
 
 void GameManager::AddChestKey(int num) {
     Report("GetKey", {{"type", num == 3 ? "video" : "level"}});
-    PlayerPrefs::SetInt(CHEST_KEY_NUM_KEY, std::min(GetLeftChestKeyNum() + num, MAX_CHEST_KEY_NUM));
+    PlayerPrefs::SetInt(
+        CHEST_KEY_NUM_KEY,
+        std::min(engine::SaturatingAdd(GetLeftChestKeyNum(), num), MAX_CHEST_KEY_NUM));
 }
 
 bool GameManager::UseChestKey() {
@@ -235,7 +238,8 @@ int GameManager::GetCurrentLifeTimePropertyLevel() const {
 }
 
 void GameManager::UpgradeLifeTimePropertyLevel() {
-    PlayerPrefs::SetInt(kLifeTimeLevel, GetCurrentLifeTimePropertyLevel() + 1);
+    PlayerPrefs::SetInt(kLifeTimeLevel,
+                        engine::SaturatingAdd(GetCurrentLifeTimePropertyLevel(), 1));
 }
 
 int GameManager::GetCurrentSlowPropertyLevel() const {
@@ -243,7 +247,7 @@ int GameManager::GetCurrentSlowPropertyLevel() const {
 }
 
 void GameManager::UpgradeSlowPropertyLevel() {
-    PlayerPrefs::SetInt(kSlowLevel, GetCurrentSlowPropertyLevel() + 1);
+    PlayerPrefs::SetInt(kSlowLevel, engine::SaturatingAdd(GetCurrentSlowPropertyLevel(), 1));
 }
 
 float GameManager::GetCurrentSlowTime() {
@@ -273,7 +277,7 @@ void GameManager::SetDay() {
         Report("loadFinish");
         PlayerPrefs::SetInt(kTotalPlayLevel, 0);
     }
-    PlayerPrefs::SetInt(today, launches + 1);
+    PlayerPrefs::SetInt(today, engine::SaturatingAdd(launches, 1));
 }
 
 }  // namespace slingball

@@ -7,6 +7,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
@@ -42,19 +43,16 @@ void BulletCannon::GetCurrentFireProperty() {
     if (currentFirePropertyNo < 0) return;
     currentFireProperty = firePropertyList[static_cast<size_t>(currentFirePropertyNo)];
     const FireProperty p = currentFireProperty;
-    engine::Ref<BulletCannon> me(this);
     const std::string volleyId = std::string(turret::kFireSeq) + hash;
 
     engine::Sequence volley = engine::Sequence::Create();
-    volley.AppendCallback([me] {
-        if (!me || !me->gameObject()->activeInHierarchy()) return;
-        if (engine::Animator* animator = me->mAnimator.Get())
+    volley.AppendCallback(engine::WhileAlive(this, [](BulletCannon& cannon) {
+        if (!cannon.gameObject()->activeInHierarchy()) return;
+        if (engine::Animator* animator = cannon.mAnimator.Get())
             animator->Play("CannonTower@Shoot", -1, 0);
-    });
+    }));
     volley.AppendInterval(kShootLead);
-    volley.AppendCallback([me] {
-        if (me) me->FireVolley();
-    });
+    volley.AppendCallback(engine::WhileAlive(this, [](BulletCannon& c) { c.FireVolley(); }));
     volley.AppendInterval(p.FireIntervelTime);
     volley.SetLoops(-1);
     volley.SetId(volleyId);
@@ -66,9 +64,7 @@ void BulletCannon::GetCurrentFireProperty() {
     burst.AppendInterval(p.FireLastTime);
     burst.AppendCallback([volleyId] { engine::TweenManager::Kill(volleyId); });
     burst.AppendInterval(p.FireWaitTime);
-    burst.OnComplete([me] {
-        if (me) me->GetCurrentFireProperty();
-    });
+    burst.OnComplete(engine::WhileAlive(this, [](BulletCannon& c) { c.GetCurrentFireProperty(); }));
     burst.SetId(std::string(turret::kBurstSeq) + hash);
     burst.SetTarget(gameObject());
 }

@@ -16,19 +16,8 @@ namespace slingball {
 void Delivery::Awake() {
     ItemBase::Awake();
     if (!mAnimator) mAnimator = engine::Ref<engine::Animator>(GetComponent<engine::Animator>());
-    if (GameManager* gm = GameManager::Instance()) {
-        engine::Ref<Delivery> me(this);
-        *mDeliverHandle = gm->OnDeliverTrans.Add([me](int groupId) {
-            if (me) me->TransAni(groupId);
-        });
-    }
-}
-
-void Delivery::OnDestroy() {
-    if (*mDeliverHandle != 0 && !GameManager::applicationIsQuitting())
-        if (GameManager* gm = GameManager::Instance()) gm->OnDeliverTrans.Remove(*mDeliverHandle);
-    *mDeliverHandle = 0;
-    ItemBase::OnDestroy();
+    if (GameManager* gm = GameManager::Instance())
+        gm->OnDeliverTrans.AddFor(*this, [this](int groupId) { TransAni(groupId); });
 }
 
 void Delivery::OnTriggerEnter2D(engine::Collider2D& other) {

@@ -2,7 +2,6 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
-#include "engine/render/NotCopied.h"
 #include "level/ItemBase.h"
 
 namespace engine {
@@ -26,14 +25,10 @@ public:
     engine::Ref<engine::Animator> mAnimator;
 
     void Awake() override;
-    void OnDestroy() override;
     void OnTriggerEnter2D(engine::Collider2D& other) override;
 
     // Plays the pass animation when `groupId` is this pair's.
     void TransAni(int groupId);
-
-private:
-    engine::NotCopied<engine::EventHandle> mDeliverHandle;
 };
 
 }  // namespace slingball

@@ -35,16 +35,10 @@ void ItemBase::Start() {
 engine::Coroutine ItemBase::DelayedSetUp() {
     // The level and the ball finish their own set-up first.
     co_await engine::WaitForSeconds(kSetUpDelay);
-    if (GameManager* gm = GameManager::Instance()) {
-        engine::Ref<ItemBase> self(this);
-        if (*mCannonStartHandle == 0)
-            *mCannonStartHandle = gm->OnBallCannonStart.Add([self] {
-                if (self) self->OnBallCannonStart();
-            });
-        if (*mCannonEndHandle == 0)
-            *mCannonEndHandle = gm->OnBallCannonEnd.Add([self] {
-                if (self) self->OnBallCannonEnd();
-            });
+    if (GameManager* gm = GameManager::Instance(); gm && !*mSetUp) {
+        gm->OnBallCannonStart.AddFor(*this, [this] { OnBallCannonStart(); });
+        gm->OnBallCannonEnd.AddFor(*this, [this] { OnBallCannonEnd(); });
+        *mSetUp = true;
     }
     engine::GameObject* normal =
         TolvikUtils::FindObjectByName(engine::GameObject::Find("Camera"), "NormalCamera");
@@ -54,17 +48,6 @@ engine::Coroutine ItemBase::DelayedSetUp() {
         mNormalNoise = engine::Ref<engine::CameraNoise>(
             TolvikUtils::AddMissingComponent<engine::CameraNoise>(normal));
     }
-}
-
-void ItemBase::OnDestroy() {
-    if (GameManager::applicationIsQuitting()) return;
-    if (*mCannonStartHandle == 0 && *mCannonEndHandle == 0) return;
-    if (GameManager* gm = GameManager::Instance()) {
-        gm->OnBallCannonStart.Remove(*mCannonStartHandle);
-        gm->OnBallCannonEnd.Remove(*mCannonEndHandle);
-    }
-    *mCannonStartHandle = 0;
-    *mCannonEndHandle = 0;
 }
 
 void ItemBase::DestroySelf() {

@@ -41,8 +41,6 @@ public:
     void Awake() override {}
     // First-active step: starts the delayed set-up.
     void Start() override;
-    // Unsubscribes from the cannon events (not while the process is quitting).
-    void OnDestroy() override;
 
     // Destroys the own object if it still exists.
     virtual void DestroySelf();
@@ -64,7 +62,7 @@ public:
     void EndShake();
 
     // Whether the delayed set-up has run (the cannon events are subscribed).
-    bool IsSetUp() const { return *mCannonStartHandle != 0; }
+    bool IsSetUp() const { return *mSetUp; }
 
 protected:
     // Shared by level objects: an effect copy at a world position (z = 0, at the scene root),
@@ -83,9 +81,8 @@ private:
     void Fly(std::string_view templatePath, engine::GameObject* coinLayer, engine::GameObject* goal,
              int count, float wait, bool diamond);
 
-    // Subscriptions belong to the live object; a copy starts without them.
-    engine::NotCopied<engine::EventHandle> mCannonStartHandle;
-    engine::NotCopied<engine::EventHandle> mCannonEndHandle;
+    // The live object has subscribed; a copy subscribes on its own.
+    engine::NotCopied<bool> mSetUp;
 };
 
 }  // namespace slingball

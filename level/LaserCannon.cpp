@@ -6,6 +6,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ProjectSettings.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/LineRenderer.h"
@@ -46,14 +47,11 @@ void LaserCannon::GetCurrentFireProperty() {
     if (currentFirePropertyNo < 0) return;
     currentFireProperty = firePropertyList[static_cast<size_t>(currentFirePropertyNo)];
     const LaserFireProperty p = currentFireProperty;
-    engine::Ref<LaserCannon> me(this);
     const std::string onId = std::string(turret::kFireSeq) + hash;
 
     // Keeps the beam on for as long as the burst lasts.
     engine::Sequence on = engine::Sequence::Create();
-    on.AppendCallback([me] {
-        if (me) me->isLaserOn = true;
-    });
+    on.AppendCallback(engine::WhileAlive(this, [](LaserCannon& c) { c.isLaserOn = true; }));
     on.AppendInterval(0.1f);
     on.SetLoops(-1);
     on.SetId(onId);
@@ -63,14 +61,13 @@ void LaserCannon::GetCurrentFireProperty() {
     if (p.FireLastTime + p.FireWaitTime <= 0) return;
     engine::Sequence burst = engine::Sequence::Create();
     burst.AppendInterval(p.FireLastTime);
-    burst.AppendCallback([me, onId] {
+    auto laserOff = engine::WhileAlive(this, [](LaserCannon& c) { c.isLaserOn = false; });
+    burst.AppendCallback([onId, laserOff]() mutable {
         engine::TweenManager::Kill(onId);
-        if (me) me->isLaserOn = false;
+        laserOff();
     });
     burst.AppendInterval(p.FireWaitTime);
-    burst.OnComplete([me] {
-        if (me) me->GetCurrentFireProperty();
-    });
+    burst.OnComplete(engine::WhileAlive(this, [](LaserCannon& c) { c.GetCurrentFireProperty(); }));
     burst.SetId(std::string(turret::kBurstSeq) + hash);
     burst.SetTarget(gameObject());
 }

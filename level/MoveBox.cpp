@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/tween/TweenShortcuts.h"
 
@@ -18,11 +19,8 @@ void MoveBox::DropInWater() {
     if (mSinking || !gameObject() || gameObject()->IsDestroyed()) return;
     mSinking = true;
     if (engine::BoxCollider2D* c = boxCollider2D.Get()) c->SetEnabled(false);
-    engine::Ref<MoveBox> me(this);
     engine::DOScale(transform(), 0.f, kSinkTime)
-        .OnComplete([me] {
-            if (me) me->DestroySelf();
-        })
+        .OnComplete(engine::WhileAlive(this, [](MoveBox& box) { box.DestroySelf(); }))
         .SetTarget(gameObject());
 }
 

@@ -3,6 +3,7 @@
 #include "core/TolvikUtils.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/tween/TweenShortcuts.h"
 
 namespace slingball {
@@ -34,15 +35,12 @@ void MoveWall::Move() {
     }
 
     const MoveProperty leg = MovePropertyList[static_cast<size_t>(currentPathNo)];
-    engine::Ref<MoveWall> me(this);
     engine::Sequence seq = engine::Sequence::Create();
     seq.AppendInterval(leg.startWaitTime);
     seq.Append(engine::DOLocalMove(layer->transform(), leg.offset, leg.moveTime)
                    .SetRelative()
                    .SetEase(engine::Ease::Linear));
-    seq.OnComplete([me] {
-        if (me) me->Move();
-    });
+    seq.OnComplete(engine::WhileAlive(this, [](MoveWall& wall) { wall.Move(); }));
     seq.SetTarget(layer);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/assets/RequiredAssets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/tween/TweenShortcuts.h"
 
 namespace slingball {
@@ -75,13 +76,10 @@ void Prohibit::Move() {
     const engine::Vector3 to = wayPointList[static_cast<size_t>(currentPointNo)];
     const float duration = moveSpeed > 0 ? glm::length(to - from) / moveSpeed : 0.f;
 
-    engine::Ref<Prohibit> me(this);
     engine::Sequence seq = engine::Sequence::Create();
     seq.Append(engine::DOLocalMove(wall->transform(), to, duration).SetEase(engine::Ease::Linear));
     seq.AppendInterval(waitTime);
-    seq.OnComplete([me] {
-        if (me) me->Move();
-    });
+    seq.OnComplete(engine::WhileAlive(this, [](Prohibit& p) { p.Move(); }));
     seq.SetTarget(wall);
 }
 

@@ -26,12 +26,8 @@ void Target::Awake() {
     if (!mAnimator) mAnimator = engine::Ref<engine::Animator>(GetComponent<engine::Animator>());
     if (!collider2d)
         collider2d = engine::Ref<engine::BoxCollider2D>(GetComponent<engine::BoxCollider2D>());
-    if (SkillManager* skills = SkillManager::Instance()) {
-        engine::Ref<Target> self(this);
-        *mSkillChangeHandle = skills->OnSkillChange.Add([self] {
-            if (self) self->OnSkillChange();
-        });
-    }
+    if (SkillManager* skills = SkillManager::Instance())
+        skills->OnSkillChange.AddFor(*this, [this] { OnSkillChange(); });
 }
 
 void Target::Start() {
@@ -39,14 +35,6 @@ void Target::Start() {
     SkillManager* skills = SkillManager::Instance();
     haveSkillThrough = skills && skills->HaveSkill(SkillType::Through);
     SetIsTrigger();
-}
-
-void Target::OnDestroy() {
-    if (*mSkillChangeHandle != 0 && !SkillManager::applicationIsQuitting())
-        if (SkillManager* skills = SkillManager::Instance())
-            skills->OnSkillChange.Remove(*mSkillChangeHandle);
-    *mSkillChangeHandle = 0;
-    ItemBase::OnDestroy();
 }
 
 void Target::SetIsTrigger() {

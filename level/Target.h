@@ -52,7 +52,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
     void OnCollisionEnter2D(engine::Collision2D& collision) override;
     void OnTriggerEnter2D(engine::Collider2D& other) override;
 
@@ -67,7 +66,6 @@ protected:
 
 private:
     void ShowSuccess();
-    engine::NotCopied<engine::EventHandle> mSkillChangeHandle;
 };
 
 }  // namespace slingball

@@ -9,6 +9,7 @@
 #include "engine/assets/RequiredAssets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "game/GameManager.h"
 #include "skills/SkillManager.h"
@@ -30,13 +31,8 @@ void TargetRabbit::Awake() {
     face2Go = engine::Ref<engine::GameObject>(TolvikUtils::FindObject(self, "face_2"));
     face3Go = engine::Ref<engine::GameObject>(TolvikUtils::FindObject(self, "face_3"));
     if (GameManager* gm = GameManager::Instance()) {
-        engine::Ref<TargetRabbit> me(this);
-        *mLoadFinishHandle = gm->OnLevelLoadFinish.Add([me] {
-            if (me) me->ShowAngry();
-        });
-        *mLevelStartHandle = gm->OnLevelStart.Add([me] {
-            if (me) me->HideAngry();
-        });
+        gm->OnLevelLoadFinish.AddFor(*this, [this] { ShowAngry(); });
+        gm->OnLevelStart.AddFor(*this, [this] { HideAngry(); });
     }
     UpdateLife();
 }
@@ -44,18 +40,6 @@ void TargetRabbit::Awake() {
 void TargetRabbit::Start() {
     Target::Start();
     Move();
-}
-
-void TargetRabbit::OnDestroy() {
-    const bool subscribed = *mLoadFinishHandle != 0 || *mLevelStartHandle != 0;
-    if (subscribed && !GameManager::applicationIsQuitting())
-        if (GameManager* gm = GameManager::Instance()) {
-            gm->OnLevelLoadFinish.Remove(*mLoadFinishHandle);
-            gm->OnLevelStart.Remove(*mLevelStartHandle);
-        }
-    *mLoadFinishHandle = 0;
-    *mLevelStartHandle = 0;
-    Target::OnDestroy();
 }
 
 int TargetRabbit::HitDamage() const {
@@ -106,22 +90,19 @@ void TargetRabbit::Move() {
     if (animator) animator->SetBool("Move", true);
 
     const MoveProperty leg = MovePropertyList[static_cast<size_t>(currentPathNo)];
-    engine::Ref<TargetRabbit> me(this);
     engine::Sequence seq = engine::Sequence::Create();
     seq.AppendInterval(leg.startWaitTime);
-    seq.AppendCallback([me, leg] {
-        if (!me || leg.offset.x == 0) return;
-        engine::Transform* t = me->transform();
+    seq.AppendCallback(engine::WhileAlive(this, [leg](TargetRabbit& rabbit) {
+        if (leg.offset.x == 0) return;
+        engine::Transform* t = rabbit.transform();
         engine::Vector3 scale = t->localScale();
         scale.x = leg.offset.x > 0 ? -std::fabs(scale.x) : std::fabs(scale.x);
         t->SetLocalScale(scale);
-    });
+    }));
     seq.Append(engine::DOLocalMove(transform(), leg.offset, leg.moveTime)
                    .SetRelative()
                    .SetEase(engine::Ease::Linear));
-    seq.OnComplete([me] {
-        if (me) me->Move();
-    });
+    seq.OnComplete(engine::WhileAlive(this, [](TargetRabbit& rabbit) { rabbit.Move(); }));
     seq.SetTarget(gameObject());
 }
 

@@ -36,7 +36,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
     void HitAni() override;
     void OpenAni() override;
@@ -51,10 +50,6 @@ public:
 
 protected:
     int HitDamage() const override;
-
-private:
-    engine::NotCopied<engine::EventHandle> mLoadFinishHandle;
-    engine::NotCopied<engine::EventHandle> mLevelStartHandle;
 };
 
 }  // namespace slingball

@@ -84,8 +84,7 @@ void QxApplicationAndroidImp::ShowInterstitialAdForTag(const std::string& tag, C
         if (completed) completed();
         return;
     }
-    onDidHideAd.Remove(mInterstitialHideHandle);
-    mInterstitialHideHandle = onDidHideAd.Add([this] { OnInterstitialHide(); });
+    *mInterstitialHide = onDidHideAd.Subscribe([this] { OnInterstitialHide(); });
     _lastCompleteInterstitialAdCallback = std::move(completed);
     mJavaClassUBridge.CallStatic("ShowInterstitialAdForTag", {Text(tag)});
 }
@@ -103,8 +102,7 @@ bool QxApplicationAndroidImp::IsInterstitialAdAvailableForTag(const std::string&
 }
 
 void QxApplicationAndroidImp::OnInterstitialHide() {
-    onDidHideAd.Remove(mInterstitialHideHandle);
-    mInterstitialHideHandle = 0;
+    mInterstitialHide->Reset();
     if (_lastCompleteInterstitialAdCallback) _lastCompleteInterstitialAdCallback();
 }
 
@@ -122,8 +120,7 @@ void QxApplicationAndroidImp::ShowStaticInterstitialAdForTag(const std::string& 
         if (completed) completed();
         return;
     }
-    onDidHideAd.Remove(mStaticInterstitialHideHandle);
-    mStaticInterstitialHideHandle = onDidHideAd.Add([this] { OnStaticInterstitialHide(); });
+    *mStaticInterstitialHide = onDidHideAd.Subscribe([this] { OnStaticInterstitialHide(); });
     _lastCompleteStaticInterstitialAdCallback = std::move(completed);
     mJavaClassUBridge.CallStatic("ShowStaticInterstitialAdForTag", {Text(tag)});
 }
@@ -141,8 +138,7 @@ bool QxApplicationAndroidImp::IsStaticInterstitialAdAvailableForTag(const std::s
 }
 
 void QxApplicationAndroidImp::OnStaticInterstitialHide() {
-    onDidHideAd.Remove(mStaticInterstitialHideHandle);
-    mStaticInterstitialHideHandle = 0;
+    mStaticInterstitialHide->Reset();
     if (_lastCompleteStaticInterstitialAdCallback) _lastCompleteStaticInterstitialAdCallback();
 }
 
@@ -168,20 +164,17 @@ void QxApplicationAndroidImp::ShowIncentivizedAdForTag(const std::string& tag,
 
     // Registered once however many shows came before.
     RemoveIncentivizedHandlers();
-    mIncentivizedHideHandle = onDidHideAd.Add([this] { OnIncentivizedHide(); });
-    mIncentivizedCompleteHandle = onDidCompleteAdRewards.Add([this] { OnIncentivizedResult(); });
-    mIncentivizedFailedHandle =
-        onDidCompleteAdRewardsFailed.Add([this] { OnIncentivizedResult(); });
+    Incentivized& handlers = *mIncentivized;
+    handlers.hide = onDidHideAd.Subscribe([this] { OnIncentivizedHide(); });
+    handlers.complete = onDidCompleteAdRewards.Subscribe([this] { OnIncentivizedResult(); });
+    handlers.failed = onDidCompleteAdRewardsFailed.Subscribe([this] { OnIncentivizedResult(); });
 
     CancelInvoke(kIncentivizedCompletedMethod);
     mJavaClassUBridge.CallStatic("ShowIncentivizedAdForTag", {Text(tag)});
 }
 
 void QxApplicationAndroidImp::RemoveIncentivizedHandlers() {
-    onDidHideAd.Remove(mIncentivizedHideHandle);
-    onDidCompleteAdRewards.Remove(mIncentivizedCompleteHandle);
-    onDidCompleteAdRewardsFailed.Remove(mIncentivizedFailedHandle);
-    mIncentivizedHideHandle = mIncentivizedCompleteHandle = mIncentivizedFailedHandle = 0;
+    *mIncentivized = Incentivized{};
 }
 
 void QxApplicationAndroidImp::OnIncentivizedHide() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "engine/render/NotCopied.h"
 #include "platform/HostBridge.h"
 #include "platform/QxApplication.h"
 
@@ -142,11 +143,13 @@ private:
     bool IsAdAvailable(std::string_view method, const std::string& tag);
     static void ReportNotSupported(std::string_view operation);
 
-    engine::EventHandle mIncentivizedHideHandle = 0;
-    engine::EventHandle mIncentivizedCompleteHandle = 0;
-    engine::EventHandle mIncentivizedFailedHandle = 0;
-    engine::EventHandle mInterstitialHideHandle = 0;
-    engine::EventHandle mStaticInterstitialHideHandle = 0;
+    // The handlers of the show in progress; a copy of the component has none.
+    struct Incentivized {
+        engine::Subscription hide, complete, failed;
+    };
+    engine::NotCopied<Incentivized> mIncentivized;
+    engine::NotCopied<engine::Subscription> mInterstitialHide;
+    engine::NotCopied<engine::Subscription> mStaticInterstitialHide;
 };
 
 }  // namespace slingball

@@ -22,13 +22,7 @@ void RankBtn::Start() {
         return;
     }
     if (engine::Button* button = GetComponent<engine::Button>())
-        mClickHandle = button->onClick.Add([this] { OnClick(); });
-}
-
-void RankBtn::OnDestroy() {
-    if (engine::Button* button = GetComponent<engine::Button>())
-        button->onClick.Remove(mClickHandle);
-    mClickHandle = 0;
+        button->onClick.AddFor(*this, [this] { OnClick(); });
 }
 
 void RankBtn::OnClick() {

@@ -11,11 +11,7 @@ namespace slingball {
 class RankBtn : public engine::Component {
 public:
     void Start() override;
-    void OnDestroy() override;
     void OnClick();
-
-private:
-    engine::EventHandle mClickHandle = 0;
 };
 
 }  // namespace slingball

@@ -8,6 +8,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateDump.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/GameManager.h"
@@ -72,20 +73,14 @@ void SkillManager::Awake() {
     LoadSkill();
 
     if (GameManager* game = GameManager::Instance())
-        mItemChangeHandle = game->OnItemChange.Add([this] { SetExtraSkill(); });
+        game->OnItemChange.AddFor(*this, [this] { SetExtraSkill(); });
 
-    engine::Ref<SkillManager> self(this);
-    engine::StateDump::AddSection(std::string(kDumpSection), [self]() -> nlohmann::json {
-        if (const SkillManager* manager = self.Get()) return manager->DumpState();
-        return nullptr;
-    });
+    engine::StateDump::AddSection(
+        std::string(kDumpSection),
+        engine::WhileAlive(this, [](SkillManager& manager) { return manager.DumpState(); }));
 }
 
 void SkillManager::OnDestroy() {
-    if (!GameManager::applicationIsQuitting() && mItemChangeHandle != 0)
-        if (GameManager* game = GameManager::Instance())
-            game->OnItemChange.Remove(mItemChangeHandle);
-    mItemChangeHandle = 0;
     SaveSkill();
     engine::StateDump::RemoveSection(std::string(kDumpSection));
     Singleton<SkillManager>::OnDestroy();

@@ -138,8 +138,6 @@ private:
     void Shuffle(std::vector<SkillType>& list) const;
     const SkillTemplate* Row(SkillType skillType) const;
     std::vector<SkillType> ItemExtras(std::string_view itemKey) const;
-
-    engine::EventHandle mItemChangeHandle = 0;
 };
 
 }  // namespace slingball

@@ -82,22 +82,31 @@ bool EffectWidget::HasCover(const char* transition) const {
     return false;
 }
 
+EffectWidget::DoneCallback EffectWidget::ShownThen(DoneCallback done) {
+    return engine::WhileAlive(this, [done = std::move(done)](EffectWidget& panel) {
+        panel.SetBlocksRaycasts(true);
+        if (done) done();
+    });
+}
+
+EffectWidget::DoneCallback EffectWidget::ThenDestroy(DoneCallback callback) {
+    auto destroy = engine::WhileAlive(this, [](EffectWidget& panel) { panel.DirectDestroy(); });
+    return [callback = std::move(callback), destroy = std::move(destroy)]() mutable {
+        if (callback) callback();
+        destroy();
+    };
+}
+
 void EffectWidget::StartMoveIn(int side, float duration, Ease ease, DoneCallback done,
                                float delay) {
     PlaceToSide(side);
     SetBlocksRaycasts(false);
     KillGroupTweens();
-    Ref<EffectWidget> self(this);
     engine::DOLocalMove(transform(), Vector3(0, 0, transform()->localPosition().z), duration)
         .SetEase(ease)
         .SetDelay(delay)
         .SetId(Group())
-        .OnComplete([self, done = std::move(done)] {
-            EffectWidget* panel = self.Get();
-            if (!panel) return;
-            panel->SetBlocksRaycasts(true);
-            if (done) done();
-        });
+        .OnComplete(ShownThen(std::move(done)));
 }
 
 void EffectWidget::StartFadeIn(float duration, Ease ease, DoneCallback done, float delay) {
@@ -105,31 +114,22 @@ void EffectWidget::StartFadeIn(float duration, Ease ease, DoneCallback done, flo
     CanvasGroup* group = Group();
     group->alpha = 0;
     KillGroupTweens();
-    Ref<EffectWidget> self(this);
     engine::DOFade(group, 1, duration)
         .SetEase(ease)
         .SetDelay(delay)
         .SetUpdate(true)
         .SetId(group)
-        .OnComplete([self, done = std::move(done)] {
-            EffectWidget* panel = self.Get();
-            if (!panel) return;
-            panel->SetBlocksRaycasts(true);
-            if (done) done();
-        });
+        .OnComplete(ShownThen(std::move(done)));
 }
 
 void EffectWidget::StartCutScreenIn(float duration, Ease ease, DoneCallback done, float delay) {
     SetBlocksRaycasts(false);
     KillCutScreenTweens();
-    Ref<EffectWidget> self(this);
-    auto finish = [self, done = std::move(done)] {
-        EffectWidget* panel = self.Get();
-        if (!panel) return;
-        if (CanvasGroup* cover = panel->mCutScreen.Get()) cover->gameObject()->SetActive(false);
-        panel->SetBlocksRaycasts(true);
+    auto finish = engine::WhileAlive(this, [done = std::move(done)](EffectWidget& panel) {
+        if (CanvasGroup* cover = panel.mCutScreen.Get()) cover->gameObject()->SetActive(false);
+        panel.SetBlocksRaycasts(true);
         if (done) done();
-    };
+    });
     if (!HasCover("BlankCutScreenIn")) {
         engine::DelayedCall(delay + duration, std::move(finish))
             .SetTarget(gameObject())
@@ -157,15 +157,11 @@ void EffectWidget::StartMoveOut(int side, DoneCallback callback, float duration,
                            "': no object \"Canvas\" to measure the slide against");
     const Vector3& from = transform()->localPosition();
     Vector3 end(from.x, CanvasHeight() * static_cast<float>(side), from.z);
-    Ref<EffectWidget> self(this);
     engine::DOLocalMove(transform(), end, duration)
         .SetEase(ease)
         .SetDelay(delay)
         .SetId(Group())
-        .OnComplete([self, callback = std::move(callback)] {
-            if (callback) callback();
-            if (EffectWidget* panel = self.Get()) panel->DirectDestroy();
-        });
+        .OnComplete(ThenDestroy(std::move(callback)));
 }
 
 void EffectWidget::MoveOutToUpAndDestroy(DoneCallback callback, float duration, Ease ease,
@@ -183,25 +179,17 @@ void EffectWidget::FadeOutAndDestroy(DoneCallback callback, float duration, Ease
     CanvasGroup* group = Group();
     group->alpha = 1;
     KillGroupTweens();
-    Ref<EffectWidget> self(this);
     engine::DOFade(group, 0, duration)
         .SetEase(ease)
         .SetId(group)
-        .OnComplete([self, callback = std::move(callback)] {
-            if (callback) callback();
-            if (EffectWidget* panel = self.Get()) panel->DirectDestroy();
-        });
+        .OnComplete(ThenDestroy(std::move(callback)));
 }
 
 void EffectWidget::BlankCutScreenDestroy(DoneCallback callback, float duration, Ease ease,
                                          float delay) {
     SetBlocksRaycasts(false);
     KillCutScreenTweens();
-    Ref<EffectWidget> self(this);
-    auto finish = [self, callback = std::move(callback)] {
-        if (callback) callback();
-        if (EffectWidget* panel = self.Get()) panel->DirectDestroy();
-    };
+    DoneCallback finish = ThenDestroy(std::move(callback));
     if (!HasCover("BlankCutScreenDestroy")) {
         engine::DelayedCall(delay + duration, std::move(finish))
             .SetTarget(gameObject())

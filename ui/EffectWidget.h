@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/tween/Ease.h"
 
 namespace engine {
@@ -111,11 +112,15 @@ private:
     template <class T>
     DoneCallback BindPanel(PanelCallback<T> callback) {
         if (!callback) return {};
-        engine::Ref<EffectWidget> self(this);
-        return [self, callback = std::move(callback)] {
-            if (T* panel = dynamic_cast<T*>(self.Get())) callback(panel);
-        };
+        return engine::WhileAlive(this, [callback = std::move(callback)](EffectWidget& self) {
+            if (T* panel = dynamic_cast<T*>(&self)) callback(panel);
+        });
     }
+    // A shown transition's completion: while the panel exists it takes touches again and
+    // `done` runs.
+    DoneCallback ShownThen(DoneCallback done);
+    // A closing transition's completion: `callback` runs, then the panel goes if it still exists.
+    DoneCallback ThenDestroy(DoneCallback callback);
 
     // The panel's group, taken or added on first need (a transition may run before Awake).
     engine::CanvasGroup* Group();

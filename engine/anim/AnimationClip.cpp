@@ -1,10 +1,10 @@
 #include "engine/anim/AnimationClip.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "engine/assets/JsonFile.h"
+#include "engine/assets/JsonValue.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Log.h"
 
@@ -50,11 +50,10 @@ bool ParseProperty(const std::string& text, AnimationTrack& track, std::string& 
 }
 
 bool ReadNumber(const nlohmann::json& j, float& out, std::string& error) {
-    if (!j.is_number() || !std::isfinite(j.get<double>())) {
+    if (!ReadJsonNumber(j, out, error)) {
         error = "expected a finite number";
         return false;
     }
-    out = j.get<float>();
     return true;
 }
 

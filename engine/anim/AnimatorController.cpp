@@ -1,8 +1,7 @@
 #include "engine/anim/AnimatorController.h"
 
-#include <cmath>
-
 #include "engine/assets/JsonFile.h"
+#include "engine/assets/JsonValue.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -17,11 +16,10 @@ bool ReadState(const nlohmann::json& j, std::string_view source, AnimatorState& 
     }
     state.name = j["name"].get<std::string>();
     if (j.contains("speed")) {
-        if (!j["speed"].is_number() || !std::isfinite(j["speed"].get<double>())) {
+        if (!ReadJsonNumber(j["speed"], state.speed, error)) {
             error = "'speed' must be a finite number";
             return false;
         }
-        state.speed = j["speed"].get<float>();
     }
     if (j.contains("loop")) {
         if (!j["loop"].is_boolean()) {
@@ -74,9 +72,7 @@ bool ReadParameter(const nlohmann::json& j, AnimatorParameter& p, std::string& e
         const auto& d = j["default"];
         if (d.is_boolean())
             p.defaultValue = d.get<bool>() ? 1.f : 0.f;
-        else if (d.is_number() && std::isfinite(d.get<double>()))
-            p.defaultValue = d.get<float>();
-        else {
+        else if (!ReadJsonNumber(d, p.defaultValue, error)) {
             error = "'default' must be a number or true / false";
             return false;
         }
@@ -112,11 +108,10 @@ bool ReadCondition(const nlohmann::json& j, const AnimatorController& c, Animato
         return false;
     }
     if (j.contains("threshold")) {
-        if (!j["threshold"].is_number() || !std::isfinite(j["threshold"].get<double>())) {
+        if (!ReadJsonNumber(j["threshold"], cond.threshold, error)) {
             error = "'threshold' must be a finite number";
             return false;
         }
-        cond.threshold = j["threshold"].get<float>();
     }
     return true;
 }
@@ -153,11 +148,10 @@ bool ReadTransition(const nlohmann::json& j, const AnimatorController& c, Animat
     }
     t.hasExitTime = j.value("hasExitTime", false);
     if (j.contains("exitTime")) {
-        if (!j["exitTime"].is_number() || !std::isfinite(j["exitTime"].get<double>())) {
+        if (!ReadJsonNumber(j["exitTime"], t.exitTime, error)) {
             error = "'exitTime' must be a finite number";
             return false;
         }
-        t.exitTime = j["exitTime"].get<float>();
     }
     return true;
 }

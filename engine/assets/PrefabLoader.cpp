@@ -1,6 +1,9 @@
 #include "engine/assets/PrefabLoader.h"
 
+#include <algorithm>
+
 #include "engine/assets/JsonFile.h"
+#include "engine/assets/JsonValue.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
@@ -16,58 +19,56 @@ namespace {
 constexpr const char* kPrefabExtension = ".prefab.json";
 constexpr const char* kSceneExtension = ".scene.json";
 constexpr int kMaxNesting = 32;
-
-// Prefabs and scenes are written by hand: a parse fault names the place in the file.
-json ReadPrefabFile(const std::filesystem::path& file, std::string& error) {
-    std::optional<std::string> text = ReadTextFile(file, error);
-    if (!text) return json(json::value_t::discarded);
-    try {
-        return json::parse(*text);
-    } catch (const json::parse_error& e) {
-        error = std::string("malformed JSON: ") + e.what();
-        return json(json::value_t::discarded);
-    }
-}
+// Object trees deeper than this are cut there (real prefabs and scenes stay under 10 levels):
+// with nested prefabs a tree can outgrow the nesting its files allow.
+constexpr int kMaxObjectDepth = 40;
 
 std::string ChildWhere(const std::string& where, const json& node) {
-    std::string name = node.is_object() && node.contains("name") && node["name"].is_string()
-                           ? node["name"].get<std::string>()
-                           : "?";
+    std::string name = JsonTextOr(node, "name", "?");
     return where.empty() ? name : where + "/" + name;
 }
 
-// Applies `patch` onto the expanded node `base` by the nesting rules.
-void MergeNode(json& base, const json& patch) {
+// The number of '/'-separated names in a node path.
+int DepthOf(const std::string& where) {
+    return static_cast<int>(std::count(where.begin(), where.end(), '/')) + 1;
+}
+
+// Applies `patch` onto the expanded node `base` by the nesting rules. The patch is consumed:
+// moving its children in, rather than copying them at every level, keeps expansion linear in the
+// size of the tree.
+void MergeNode(json& base, json patch) {
     for (auto it = patch.begin(); it != patch.end(); ++it) {
         const std::string& key = it.key();
         if (key == "prefab" || key == "overrides") continue;
         if (key == "components") {
             json& comps = base["components"];
             if (!comps.is_array()) comps = json::array();
+            if (!it->is_array()) continue;
             // Each patch component merges into the first unmatched one of its type.
             const size_t nested = comps.size();
             std::vector<bool> used(nested, false);
-            for (const json& c : it->is_array() ? *it : json::array()) {
+            for (json& c : *it) {
                 bool merged = false;
                 for (size_t i = 0; i < nested && c.is_object(); ++i) {
                     if (used[i] || !comps[i].is_object() ||
-                        comps[i].value("type", "") != c.value("type", "?"))
+                        JsonTextOr(comps[i], "type", "") != JsonTextOr(c, "type", "?"))
                         continue;
                     for (auto f = c.begin(); f != c.end(); ++f) comps[i][f.key()] = f.value();
                     used[i] = merged = true;
                     break;
                 }
-                if (!merged) comps.push_back(c);
+                if (!merged) comps.push_back(std::move(c));
             }
         } else if (key == "children") {
             json& children = base["children"];
             if (!children.is_array()) children = json::array();
-            for (const json& c : it->is_array() ? *it : json::array()) children.push_back(c);
-        } else if ((key == "transform" || key == "rect") && it->is_object() && base.contains(key) &&
-                   base[key].is_object()) {
+            if (it->is_array())
+                for (json& c : *it) children.push_back(std::move(c));
+        } else if ((key == "transform" || key == "rect") && it->is_object() &&
+                   base.contains(key) && base[key].is_object()) {
             for (auto f = it->begin(); f != it->end(); ++f) base[key][f.key()] = f.value();
         } else {
-            base[key] = *it;
+            base[key] = std::move(*it);
         }
     }
 }
@@ -82,7 +83,7 @@ json* FindDescendant(json& node, std::string_view path) {
         json* next = nullptr;
         if (current->contains("children") && (*current)["children"].is_array())
             for (json& child : (*current)["children"])
-                if (child.is_object() && child.value("name", "") == part) {
+                if (JsonTextOr(child, "name", "") == part) {
                     next = &child;
                     break;
                 }
@@ -107,12 +108,12 @@ bool ReadPlacement(const json& t, Transform& transform, std::string& error) {
     }
     if (auto it = t.find("rotation"); it != t.end()) {
         if (it->is_number()) {
-            double z = it->get<double>();
-            if (!std::isfinite(z)) {
-                error = "rotation: not a finite number";
+            float z = 0;
+            if (!ReadJsonNumber(*it, z, error)) {
+                error = "rotation: " + error;
                 return false;
             }
-            transform.SetLocalRotation(QuaternionFromZ(static_cast<float>(z)));
+            transform.SetLocalRotation(QuaternionFromZ(z));
         } else {
             Vector3 e{0, 0, 0};
             if (!FieldCodec<Vector3>::Read(e, *it, unused, error)) {
@@ -125,7 +126,11 @@ bool ReadPlacement(const json& t, Transform& transform, std::string& error) {
     if (auto it = t.find("scale"); it != t.end()) {
         Vector3 s{1, 1, 1};
         if (it->is_number()) {
-            float v = it->get<float>();
+            float v = 1;
+            if (!ReadJsonNumber(*it, v, error)) {
+                error = "scale: " + error;
+                return false;
+            }
             s = {v, v, v};
         } else {
             s.z = 1;
@@ -192,20 +197,26 @@ json PrefabBuilder::ExpandNode(const json& node, const std::string& where,
     }
     if (!result.is_object()) result = json::object();
 
-    // Expand this node's own children before merging them in.
-    json own = node;
-    if (own.contains("children")) {
-        if (!own["children"].is_array()) {
+    // This node's own keys, with its children expanded, before merging them in. The children
+    // are not copied first: a copy of every subtree at every level made memory grow with the
+    // square of the depth.
+    json own = json::object();
+    for (auto it = node.begin(); it != node.end(); ++it)
+        if (it.key() != "children") own[it.key()] = it.value();
+    if (auto children = node.find("children"); children != node.end()) {
+        if (!children->is_array()) {
             Error(where, "'children' must be a list");
-            own.erase("children");
+        } else if (!children->empty() && DepthOf(where) >= kMaxObjectDepth) {
+            Error(where, "objects nest deeper than " + std::to_string(kMaxObjectDepth) +
+                             " levels; the children here are left out");
         } else {
             json expanded = json::array();
-            for (const json& child : own["children"])
+            for (const json& child : *children)
                 expanded.push_back(ExpandNode(child, ChildWhere(where, child), stack));
             own["children"] = std::move(expanded);
         }
     }
-    MergeNode(result, own);
+    MergeNode(result, std::move(own));
 
     if (auto o = node.find("overrides"); o != node.end()) {
         if (!o->is_object()) {
@@ -221,7 +232,7 @@ json PrefabBuilder::ExpandNode(const json& node, const std::string& where,
                     Error(where, "override '" + it.key() + "' must be an object");
                     continue;
                 }
-                MergeNode(*target, *it);
+                MergeNode(*target, it.value());
             }
         }
     }
@@ -272,7 +283,8 @@ std::unique_ptr<GameObject> PrefabBuilder::BuildNode(const json& node, const std
     if (auto l = node.find("layer"); l != node.end()) {
         int layer = -1;
         if (l->is_string()) layer = ProjectSettings::NameToLayer(l->get<std::string>());
-        if (l->is_number_integer()) layer = l->get<int>();
+        std::string fault;
+        if (l->is_number_integer() && !ReadJsonNumber(*l, layer, fault)) layer = -1;
         if (layer < 0 || layer >= ProjectSettings::kLayerCount)
             Error(where, "unknown layer " + l->dump());
         else
@@ -305,10 +317,10 @@ std::unique_ptr<GameObject> PrefabBuilder::BuildNode(const json& node, const std
     if (auto comps = node.find("components"); comps != node.end()) {
         if (!comps->is_array()) Error(where, "'components' must be a list");
         for (const json& c : comps->is_array() ? *comps : json::array()) {
-            std::string typeName = c.is_object() ? c.value("type", "") : "";
+            std::string typeName = JsonTextOr(c, "type", "");
             const ComponentType* type = ComponentRegistry::Find(typeName);
             if (!type || !type->create) {
-                Error(where, typeName.empty() ? "a component without a 'type'"
+                Error(where, typeName.empty() ? "a component needs a 'type' naming its class"
                                               : "unknown component type '" + typeName + "'");
                 continue;
             }
@@ -350,14 +362,14 @@ json LoadPrefabJson(std::string_view path, std::string& error) {
         error = "no prefab file " + file.string();
         return json(json::value_t::discarded);
     }
-    return ReadPrefabFile(file, error);
+    return ReadJsonFile(file, error);
 }
 
 namespace {
 
 std::shared_ptr<Asset> LoadPrefabFile(const std::filesystem::path& file, std::string_view path,
                                       std::string& error) {
-    json j = ReadPrefabFile(file, error);
+    json j = ReadJsonFile(file, error);
     if (j.is_discarded()) return nullptr;
     PrefabBuilder builder(file.string());
     std::unique_ptr<GameObject> root = builder.Build(j);
@@ -375,7 +387,7 @@ std::vector<std::unique_ptr<GameObject>> BuildScene(const std::filesystem::path&
                                                     std::vector<std::string>& errors) {
     std::vector<std::unique_ptr<GameObject>> roots;
     std::string error;
-    json j = ReadPrefabFile(file, error);
+    json j = ReadJsonFile(file, error);
     if (j.is_discarded()) {
         errors.push_back(file.string() + ": " + error);
         return roots;
@@ -387,7 +399,7 @@ std::vector<std::unique_ptr<GameObject>> BuildScene(const std::filesystem::path&
     // The scene's roots are built as children of one holder so that references between them
     // resolve; they are then taken out.
     PrefabBuilder builder(file.string());
-    json holder = {{"name", "__scene__"}, {"children", j["objects"]}};
+    json holder = {{"name", "__scene__"}, {"children", std::move(j["objects"])}};
     std::unique_ptr<GameObject> top = builder.Build(holder);
     errors.insert(errors.end(), builder.Errors().begin(), builder.Errors().end());
     return PrefabBuilder::TakeChildren(*top);
@@ -421,7 +433,7 @@ std::vector<std::string> ValidatePrefabFile(std::string_view path, bool isScene)
         return errors;
     }
     std::string error;
-    json j = ReadPrefabFile(file, error);
+    json j = ReadJsonFile(file, error);
     if (j.is_discarded()) return {file.string() + ": " + error};
     PrefabBuilder builder(file.string());
     builder.Build(j);

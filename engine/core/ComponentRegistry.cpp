@@ -1,9 +1,9 @@
 #include "engine/core/ComponentRegistry.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "engine/core/Component.h"
+#include "engine/core/Contract.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -37,6 +37,13 @@ void BuildAll() {
 
 const ComponentRegistration<Transform> kTransform("Transform");
 
+// What a type that cannot be built stands for: a base that adds no fields and no methods.
+ComponentType& Unregistered() {
+    static ComponentType none;
+    none = ComponentType{};
+    return none;
+}
+
 }  // namespace
 
 const FieldInfo* ComponentType::FindField(std::string_view fieldName) const {
@@ -61,10 +68,13 @@ ComponentType& ComponentRegistry::Build(std::type_index type) {
     if (auto it = s.byType.find(type); it != s.byType.end()) return *it->second;
     auto pending = std::find_if(s.pending.begin(), s.pending.end(),
                                 [&](const Pending& p) { return p.type == type; });
-    assert(pending != s.pending.end() &&
-           "ComponentRegistry: a Base<> type has no ComponentRegistration; register it too");
-    assert(std::find(s.building.begin(), s.building.end(), type) == s.building.end() &&
-           "ComponentRegistry: a type names itself as its own base");
+    if (!SB_EXPECT(
+            pending != s.pending.end(),
+            "ComponentRegistry: a Base<> type has no ComponentRegistration; register it too"))
+        return Unregistered();
+    if (!SB_EXPECT(std::find(s.building.begin(), s.building.end(), type) == s.building.end(),
+                   "ComponentRegistry: a type names itself as its own base; name its real base"))
+        return Unregistered();
     s.building.push_back(type);
     auto info = std::make_unique<ComponentType>();
     info->name = pending->name;

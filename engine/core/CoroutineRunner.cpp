@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/CallbackScope.h"
 #include "engine/core/Component.h"
 #include "engine/core/Time.h"
 
@@ -84,6 +85,7 @@ void CoroutineRunner::Run(Phase phase) {
 void CoroutineRunner::Resume(const std::shared_ptr<detail::CoroutineTask>& task) {
     task->wait = {};
     task->running = true;
+    CallbackScope running(*task->owner->gameObject());
     task->leaf.resume();
     task->running = false;
     if (task->stopped || task->root.done()) Release(*task);

@@ -1,10 +1,11 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "engine/assets/Resources.h"
+#include "engine/core/CallbackScope.h"
 #include "engine/core/Component.h"
+#include "engine/core/Contract.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
@@ -21,7 +22,9 @@ constexpr int kMaxFixedStepsPerFrame = 200;
 }  // namespace
 
 Engine::Engine(EngineOptions options) : mOptions(std::move(options)) {
-    assert(!gCurrent && "Engine: only one engine may exist at a time");
+    SB_EXPECT(!gCurrent,
+              "Engine: only one engine may exist at a time; destroy the running one "
+              "before creating another");
     gCurrent = this;
     ++gGeneration;
     Time::Reset();
@@ -43,7 +46,9 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
-    assert(gCurrent && "Engine::Current: create an engine::Engine first");
+    SB_EXPECT(gCurrent,
+              "Engine::Current: create an engine::Engine first, or use TryCurrent "
+              "where there may be none");
     return *gCurrent;
 }
 
@@ -73,12 +78,17 @@ void Engine::ForEachLive(const std::function<void(Component&)>& fn) {
     const size_t count = mLive.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = mLive[i];
-        if (c && !c->mDestroyed && c->mEnabled && c->mGameObject->activeInHierarchy()) fn(*c);
+        if (!c || c->mDestroyed || !c->mEnabled || !c->mGameObject->activeInHierarchy()) continue;
+        CallbackScope running(*c->mGameObject);
+        fn(*c);
     }
 }
 
 void Engine::Tick() {
-    assert(!mInFrame && "Engine::Tick: a frame is already running");
+    if (!SB_EXPECT(!mInFrame,
+                   "Engine::Tick: a frame is already running; do not tick from a "
+                   "callback"))
+        return;
     mInFrame = true;
 
     double now = mClock->Now();

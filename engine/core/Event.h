@@ -6,50 +6,56 @@
 #include <utility>
 #include <vector>
 
-namespace engine {
+#include "engine/core/Object.h"
+#include "engine/core/Subscription.h"
 
-// Identifies one subscription of an Event; pass it to Remove.
-using EventHandle = unsigned long long;
+namespace engine {
 
 // A multicast callback list. Handlers run in subscription order; raising an event without
 // handlers does nothing. A handler may add or remove handlers (itself included) while the event
 // is being raised: removed ones that have not run yet are skipped, added ones run from the next
-// raise on.
+// raise on. A copy of an event starts without handlers (a copied component has subscribed to
+// nothing yet).
 template <class R, class... Args>
 class BasicEvent {
 public:
     using Handler = std::function<R(Args...)>;
 
-    EventHandle Add(Handler handler) {
-        EventHandle id = ++mNextId;
-        mEntries.push_back(std::make_shared<Entry>(Entry{id, std::move(handler), true}));
-        return id;
-    }
+    BasicEvent() = default;
+    BasicEvent(const BasicEvent&) {}
+    BasicEvent& operator=(const BasicEvent&) { return *this; }
+
+    // Subscribes until Remove is called with the returned handle.
+    EventHandle Add(Handler handler) { return mList->Add(std::move(handler)); }
     EventHandle operator+=(Handler handler) { return Add(std::move(handler)); }
 
-    // Removes the subscription; unknown or already removed handles are ignored.
-    void Remove(EventHandle id) {
-        for (auto it = mEntries.begin(); it != mEntries.end(); ++it) {
-            if ((*it)->id == id) {
-                (*it)->live = false;
-                mEntries.erase(it);
-                return;
-            }
-        }
-    }
-    void operator-=(EventHandle id) { Remove(id); }
-    void Clear() {
-        for (auto& entry : mEntries) entry->live = false;
-        mEntries.clear();
+    // Subscribes until the returned subscription is destroyed or reset.
+    [[nodiscard]] Subscription Subscribe(Handler handler) {
+        EventHandle id = Add(std::move(handler));
+        return Subscription(mList, id);
     }
 
-    bool Empty() const { return mEntries.empty(); }
-    size_t Count() const { return mEntries.size(); }
+    // Subscribes until `owner` is destroyed: the handler is removed with it, so it may call
+    // the owner freely. The returned handle can still remove it earlier.
+    EventHandle AddFor(const Object& owner, Handler handler) {
+        EventHandle id = Add(std::move(handler));
+        owner.Link()->Own(Subscription(mList, id));
+        return id;
+    }
+
+    // Removes the subscription; unknown or already removed handles are ignored.
+    void Remove(EventHandle id) { mList->Remove(id); }
+    void operator-=(EventHandle id) { Remove(id); }
+    void Clear() { mList->Clear(); }
+
+    bool Empty() const { return mList->entries.empty(); }
+    size_t Count() const { return mList->entries.size(); }
 
     // Calls every handler. For events with a result, the last handler's result is returned
     // (nothing when there is no handler), as a multicast delegate does.
     auto Invoke(Args... args) const {
-        auto snapshot = mEntries;
+        // The loop reads only the snapshot: a handler may destroy the event itself.
+        auto snapshot = mList->entries;
         if constexpr (std::is_void_v<R>) {
             for (auto& entry : snapshot)
                 if (entry->live) entry->handler(args...);
@@ -68,8 +74,32 @@ private:
         Handler handler;
         bool live;
     };
-    std::vector<std::shared_ptr<Entry>> mEntries;
-    EventHandle mNextId = 0;
+    struct List final : detail::HandlerList {
+        std::vector<std::shared_ptr<Entry>> entries;
+        EventHandle nextId = 0;
+
+        EventHandle Add(Handler handler) {
+            EventHandle id = ++nextId;
+            entries.push_back(std::make_shared<Entry>(Entry{id, std::move(handler), true}));
+            return id;
+        }
+        void Remove(EventHandle id) override {
+            for (auto it = entries.begin(); it != entries.end(); ++it) {
+                if ((*it)->id == id) {
+                    (*it)->live = false;
+                    entries.erase(it);
+                    return;
+                }
+            }
+        }
+        void Clear() {
+            for (auto& entry : entries) entry->live = false;
+            entries.clear();
+        }
+    };
+    // Shared with the subscriptions, which hold it weakly: a subscription outliving its event
+    // finds nothing to remove.
+    std::shared_ptr<List> mList = std::make_shared<List>();
 };
 
 template <class... Args>

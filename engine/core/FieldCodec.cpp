@@ -14,16 +14,7 @@ bool ReadFloats(const nlohmann::json& j, float* out, int count, int required, st
             return false;
         }
         for (size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) {
-                error = "expected numbers";
-                return false;
-            }
-            double d = j[i].get<double>();
-            if (!std::isfinite(d)) {
-                error = "not a finite number";
-                return false;
-            }
-            out[i] = static_cast<float>(d);
+            if (!ReadJsonNumber(j[i], out[i], error)) return false;
         }
         return true;
     }
@@ -38,11 +29,10 @@ bool ReadFloats(const nlohmann::json& j, float* out, int count, int required, st
                 }
                 continue;
             }
-            if (!it->is_number() || !std::isfinite(it->get<double>())) {
-                error = std::string("'") + kNames[i] + "' is not a finite number";
+            if (!ReadJsonNumber(*it, out[i], error)) {
+                error = std::string("'") + kNames[i] + "': " + error;
                 return false;
             }
-            out[i] = it->get<float>();
         }
         return true;
     }

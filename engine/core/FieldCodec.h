@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonValue.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -62,7 +63,9 @@ struct FieldCodec {
                     error = "expected an integer";
                     return false;
                 }
-                out = static_cast<V>(j.get<int>());
+                std::underlying_type_t<V> value{};
+                if (!ReadJsonNumber(j, value, error)) return false;
+                out = static_cast<V>(value);
             } else if constexpr (std::is_same_v<V, bool>) {
                 if (!j.is_boolean()) {
                     error = "expected true or false";
@@ -70,16 +73,7 @@ struct FieldCodec {
                 }
                 out = j.get<bool>();
             } else if constexpr (std::is_arithmetic_v<V>) {
-                if (!j.is_number()) {
-                    error = "expected a number";
-                    return false;
-                }
-                double d = j.get<double>();
-                if (!std::isfinite(d)) {
-                    error = "not a finite number";
-                    return false;
-                }
-                out = static_cast<V>(d);
+                if (!ReadJsonNumber(j, out, error)) return false;
             } else if constexpr (std::is_same_v<V, std::string>) {
                 if (!j.is_string()) {
                     error = "expected a text";

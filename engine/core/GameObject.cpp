@@ -1,12 +1,13 @@
 #include "engine/core/GameObject.h"
 
-#include <cassert>
 #include <set>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Contract.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrefabInstancer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 
@@ -49,7 +50,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 GameObject* GameObject::Create(std::string name, const ComponentType& transformType,
                                Transform* parent) {
     GameObject* go = Adopt(CreateDetached(std::move(name), &transformType), parent);
-    if (go->IsLive() && go->activeInHierarchy()) Lifecycle::Activate(*go);
+    if (go && go->IsLive() && go->activeInHierarchy()) Lifecycle::Activate(*go);
     return go;
 }
 
@@ -60,7 +61,8 @@ GameObject* GameObject::Adopt(std::unique_ptr<GameObject> owned, Transform* pare
         parent->gameObject()->mChildren.push_back(std::move(owned));
     } else {
         Scene* scene = SceneManager::GetActiveScene();
-        assert(scene && "placing an object needs an engine with an active scene");
+        if (!SB_EXPECT(scene, "create an engine (it opens a scene) before placing objects"))
+            return nullptr;
         go->mScene = scene;
         scene->mRoots.push_back(std::move(owned));
     }
@@ -104,9 +106,10 @@ Component* GameObject::AddComponent(const ComponentType& type) {
 }
 
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
-    assert(!dynamic_cast<Transform*>(component.get()) &&
-           "AttachComponent: an object has exactly one transform; pass the transform type to "
-           "GameObject::Create instead");
+    if (!SB_EXPECT(!dynamic_cast<Transform*>(component.get()),
+                   "AttachComponent: an object has exactly one transform; pass the transform "
+                   "type to GameObject::Create instead"))
+        return nullptr;
     Component* c = component.get();
     c->mGameObject = this;
     mComponents.push_back(std::move(component));
@@ -174,122 +177,6 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
     return nullptr;
 }
 
-// ---- Lifecycle -------------------------------------------------------------------------------
-
-void Lifecycle::AwakeAndEnable(Component& c) {
-    GameObject* go = c.mGameObject;
-    if (c.mDestroyed) return;
-    if (!c.mAwoken) {
-        c.mAwoken = true;
-        Engine& engine = Engine::Current();
-        c.mLiveIndex = static_cast<long>(engine.mLive.size());
-        engine.mLive.push_back(&c);
-        c.Awake();
-    }
-    if (c.mEnabled && !c.mOnEnableCalled && !c.mDestroyed && go->activeInHierarchy()) {
-        c.mOnEnableCalled = true;
-        c.OnEnable();
-    }
-}
-
-void Lifecycle::Disable(Component& c) {
-    if (!c.mOnEnableCalled) return;
-    c.mOnEnableCalled = false;
-    c.OnDisable();
-}
-
-void Lifecycle::Activate(GameObject& go) {
-    Ref<GameObject> self(&go);
-    for (size_t i = 0; i < go.mComponents.size() && self; ++i) {
-        if (!go.activeInHierarchy()) return;  // a callback deactivated it again
-        AwakeAndEnable(*go.mComponents[i]);
-    }
-    for (size_t i = 0; self && i < go.mChildren.size(); ++i) {
-        GameObject& child = *go.mChildren[i];
-        if (child.mActiveSelf && !child.mDestroyed) Activate(child);
-    }
-}
-
-void Lifecycle::Deactivate(GameObject& go) {
-    Ref<GameObject> self(&go);
-    Engine* engine = Engine::TryCurrent();
-    for (size_t i = 0; self && i < go.mComponents.size(); ++i) {
-        Component& c = *go.mComponents[i];
-        Disable(c);
-        if (engine) engine->Coroutines().StopAll(c);
-    }
-    for (size_t i = 0; self && i < go.mChildren.size(); ++i) {
-        GameObject& child = *go.mChildren[i];
-        if (child.mActiveSelf) Deactivate(child);
-    }
-}
-
-void Lifecycle::MarkDestroyed(GameObject& go) {
-    go.mDestroyed = true;
-    for (auto& c : go.mComponents) c->mDestroyed = true;
-    for (auto& child : go.mChildren) MarkDestroyed(*child);
-}
-
-namespace {
-void NotifyDestroy(GameObject& go) {
-    for (size_t i = 0; i < go.components().size(); ++i) {
-        Component& c = *go.components()[i];
-        Lifecycle::Disable(c);
-    }
-    for (size_t i = 0; i < go.children().size(); ++i) NotifyDestroy(*go.children()[i]);
-}
-
-void NotifyOnDestroy(GameObject& go, Engine* engine) {
-    for (size_t i = 0; i < go.components().size(); ++i) {
-        Component& c = *go.components()[i];
-        if (engine) {
-            engine->Coroutines().StopAll(c);
-            engine->Invokes().Cancel(c);
-        }
-        if (c.HasAwoken()) c.OnDestroy();
-    }
-    for (size_t i = 0; i < go.children().size(); ++i) NotifyOnDestroy(*go.children()[i], engine);
-}
-}  // namespace
-
-void Lifecycle::DestroyNow(GameObject& go) {
-    MarkDestroyed(go);
-    Engine* engine = Engine::TryCurrent();
-    if (go.IsLive()) {
-        NotifyDestroy(go);
-        NotifyOnDestroy(go, engine);
-    }
-    auto* owner = Transform::OwnerList(go);
-    if (!owner) return;  // a detached root is freed by its owner
-    for (auto it = owner->begin(); it != owner->end(); ++it)
-        if (it->get() == &go) {
-            std::unique_ptr<GameObject> doomed = std::move(*it);
-            owner->erase(it);
-            return;  // freed here, with its subtree
-        }
-}
-
-void Lifecycle::DestroyNow(Component& c) {
-    GameObject* go = c.mGameObject;
-    assert(go->mTransform != &c && "Destroy: a transform goes only with its object");
-    c.mDestroyed = true;
-    if (go->IsLive()) {
-        Disable(c);
-        if (Engine* engine = Engine::TryCurrent()) {
-            engine->Coroutines().StopAll(c);
-            engine->Invokes().Cancel(c);
-        }
-        if (c.mAwoken) c.OnDestroy();
-    }
-    auto& list = go->mComponents;
-    for (auto it = list.begin(); it != list.end(); ++it)
-        if (it->get() == &c) {
-            std::unique_ptr<Component> doomed = std::move(*it);
-            list.erase(it);
-            return;
-        }
-}
-
 // ---- Destroy, Instantiate -------------------------------------------------------------------
 
 void Destroy(GameObject* object, float delay) {
@@ -306,74 +193,34 @@ void Destroy(Component* component, float delay) {
     Engine::Current().QueueDestroy(component, delay);
 }
 
+namespace {
+bool CallbacksRunningIn(const GameObject& go) {
+    if (go.CallbacksRunning()) return true;
+    for (const auto& child : go.children())
+        if (CallbacksRunningIn(*child)) return true;
+    return false;
+}
+
+constexpr const char* kUseDestroy =
+    "DestroyImmediate: the object's callbacks are running; use Destroy, which takes effect at "
+    "the end of the frame";
+}  // namespace
+
 void DestroyImmediate(GameObject* object) {
-    if (object) Lifecycle::DestroyNow(*object);
+    if (!object || !SB_EXPECT(!CallbacksRunningIn(*object), kUseDestroy)) return;
+    Lifecycle::DestroyNow(*object);
 }
 
 void DestroyImmediate(Component* component) {
-    if (component) Lifecycle::DestroyNow(*component);
+    if (!component || !SB_EXPECT(!component->gameObject()->CallbacksRunning(), kUseDestroy)) return;
+    Lifecycle::DestroyNow(*component);
 }
-
-class PrefabInstancer {
-public:
-    // Copies `src` and its subtree; fills `map` with every source object and its copy.
-    static std::unique_ptr<GameObject> Copy(const GameObject& src, RefRemap& map) {
-        std::unique_ptr<GameObject> dst(new GameObject(src.mName));
-        dst->mTag = src.mTag;
-        dst->mLayer = src.mLayer;
-        dst->mActiveSelf = src.mActiveSelf;
-        map[&src] = dst.get();
-        for (const auto& c : src.mComponents) {
-            const ComponentType* type = c->Type();
-            std::unique_ptr<Component> copy;
-            if (type && type->clone)
-                copy = type->clone(*c);
-            else if (c.get() == src.mTransform)
-                copy = std::make_unique<Transform>(*src.mTransform);
-            if (!copy) {
-                Log::Error("Instantiate: component of type '" +
-                           std::string(type ? type->name : typeid(*c).name()) + "' on '" +
-                           src.mName + "' cannot be copied; it is left out");
-                continue;
-            }
-            copy->mGameObject = dst.get();
-            map[c.get()] = copy.get();
-            if (c.get() == src.mTransform) dst->mTransform = static_cast<Transform*>(copy.get());
-            dst->mComponents.push_back(std::move(copy));
-        }
-        for (const auto& child : src.mChildren) {
-            if (child->mDestroyed) continue;
-            std::unique_ptr<GameObject> childCopy = Copy(*child, map);
-            childCopy->mParent = dst.get();
-            dst->mChildren.push_back(std::move(childCopy));
-        }
-        return dst;
-    }
-
-    static void Remap(GameObject& go, const RefRemap& map) {
-        for (auto& c : go.mComponents)
-            if (const ComponentType* type = c->Type())
-                for (const FieldInfo& f : type->fields) f.remap(*c, map);
-        for (auto& child : go.mChildren) Remap(*child, map);
-    }
-
-    static std::unique_ptr<GameObject> Clone(const GameObject& original) {
-        RefRemap map;
-        std::unique_ptr<GameObject> copy = Copy(original, map);
-        Remap(*copy, map);
-        return copy;
-    }
-
-    // A copy of `original` placed under `parent` (or at the scene root), not yet awake.
-    static GameObject* Place(const GameObject& original, Transform* parent) {
-        return GameObject::Adopt(Clone(original), parent);
-    }
-};
 
 GameObject* Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
     Vector3 worldPos = original.transform()->position();
     Quaternion worldRot = original.transform()->rotation();
     GameObject* go = PrefabInstancer::Place(original, parent);
+    if (!go) return nullptr;
     if (worldPositionStays) go->transform()->SetPositionAndRotation(worldPos, worldRot);
     if (go->IsLive() && go->activeInHierarchy()) Lifecycle::Activate(*go);
     return go;
@@ -382,6 +229,7 @@ GameObject* Instantiate(const GameObject& original, Transform* parent, bool worl
 GameObject* Instantiate(const GameObject& original, const Vector3& position,
                         const Quaternion& rotation, Transform* parent) {
     GameObject* go = PrefabInstancer::Place(original, parent);
+    if (!go) return nullptr;
     go->transform()->SetPositionAndRotation(position, rotation);
     if (go->IsLive() && go->activeInHierarchy()) Lifecycle::Activate(*go);
     return go;

@@ -110,9 +110,12 @@ public:
     static GameObject* Find(std::string_view nameOrPath);
 
     bool IsDestroyed() const { return mDestroyed; }
+    // True while the engine runs a frame callback of one of its components.
+    bool CallbacksRunning() const { return mCallbacksRunning > 0; }
 
 private:
     friend class Transform;
+    friend class CallbackScope;
     friend class Scene;
     friend class Lifecycle;
     friend class Engine;
@@ -137,6 +140,7 @@ private:
     int mLayer = 0;
     bool mActiveSelf = true;
     bool mDestroyed = false;
+    int mCallbacksRunning = 0;
     Transform* mTransform = nullptr;
     GameObject* mParent = nullptr;
     Scene* mScene = nullptr;                              // set on root objects only
@@ -165,7 +169,8 @@ T* RefTargetOn(GameObject* go) {
 // `delay` seconds of game time. It still answers until then; afterwards every Ref is empty.
 void Destroy(GameObject* object, float delay = 0);
 void Destroy(Component* component, float delay = 0);
-// Destroys at once; not for use on objects whose callbacks are running.
+// Destroys at once. Refused (a broken contract) while a frame callback of the object, or of an
+// object below it, is running: use Destroy there.
 void DestroyImmediate(GameObject* object);
 void DestroyImmediate(Component* component);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/core/CallbackScope.h"
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
@@ -72,7 +73,10 @@ void InvokeScheduler::Run() {
         else
             next->cancelled = true;
         if (owner->IsDestroyed()) continue;
-        if (const MethodInfo* fn = FindMethod(*owner, method)) (*fn)(*owner, MethodArg{});
+        if (const MethodInfo* fn = FindMethod(*owner, method)) {
+            CallbackScope running(*owner->gameObject());
+            (*fn)(*owner, MethodArg{});
+        }
     }
     std::erase_if(mEntries, [](const Entry& e) { return e.cancelled || !e.owner; });
 }

@@ -11,6 +11,12 @@ Object::Object() : mId(gNextId++), mLink(std::make_shared<detail::ObjectLink>())
 
 Object::Object(const Object&) : Object() {}
 
-Object::~Object() { mLink->alive = false; }
+Object::~Object() {
+    mLink->alive = false;
+    // Taken out first: removing a handler may free what it captured, which must not find the
+    // list half cleared.
+    std::vector<Subscription> subscriptions = std::move(mLink->subscriptions);
+    mLink->subscriptions.clear();
+}
 
 }  // namespace engine

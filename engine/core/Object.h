@@ -2,13 +2,25 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+#include "engine/core/Contract.h"
+#include "engine/core/Subscription.h"
 
 namespace engine {
 
 namespace detail {
-// The anchor every weak handle shares with its object; cleared when the object is gone.
+// The anchor every weak handle shares with its object; cleared when the object is gone. It
+// also holds the event subscriptions bound to the object, which go with it.
 struct ObjectLink {
     bool alive = true;
+    std::vector<Subscription> subscriptions;
+
+    void Own(Subscription subscription) {
+        // Subscriptions to events that have gone hold nothing: drop them so the list stays short.
+        std::erase_if(subscriptions, [](const Subscription& s) { return s.Expired(); });
+        subscriptions.push_back(std::move(subscription));
+    }
 };
 }  // namespace detail
 
@@ -49,8 +61,10 @@ public:
     Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const { return mLink && mLink->alive ? mObject : nullptr; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Using a handle whose object has gone (or that was never set) breaks a contract: test the
+    // handle first, or call Get() and check for null.
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return Get() != nullptr; }
     void Reset() { *this = Ref(); }
 
@@ -58,6 +72,12 @@ public:
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
 private:
+    T* Checked() const {
+        T* object = Get();
+        SB_EXPECT(object, "Ref: the object is gone; test the handle (if (ref)) or use Get()");
+        return object;
+    }
+
     std::shared_ptr<detail::ObjectLink> mLink;
     T* mObject = nullptr;
 };

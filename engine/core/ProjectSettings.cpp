@@ -1,10 +1,11 @@
 #include "engine/core/ProjectSettings.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonFile.h"
+#include "engine/assets/JsonValue.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -35,18 +36,15 @@ Settings& S() {
 void ProjectSettings::ResetToDefaults() { S() = Settings(); }
 
 bool ProjectSettings::Load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
-        Log::Error("ProjectSettings: " + file.string() + ": cannot be read; using defaults");
-        return false;
-    }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    std::string error;
+    nlohmann::json j = ReadJsonFile(file, error);
     auto fail = [&](const std::string& what) {
         Log::Error("ProjectSettings: " + file.string() + ": " + what + "; using defaults");
         ResetToDefaults();
         return false;
     };
-    if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
+    if (j.is_discarded()) return fail(error);
+    if (!j.is_object()) return fail("not a JSON object");
     Settings next;
     try {
         if (j.contains("tags")) {
@@ -81,12 +79,16 @@ bool ProjectSettings::Load(const std::filesystem::path& file) {
             if (next.sortingLayers.empty()) next.sortingLayers.push_back("Default");
         }
         if (j.contains("referenceResolution")) {
-            next.referenceWidth = j.at("referenceResolution").at(0).get<int>();
-            next.referenceHeight = j.at("referenceResolution").at(1).get<int>();
-            if (next.referenceWidth <= 0 || next.referenceHeight <= 0)
-                return fail("'referenceResolution' must be positive");
+            const auto& size = j.at("referenceResolution");
+            std::string fault;
+            if (!ReadJsonNumber(size.at(0), next.referenceWidth, fault) ||
+                !ReadJsonNumber(size.at(1), next.referenceHeight, fault) ||
+                next.referenceWidth <= 0 || next.referenceHeight <= 0)
+                return fail("'referenceResolution' must be two positive whole numbers");
         }
-        if (j.contains("frameRate")) next.frameRate = j.at("frameRate").get<int>();
+        std::string fault;
+        if (j.contains("frameRate") && !ReadJsonNumber(j.at("frameRate"), next.frameRate, fault))
+            return fail("'frameRate': " + fault);
     } catch (const std::exception& e) {
         return fail(e.what());
     }

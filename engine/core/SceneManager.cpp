@@ -1,6 +1,5 @@
 #include "engine/core/SceneManager.h"
 
-#include <cassert>
 #include <filesystem>
 
 #include "engine/assets/PrefabLoader.h"

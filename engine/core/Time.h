@@ -33,8 +33,11 @@ public:
 
     // The local wall-clock date and time the game sees (seconds since the epoch). Real by
     // default; the headless runner pins it (--now) and moves it (advance-clock), and it then
-    // advances with the frame clock.
+    // advances with the frame clock. It stays within the years 1 to 9999: advances beyond stop
+    // there.
     static std::time_t Now();
+    static constexpr std::time_t kEarliestWallTime = -62135596800;  // 0001-01-01T00:00:00Z
+    static constexpr std::time_t kLatestWallTime = 253402300799;    // 9999-12-31T23:59:59Z
     static void PinWallClock(std::time_t at);
     static void AdvanceWallClock(double seconds);
 

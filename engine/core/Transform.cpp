@@ -1,9 +1,9 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
+#include "engine/core/Contract.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
@@ -134,8 +134,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     GameObject* self = gameObject();
     GameObject* target = newParent ? newParent->gameObject() : nullptr;
     if (target == self->parent() && (target || self->mScene)) return;
-    assert((!newParent || !newParent->IsChildOf(this)) && "SetParent: would make a cycle");
-    if (newParent && newParent->IsChildOf(this)) return;
+    if (!SB_EXPECT(!newParent || !newParent->IsChildOf(this),
+                   "SetParent: the new parent is inside this object; that would make a cycle"))
+        return;
 
     Vector3 worldPos = position();
     Quaternion worldRot = rotation();
@@ -147,9 +148,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     std::unique_ptr<GameObject> owned;
     Scene* oldScene = self->scene();
     auto* from = OwnerList(*self);
-    assert(from && "SetParent: a detached template root is owned by its creator; use "
-                   "Instantiate to place a copy in a scene");
-    if (!from) return;
+    if (!SB_EXPECT(from,
+                   "SetParent: a detached template root is owned by its creator; use "
+                   "Instantiate to place a copy in a scene"))
+        return;
     for (auto it = from->begin(); it != from->end(); ++it)
         if (it->get() == self) {
             owned = std::move(*it);

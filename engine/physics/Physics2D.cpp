@@ -14,17 +14,20 @@
 #include "engine/physics/Geometry2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/WorldSpace.h"
 
 namespace engine {
+
+using namespace world_space;
+
 namespace {
 
 // Casts of unbounded length stop here.
 constexpr float kMaxQueryDistance = 100000.f;
 
-b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
-Vector2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
-
-bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool Finite(Vector2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 PhysicsWorld& QueryWorld() {
     PhysicsWorld& world = PhysicsWorld::Get();
@@ -98,7 +101,8 @@ std::vector<Vector2> ChildPoints(const b2Fixture* f, int index, float* radius) {
             out.push_back(FromB2(b2Mul(xf, edge.m_vertex2)));
             break;
         }
-        default: break;
+        default:
+            break;
     }
     return out;
 }
@@ -144,7 +148,8 @@ void KeepNearest(std::map<Collider2D*, RaycastHit2D>& best, const RaycastHit2D& 
 bool PrepareCast(const char* what, Vector2 origin, Vector2 direction, float distance, Vector2& dir,
                  float& length) {
     if (!Finite(origin) || !Finite(direction) || std::isnan(distance)) {
-        Log::Error(std::string("Physics2D.") + what + ": origin, direction or distance is not finite");
+        Log::Error(std::string("Physics2D.") + what +
+                   ": origin, direction or distance is not finite");
         return false;
     }
     float len = glm::length(direction);
@@ -166,7 +171,8 @@ std::vector<RaycastHit2D> RayHits(Vector2 origin, Vector2 direction, float dista
     if (Physics2D::queriesStartInColliders) {
         for (b2Fixture* f : QueryBox(world.World(), origin, origin)) {
             Collider2D* c = Accept(f, mask);
-            if (c && f->TestPoint(ToB2(origin))) KeepNearest(best, MakeHit(c, origin, -dir, origin, 0, length));
+            if (c && f->TestPoint(ToB2(origin)))
+                KeepNearest(best, MakeHit(c, origin, -dir, origin, 0, length));
         }
     }
     if (length > 0) {
@@ -199,8 +205,8 @@ std::vector<RaycastHit2D> RayHits(Vector2 origin, Vector2 direction, float dista
     return hits;
 }
 
-std::vector<RaycastHit2D> CircleHits(Vector2 origin, float radius, Vector2 direction, float distance,
-                                     uint32_t mask) {
+std::vector<RaycastHit2D> CircleHits(Vector2 origin, float radius, Vector2 direction,
+                                     float distance, uint32_t mask) {
     Vector2 dir;
     float length;
     if (!PrepareCast("CircleCast", origin, direction, distance, dir, length)) return {};
@@ -210,7 +216,8 @@ std::vector<RaycastHit2D> CircleHits(Vector2 origin, float radius, Vector2 direc
     }
     PhysicsWorld& world = QueryWorld();
     Vector2 end = origin + dir * length;
-    Vector2 lo = glm::min(origin, end) - Vector2(radius), hi = glm::max(origin, end) + Vector2(radius);
+    Vector2 lo = glm::min(origin, end) - Vector2(radius),
+            hi = glm::max(origin, end) + Vector2(radius);
     std::map<Collider2D*, RaycastHit2D> best;
     for (b2Fixture* f : QueryBox(world.World(), lo, hi)) {
         Collider2D* c = Accept(f, mask);
@@ -220,10 +227,10 @@ std::vector<RaycastHit2D> CircleHits(Vector2 origin, float radius, Vector2 direc
             float targetRadius;
             std::vector<Vector2> pts = ChildPoints(f, i, &targetRadius);
             geometry::SweepHit sweep;
-            bool met = pts.size() == 1
-                           ? geometry::SweepCircleVsCircle(origin, radius, dir, length, pts[0],
-                                                           targetRadius, sweep)
-                           : geometry::SweepCircleVsPolygon(origin, radius, dir, length, pts, sweep);
+            bool met = pts.size() == 1 ? geometry::SweepCircleVsCircle(origin, radius, dir, length,
+                                                                       pts[0], targetRadius, sweep)
+                                       : geometry::SweepCircleVsPolygon(origin, radius, dir, length,
+                                                                        pts, sweep);
             if (!met) continue;
             if (sweep.distance == 0 && !Physics2D::queriesStartInColliders) continue;
             KeepNearest(best, MakeHit(c, sweep.point, sweep.normal, origin + dir * sweep.distance,
@@ -257,7 +264,8 @@ void Physics2D::ResetSettings() {
     autoSyncTransforms = true;
 }
 
-RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, uint32_t layerMask) {
+RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance,
+                                uint32_t layerMask) {
     auto hits = RayHits(origin, direction, distance, layerMask, true);
     return hits.empty() ? RaycastHit2D{} : hits.front();
 }
@@ -278,7 +286,8 @@ std::vector<RaycastHit2D> Physics2D::CircleCastAll(Vector2 origin, float radius,
     return CircleHits(origin, radius, direction, distance, layerMask);
 }
 
-std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 point, float radius, uint32_t layerMask) {
+std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 point, float radius,
+                                                     uint32_t layerMask) {
     if (!Finite(point) || !std::isfinite(radius) || radius < 0) {
         Log::Error("Physics2D.OverlapCircle: point or radius is not usable");
         return {};
@@ -312,10 +321,13 @@ std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point, uint32_t laye
     }
     PhysicsWorld& world = QueryWorld();
     std::vector<Collider2D*> out;
+    std::set<Collider2D*> seen;
     for (b2Fixture* f : QueryBox(world.World(), point, point)) {
         Collider2D* c = Accept(f, layerMask);
-        if (c && f->TestPoint(ToB2(point)) && std::find(out.begin(), out.end(), c) == out.end())
+        if (c && !seen.count(c) && f->TestPoint(ToB2(point))) {
+            seen.insert(c);
             out.push_back(c);
+        }
     }
     return out;
 }
@@ -340,7 +352,8 @@ int Physics2D::OverlapCollider(const Collider2D& collider, const ContactFilter2D
         for (int i = 0; i < shape->GetChildCount(); ++i) {
             b2AABB box;
             shape->ComputeAABB(&box, xf, i);
-            for (b2Fixture* g : QueryBox(world.World(), FromB2(box.lowerBound), FromB2(box.upperBound))) {
+            for (b2Fixture* g :
+                 QueryBox(world.World(), FromB2(box.lowerBound), FromB2(box.upperBound))) {
                 Collider2D* other = PhysicsWorld::ColliderOf(g);
                 if (!other || other == &collider || seen.count(other)) continue;
                 if (ownBody && other->mRt->attached == ownBody) continue;
@@ -392,9 +405,13 @@ bool Physics2D::GetIgnoreCollision(const Collider2D& a, const Collider2D& b) {
     return world && world->IsIgnored(a, b);
 }
 
-void Physics2D::SyncTransforms() { PhysicsWorld::Get().Sync(0); }
+void Physics2D::SyncTransforms() {
+    PhysicsWorld::Get().Sync(0);
+}
 
-bool Physics2D::Simulate(float step) { return PhysicsWorld::Get().Step(step); }
+bool Physics2D::Simulate(float step) {
+    return PhysicsWorld::Get().Step(step);
+}
 
 int Physics2D::BodyCount() {
     PhysicsWorld* world = PhysicsWorld::Find();

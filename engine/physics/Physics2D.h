@@ -40,6 +40,10 @@ public:
     static constexpr uint32_t kIgnoreRaycastLayer = 1u << 2;
     static constexpr uint32_t kDefaultRaycastLayers = ~kIgnoreRaycastLayer;
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    // The most objects with a rigid body or a collider that one level may bring into the world.
+    // Real levels hold a few hundred; the level loader and validator refuse a level beyond this,
+    // because Box2D's cost and memory grow with the pairs of bodies that overlap.
+    static constexpr int kMaxBodiesPerLevel = 4000;
 
     // Settings, read at every step or query.
     static inline Vector2 gravity{0, -9.81f};
@@ -72,7 +76,8 @@ public:
                                                    float distance = kInfinity,
                                                    uint32_t layerMask = kDefaultRaycastLayers);
     // Colliders overlapping a circle / containing a point, in no particular order.
-    static Collider2D* OverlapCircle(Vector2 point, float radius, uint32_t layerMask = kDefaultRaycastLayers);
+    static Collider2D* OverlapCircle(Vector2 point, float radius,
+                                     uint32_t layerMask = kDefaultRaycastLayers);
     static std::vector<Collider2D*> OverlapCircleAll(Vector2 point, float radius,
                                                      uint32_t layerMask = kDefaultRaycastLayers);
     static Collider2D* OverlapPoint(Vector2 point, uint32_t layerMask = kDefaultRaycastLayers);

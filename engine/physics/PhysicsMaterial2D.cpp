@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/assets/JsonFile.h"
+#include "engine/assets/JsonValue.h"
 
 namespace engine {
 
@@ -16,11 +17,10 @@ bool PhysicsMaterial2D::FromJson(const nlohmann::json& j, PhysicsMaterial2D& out
     for (auto [key, target] : {std::pair{"friction", &m.friction}, {"bounciness", &m.bounciness}}) {
         if (!j.contains(key)) continue;
         const auto& v = j.at(key);
-        if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0) {
+        if (!ReadJsonNumber(v, *target, error) || *target < 0) {
             error = std::string("'") + key + "' must be a finite number not below 0";
             return false;
         }
-        *target = v.get<float>();
     }
     out.friction = m.friction;
     out.bounciness = m.bounciness;

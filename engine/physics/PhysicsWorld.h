@@ -17,6 +17,8 @@ class b2World;
 class b2Body;
 class b2Fixture;
 class b2Contact;
+class b2Shape;
+struct b2Transform;
 
 namespace engine {
 
@@ -25,14 +27,14 @@ class Component;
 class Rigidbody2D;
 
 // The Box2D world behind the physics components (internal to engine/physics; game code uses
-// Rigidbody2D, the colliders and Physics2D).
+// Rigidbody2D, the colliders and Physics2D). Its parts live in PhysicsWorld.cpp (the world, sync
+// and step), PhysicsWorldBodies.cpp, PhysicsWorldShapes.cpp and PhysicsWorldContacts.cpp.
 //
 // One world exists per engine (an EngineLocal), made on first use; it steps in the PhysicsStep
-// phase. Before a
-// step it brings Box2D up to date with the components (bodies made, transforms pushed, shapes
-// rebuilt when their geometry, scale or body changed); after it, it writes moved bodies back
-// into their transforms and delivers the contacts gathered during the step. Box2D is only
-// changed outside its step, and its callbacks only record.
+// phase. Before a step it brings Box2D up to date with the components (bodies made, transforms
+// pushed, shapes rebuilt when their geometry, scale or body changed); after it, it writes moved
+// bodies back into their transforms and delivers the contacts gathered during the step. Box2D
+// is only changed outside its step, and its callbacks only record.
 //
 // Box2D reports no contact unless one body is dynamic. Triggers that need more (those of
 // kinematic and static bodies, and of colliders without a body) ride on a dynamic "sensor
@@ -112,7 +114,9 @@ private:
         Ref<Rigidbody2D> bodyLo, bodyHi;  // the bodies they rode on when the contact began
         uint64_t serial = 0;
         bool trigger = false;
-        std::vector<b2Contact*> contacts;  // touching Box2D contacts between them
+        // The touching Box2D contacts between them, one per pair of their fixtures: a collider
+        // of several parts enters with the first and exits when the last one ends.
+        std::vector<b2Contact*> contacts;
     };
     // One callback round for a pair: both sides in turn.
     struct Delivery {
@@ -136,12 +140,28 @@ private:
     bool SyncCollider(Collider2D& collider);
     Rigidbody2D* FindRigidbody(const Collider2D& collider) const;
     void BuildShapes(Collider2D& collider, Rigidbody2D* rb, uint64_t placement, uint64_t geometry);
+    // Where the collider's shapes are placed from: its body's transform, or its own (false and
+    // an error when that is unusable).
+    bool PlaceFrame(Collider2D& collider, Rigidbody2D* rb, b2Transform& frame);
+    // The Box2D body its fixtures go on: the rigid body's, its sensor body, or one of its own.
+    b2Body* HostFor(Collider2D& collider, Rigidbody2D* rb, const b2Transform& frame);
+    void AttachFixtures(Collider2D& collider, b2Body* host,
+                        const std::vector<std::unique_ptr<b2Shape>>& shapes);
     void DestroyShapes(Collider2D& collider);
     void Unregister(Collider2D& collider);
     void UpdateSurface(Collider2D& collider);
     void ReportError(Collider2D& collider, const std::string& what);
 
+    // The contact filter: the engine's rules on which fixtures meet.
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) const;
     void RecordContact(b2Contact* contact, bool begin);
+    static Delivery MakeDelivery(Delivery::Type type, const PairKey& key, const Pair& pair);
+    // Ends every contact of a collider leaving the world; the exits are queued.
+    void EndContactsOf(const Collider2D& collider);
+    // Queues the pair's exit and forgets it.
+    void ClosePair(std::map<PairKey, Pair>::iterator pair);
+    // The pairs a collider is in, in key order: found through both indexes, never a full scan.
+    std::vector<PairKey> PairsOf(uint64_t colliderId) const;
     void ProcessRaw();
     void QueueStays(uint64_t serialLimit);
     void DeliverQueue();
@@ -164,6 +184,7 @@ private:
 
     std::vector<RawEvent> mRaw;
     std::map<PairKey, Pair> mPairs;
+    std::set<PairKey> mPairsByHi;  // every key of mPairs reversed, to find a collider's pairs
     uint64_t mPairSerial = 0;
     std::deque<Delivery> mQueue;
     std::set<PairKey> mIgnored;

@@ -10,8 +10,11 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsMaterial2D.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/WorldSpace.h"
 
 namespace engine {
+
+using namespace world_space;
 
 struct Rigidbody2DFields {
     static void Declare(TypeBuilder<Rigidbody2D>& t) {
@@ -34,9 +37,6 @@ namespace {
 const ComponentRegistration<Rigidbody2D> kRigidbody2D("Rigidbody2D", [](auto& t) {
     Rigidbody2DFields::Declare(t);
 });
-
-b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
-Vector2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
 
 std::string Text(Vector2 v) {
     return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ")";
@@ -82,15 +82,19 @@ void Rigidbody2D::RefuseBadDataFields() {
         value = fallback;
     };
     if (!std::isfinite(mDrag) || mDrag < 0) refuse("drag", mDrag, 0.f);
-    if (!std::isfinite(mAngularDrag) || mAngularDrag < 0) refuse("angular drag", mAngularDrag, 0.05f);
+    if (!std::isfinite(mAngularDrag) || mAngularDrag < 0)
+        refuse("angular drag", mAngularDrag, 0.05f);
     if (!std::isfinite(mMass) || mMass <= 0) refuse("mass", mMass, 1.f);
     if (!std::isfinite(mGravityScale)) refuse("gravity scale", mGravityScale, 0.f);
 }
 
-void Rigidbody2D::OnEnable() { PhysicsWorld::Get().AddBody(*this); }
+void Rigidbody2D::OnEnable() {
+    PhysicsWorld::Get().AddBody(*this);
+}
 
 void Rigidbody2D::OnDisable() {
-    if (PhysicsWorld* world = PhysicsWorld::FindSerial(mRt->world)) world->UpdateBodyActivity(*this);
+    if (PhysicsWorld* world = PhysicsWorld::FindSerial(mRt->world))
+        world->UpdateBodyActivity(*this);
 }
 
 void Rigidbody2D::OnDestroy() {
@@ -112,7 +116,8 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
 void Rigidbody2D::SetSimulated(bool simulated) {
     if (simulated == mSimulated) return;
     mSimulated = simulated;
-    if (PhysicsWorld* world = PhysicsWorld::FindSerial(mRt->world)) world->UpdateBodyActivity(*this);
+    if (PhysicsWorld* world = PhysicsWorld::FindSerial(mRt->world))
+        world->UpdateBodyActivity(*this);
 }
 
 Vector2 Rigidbody2D::velocity() const {

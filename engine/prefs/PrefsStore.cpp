@@ -6,12 +6,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <optional>
-#include <sstream>
 #include <system_error>
 
+#include "engine/assets/JsonFile.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -414,18 +413,10 @@ int PrefsStore::ImportJson(const nlohmann::json& object, std::string_view source
 }
 
 int PrefsStore::ImportFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error("PrefsStore: " + file.string() + ": cannot read the file");
-        return -1;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json object;
-    try {
-        object = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Error("PrefsStore: " + file.string() + ": " + e.what());
+    std::string error;
+    nlohmann::json object = ReadJsonFile(file, error);
+    if (object.is_discarded()) {
+        Log::Error("PrefsStore: " + file.string() + ": " + error);
         return -1;
     }
     return ImportJson(object, file.string());

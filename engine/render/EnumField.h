@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonValue.h"
 #include "engine/core/FieldCodec.h"
 
 namespace engine {
@@ -16,9 +17,9 @@ struct EnumFieldCodec {
     static bool Read(E& out, const nlohmann::json& j, FieldReadContext&, std::string& error) {
         constexpr int count = static_cast<int>(std::size(Derived::kNames));
         if (j.is_number_integer()) {
-            int v = j.get<int>();
-            if (v < 0 || v >= count) {
-                error = "value " + std::to_string(v) + " out of range";
+            int v = -1;
+            if (!ReadJsonNumber(j, v, error) || v < 0 || v >= count) {
+                error = "value " + j.dump() + " out of range";
                 return false;
             }
             out = static_cast<E>(v);

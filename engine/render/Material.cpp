@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/JsonFile.h"
+#include "engine/assets/JsonValue.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/render/RenderImage.h"
 #include "engine/render/Shader.h"
@@ -78,8 +79,11 @@ bool Material::HasProperty(std::string_view name) const {
 
 namespace {
 
+// A number that a float holds.
 bool IsFiniteNumber(const nlohmann::json& j) {
-    return j.is_number() && std::isfinite(j.get<double>());
+    float unused = 0;
+    std::string fault;
+    return ReadJsonNumber(j, unused, fault);
 }
 
 bool ReadProperties(const nlohmann::json& j, Material& material, std::string& error) {
@@ -108,8 +112,10 @@ bool ReadProperties(const nlohmann::json& j, Material& material, std::string& er
 }  // namespace
 
 std::shared_ptr<Material> Material::Parse(const std::string& text, std::string& error) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    std::optional<nlohmann::json> parsed = ParseJson(text, error);
+    if (!parsed) return nullptr;
+    const nlohmann::json& j = *parsed;
+    if (!j.is_object()) {
         error = "not a JSON object";
         return nullptr;
     }

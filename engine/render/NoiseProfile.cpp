@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/JsonFile.h"
+#include "engine/assets/JsonValue.h"
 
 namespace engine {
 namespace {
@@ -27,19 +28,20 @@ bool ReadNonNegative(const nlohmann::json& j, const char* key, float& out, std::
         error = std::string("'") + key + "' is missing";
         return false;
     }
-    if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < 0) {
+    if (!ReadJsonNumber(*it, out, error) || out < 0) {
         error = std::string("'") + key + "' must be a number of at least 0";
         return false;
     }
-    out = it->get<float>();
     return true;
 }
 
 }  // namespace
 
 std::shared_ptr<NoiseProfile> NoiseProfile::Parse(const std::string& text, std::string& error) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    std::optional<nlohmann::json> parsed = ParseJson(text, error);
+    if (!parsed) return nullptr;
+    const nlohmann::json& j = *parsed;
+    if (!j.is_object()) {
         error = "not a JSON object";
         return nullptr;
     }

@@ -4,15 +4,14 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/assets/JsonValue.h"
 #include "engine/core/FieldCodec.h"
 
 namespace engine {
 namespace {
 
 float FiniteNumber(const nlohmann::json& j, const char* what) {
-    if (!j.is_number() || !std::isfinite(j.get<double>()))
-        throw std::invalid_argument(std::string(what) + " must be a finite number");
-    return j.get<float>();
+    return JsonNumberOrThrow<float>(j, what);
 }
 
 }  // namespace

@@ -66,8 +66,10 @@ std::shared_ptr<Shader> Shader::FromProgram(std::string_view program) {
 }
 
 std::shared_ptr<Shader> Shader::Parse(const std::string& text, std::string& error) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    std::optional<nlohmann::json> parsed = ParseJson(text, error);
+    if (!parsed) return nullptr;
+    const nlohmann::json& j = *parsed;
+    if (!j.is_object()) {
         error = "not a JSON object";
         return nullptr;
     }

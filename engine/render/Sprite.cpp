@@ -1,9 +1,11 @@
 #include "engine/render/Sprite.h"
 
 #include <cmath>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/assets/JsonFile.h"
+#include "engine/assets/JsonValue.h"
 
 namespace engine {
 namespace {
@@ -11,9 +13,8 @@ namespace {
 bool ReadNumbers(const nlohmann::json& j, float* out, size_t count) {
     if (!j.is_array() || j.size() != count) return false;
     for (size_t i = 0; i < count; ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
-        if (!std::isfinite(out[i])) return false;
+        std::string fault;
+        if (!ReadJsonNumber(j[i], out[i], fault)) return false;
     }
     return true;
 }
@@ -72,9 +73,9 @@ Vector4 Sprite::UvRect() const {
 }
 
 bool Sprite::ApplySettingsFile(const std::filesystem::path& settings, std::string& error) {
-    std::ifstream in(settings);
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    nlohmann::json j = ReadJsonFile(settings, error);
+    if (j.is_discarded()) return false;
+    if (!j.is_object()) {
         error = "not a JSON object";
         return false;
     }
@@ -83,11 +84,12 @@ bool Sprite::ApplySettingsFile(const std::filesystem::path& settings, std::strin
         return false;
     }
     if (auto it = j.find("pixelsPerUnit"); it != j.end()) {
-        if (!it->is_number() || !(it->get<float>() > 0) || !std::isfinite(it->get<float>())) {
+        float pixelsPerUnit = 0;
+        if (!ReadJsonNumber(*it, pixelsPerUnit, error) || !(pixelsPerUnit > 0)) {
             error = "'pixelsPerUnit' must be a positive number";
             return false;
         }
-        mPixelsPerUnit = it->get<float>();
+        mPixelsPerUnit = pixelsPerUnit;
     }
     if (auto it = j.find("border"); it != j.end()) {
         if (!ReadNumbers(*it, &mBorder.x, 4) || mBorder.x < 0 || mBorder.y < 0 || mBorder.z < 0 ||

@@ -1,11 +1,10 @@
 #include "engine/services/RemoteSettings.h"
 
 #include <cmath>
-#include <fstream>
-#include <limits>
-#include <sstream>
 #include <system_error>
 
+#include "engine/assets/JsonFile.h"
+#include "engine/assets/JsonValue.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -27,23 +26,25 @@ const nlohmann::json* Find(std::string_view key) {
     return it == values.end() ? nullptr : &*it;
 }
 
+// The number at `key` when it fits T, else the default.
+template <class T>
+T Read(std::string_view key, T defaultValue) {
+    const nlohmann::json* v = Find(key);
+    T value = defaultValue;
+    std::string unfit;
+    if (v) ReadJsonNumber(*v, value, unfit);  // leaves the default on a fault
+    return value;
+}
+
 bool Load(const std::filesystem::path& file) {
     RemoteState& s = State();
     s.values = nlohmann::json::object();
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return false;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error("RemoteSettings: " + file.string() + ": cannot read the file");
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json parsed;
-    try {
-        parsed = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Error("RemoteSettings: " + file.string() + ": " + e.what());
+    std::string error;
+    nlohmann::json parsed = ReadJsonFile(file, error);
+    if (parsed.is_discarded()) {
+        Log::Error("RemoteSettings: " + file.string() + ": " + error);
         return false;
     }
     if (!parsed.is_object()) {
@@ -83,29 +84,11 @@ void RemoteSettings::ForceUpdate() {
 }
 
 int RemoteSettings::GetInt(std::string_view key, int defaultValue) {
-    const nlohmann::json* v = Find(key);
-    if (!v || !v->is_number()) return defaultValue;
-    double d = v->get<double>();
-    if (v->is_number_integer()) {
-        if (v->is_number_unsigned()) {
-            uint64_t u = v->get<uint64_t>();
-            return u <= static_cast<uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(u)
-                                                                               : defaultValue;
-        }
-        int64_t i = v->get<int64_t>();
-        return i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()
-                   ? static_cast<int>(i)
-                   : defaultValue;
-    }
-    if (std::trunc(d) != d || d < std::numeric_limits<int>::min() ||
-        d > std::numeric_limits<int>::max())
-        return defaultValue;
-    return static_cast<int>(d);
+    return Read(key, defaultValue);
 }
 
 float RemoteSettings::GetFloat(std::string_view key, float defaultValue) {
-    const nlohmann::json* v = Find(key);
-    return v && v->is_number() ? static_cast<float>(v->get<double>()) : defaultValue;
+    return Read(key, defaultValue);
 }
 
 bool RemoteSettings::GetBool(std::string_view key, bool defaultValue) {

@@ -13,7 +13,7 @@ namespace engine {
 // phone the "remote" source is a local file, loaded at start-up and again on ForceUpdate.
 // Reads of a missing key, or of a value of another JSON type, give the default:
 //   GetInt     a JSON integer in the int range, or a number with no fraction (45.0)
-//   GetFloat   any JSON number
+//   GetFloat   a JSON number in the float range
 //   GetBool    a JSON true/false
 //   GetString  a JSON string
 // Main thread only.
@@ -23,7 +23,8 @@ public:
     static inline Event<> Updated;
 
     // Replaces the values by the file's object. A missing file gives no values; a malformed file
-    // (or one that is not an object) is reported with its path and the fault and gives no values.
+    // (one that is not an object, not a regular file, or over the input size cap) is reported
+    // with its path and the fault and gives no values.
     // Returns true when the file was read.
     static bool LoadFile(const std::filesystem::path& file);
     // Replaces the values (tests, tools); anything but an object is reported and gives none.

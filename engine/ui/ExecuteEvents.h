@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/CallbackScope.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -38,7 +39,9 @@ public:
                 targets.emplace_back(c.get());
         for (const Ref<Component>& target : targets) {
             Component* c = target.Get();
-            if (c && !c->IsDestroyed() && c->isActiveAndEnabled()) call(*dynamic_cast<H*>(c));
+            if (!c || c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
+            CallbackScope running(*go);
+            call(*dynamic_cast<H*>(c));
         }
         return !targets.empty();
     }

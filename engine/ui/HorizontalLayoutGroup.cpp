@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/assets/JsonValue.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
@@ -26,15 +27,16 @@ void from_json(const nlohmann::json& j, RectOffset& o) {
     if (j.is_array()) {
         if (j.size() != 4)
             throw std::runtime_error("padding needs 4 numbers [left, right, top, bottom]");
-        o = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+        o = {JsonNumberOrThrow<float>(j[0], "left"), JsonNumberOrThrow<float>(j[1], "right"),
+             JsonNumberOrThrow<float>(j[2], "top"), JsonNumberOrThrow<float>(j[3], "bottom")};
         return;
     }
     if (!j.is_object())
         throw std::runtime_error("padding must be an object or [left, right, top, bottom]");
-    o.left = j.value("left", 0.f);
-    o.right = j.value("right", 0.f);
-    o.top = j.value("top", 0.f);
-    o.bottom = j.value("bottom", 0.f);
+    o = {};
+    for (auto [key, side] : {std::pair{"left", &o.left}, {"right", &o.right}, {"top", &o.top},
+                             {"bottom", &o.bottom}})
+        if (auto it = j.find(key); it != j.end()) *side = JsonNumberOrThrow<float>(*it, key);
 }
 
 void to_json(nlohmann::json& j, const RectOffset& o) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/JsonValue.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
@@ -36,7 +37,8 @@ void from_json(const nlohmann::json& j, ColorBlock& block) {
     ReadBlockColor(j, "highlightedColor", block.highlightedColor);
     ReadBlockColor(j, "pressedColor", block.pressedColor);
     ReadBlockColor(j, "disabledColor", block.disabledColor);
-    block.colorMultiplier = j.value("colorMultiplier", block.colorMultiplier);
+    if (auto it = j.find("colorMultiplier"); it != j.end())
+        block.colorMultiplier = JsonNumberOrThrow<float>(*it, "colorMultiplier");
 }
 
 void to_json(nlohmann::json& j, const ColorBlock& block) {

@@ -57,6 +57,19 @@ TEST(ValidateAssetsTest, EachBrokenAssetIsNamed) {
                        "type=\"GoldenCoin\"");
          },
          "unknown class \"GoldenCoin\": there is no prefab \"Entities/Prefabs/object/GoldenCoin\""},
+        {"a prefab component's type is a number",
+         [](const fs::path& root) {
+             ReplaceIn(root / "Entities/Prefabs/object/ballReal.prefab.json",
+                       "\"type\": \"BallControl\"", "\"type\": 7");
+         },
+         "ballReal.prefab.json: node 'ballReal': a component needs a 'type' naming its class"},
+        {"a scene's camera stands at 1e400",
+         [](const fs::path& root) {
+             ReplaceIn(root / "Scenes/GameScene.scene.json", "\"position\": [0, 0, -10]",
+                       "\"position\": [0, 1e400, -10]");
+         },
+         "GameScene.scene.json: is not valid JSON: [json.exception.out_of_range.406] number "
+         "overflow parsing '1e400'"},
     };
     for (const BrokenAssets& c : cases) {
         SCOPED_TRACE(c.what);

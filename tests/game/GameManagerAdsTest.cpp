@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -333,6 +335,36 @@ TEST_F(GameManagerAdsTest, TicksCountFromYearOneInLocalTime) {
         EXPECT_EQ(GameManager::LocalTicks(1767323045),
                   621355968000000000LL + (1767323045LL + 7200) * 10000000LL);
     }
+}
+
+TEST_F(GameManagerAdsTest, ClocksFarOffStopAtTheEndsOfTheTickRange) {
+    testing_support::ScopedTimeZone utc("UTC");
+    constexpr int64_t kLastTick = 621355968000000000LL + 253402300799LL * 10000000LL;
+    struct Case {
+        double advance;   // seconds the wall clock is moved
+        std::time_t now;  // what the clock then shows
+        int64_t ticks;    // and that in ticks
+    } cases[] = {
+        {1e300, engine::Time::kLatestWallTime, kLastTick},
+        {-1e300, engine::Time::kEarliestWallTime, 0},
+        {std::numeric_limits<double>::infinity(), engine::Time::kLatestWallTime, kLastTick},
+        {std::nan(""), 1773136800, 621355968000000000LL + 1773136800LL * 10000000LL},
+    };
+    for (const Case& c : cases) {
+        engine::Time::PinWallClock(1773136800);  // 2026-03-10
+        engine::Time::AdvanceWallClock(c.advance);
+        EXPECT_EQ(engine::Time::Now(), c.now) << c.advance;
+        EXPECT_EQ(GameManager::NowTicks(), c.ticks) << c.advance;
+    }
+    EXPECT_EQ(GameManager::LocalTicks(std::numeric_limits<std::time_t>::max()), kLastTick);
+    EXPECT_EQ(GameManager::LocalTicks(std::numeric_limits<std::time_t>::min()), 0);
+
+    // Saturated steps do not cancel out: from the end of the range, a step back of the same
+    // size goes all the way to its start, and nothing overflows on the way.
+    engine::Time::PinWallClock(1773136800);
+    engine::Time::AdvanceWallClock(1e300);
+    engine::Time::AdvanceWallClock(-1e300);
+    EXPECT_EQ(engine::Time::Now(), engine::Time::kEarliestWallTime);
 }
 
 TEST_F(GameManagerAdsTest, StoredBackgroundTimeReadsBackAsTicks) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "config/ChestItemTemplate.h"
 #include "core/DateUtils.h"
 #include "engine/core/Log.h"
@@ -63,6 +65,29 @@ TEST_F(GameManagerWalletTest, WalletRefusalsAndEvents) {
         (gm.*p.changed).Remove(h);
     }
     EXPECT_EQ(PlayerPrefs::GetInt("DIAMOND", 99), -5);
+}
+
+TEST_F(GameManagerWalletTest, CountersStopAtTheEndsOfTheIntRange) {
+    GameManager& gm = GM();
+    for (const Purse& p : kPurses) {
+        SCOPED_TRACE(p.name);
+        PlayerPrefs::DeleteAll();
+        p.add(gm, INT_MAX, false);
+        p.add(gm, 1, false);
+        EXPECT_EQ(p.held(gm), INT_MAX);
+        p.add(gm, INT_MAX, false);
+        EXPECT_EQ(p.held(gm), INT_MAX);
+        p.add(gm, INT_MIN, false);
+        EXPECT_EQ(p.held(gm), -1);
+        p.add(gm, INT_MIN, false);
+        EXPECT_EQ(p.held(gm), INT_MIN);
+    }
+    PlayerPrefs::SetInt("CurrentSlowPropertyLevel", INT_MAX);
+    gm.UpgradeSlowPropertyLevel();
+    EXPECT_EQ(PlayerPrefs::GetInt("CurrentSlowPropertyLevel"), INT_MAX);
+    PlayerPrefs::SetInt("CHEST_KEY_NUM", INT_MAX);
+    gm.AddChestKey(1);
+    EXPECT_EQ(PlayerPrefs::GetInt("CHEST_KEY_NUM"), GameManager::MAX_CHEST_KEY_NUM);
 }
 
 TEST_F(GameManagerWalletTest, FreshInstallReadsTheDefaults) {

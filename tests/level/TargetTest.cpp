@@ -229,9 +229,16 @@ TEST_F(TargetTest, CannonShotsAreHeardFromATenthOfASecondAfterStart) {
     GM().SetBallCannonStatus(false);
     EXPECT_FALSE(box->collider2d->isTrigger());
 
+    const size_t startListeners = GM().OnBallCannonStart.Count();
+    const size_t endListeners = GM().OnBallCannonEnd.Count();
+    const size_t skillListeners = Skills().OnSkillChange.Count();
     engine::Destroy(box->gameObject());
     Frames(1);
-    GM().SetBallCannonStatus(true);  // a destroyed target has unsubscribed
+    // A destroyed target has unsubscribed from both, and nothing of it is left behind.
+    EXPECT_EQ(GM().OnBallCannonStart.Count(), startListeners - 1);
+    EXPECT_EQ(GM().OnBallCannonEnd.Count(), endListeners - 1);
+    EXPECT_EQ(Skills().OnSkillChange.Count(), skillListeners - 1);
+    GM().SetBallCannonStatus(true);
 }
 
 TEST_F(TargetTest, ContactsDuringAPauseAreIgnored) {
@@ -280,7 +287,8 @@ TEST_F(TargetTest, BoxFollowedByTheBombCameraAndShowsItsSkillBoxOnASkillLevel) {
     auto* bombCam =
         engine::GameObject::Find("Camera/BombCamera")->GetComponent<engine::VirtualCamera>();
     EXPECT_EQ(bombCam->follow.Get(), box->transform());
-    if (box->unlockSkillType == SkillType::None) GTEST_SKIP() << "no skill unlocks at level 4";
+    ASSERT_NE(box->unlockSkillType, SkillType::None)
+        << "the shipped tables unlock a skill at level 4";
     EXPECT_TRUE(box->isSkillGetLevel);
     EXPECT_TRUE(hint->activeSelf());
     box->Hit();

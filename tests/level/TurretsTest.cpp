@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,9 @@ struct FanCase {
     int num;
     float angle;
     std::vector<float> offsets;
+    friend void PrintTo(const FanCase& c, std::ostream* os) {
+        *os << c.num << " at " << c.angle << " degrees";
+    }
 };
 
 class FanTest : public ::testing::TestWithParam<FanCase> {};
@@ -364,6 +368,7 @@ TEST_F(TurretsTest, LaserTurretIsDestroyedByPlayerShotsAndPaysNothing) {
     EXPECT_TRUE(l->IsBroken());
     EXPECT_FALSE(l->isLaserOn);
     EXPECT_EQ(GM().GetCurrentCoin(), before);
+    ASSERT_EQ(l->linePositions.size(), 2u);
     EXPECT_EQ(l->linePositions[0], engine::Vector3(0, 0, 0));
     EXPECT_EQ(l->linePositions[1], engine::Vector3(0, 0, 0));
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/assets/PrefabLoader.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/ComponentRegistry.h"
@@ -127,7 +129,7 @@ TEST_F(PrefabTest, MalformedAndFaultyPrefabsAreReportedNotFatal) {
     LogCapture capture;
     EXPECT_FALSE(Resources::Load<PrefabAsset>("Things/broken"));
     EXPECT_TRUE(capture.Contains("broken.prefab.json"));
-    EXPECT_TRUE(capture.Contains("malformed JSON"));
+    EXPECT_TRUE(capture.Contains("is not valid JSON"));
     EXPECT_FALSE(Resources::Load<PrefabAsset>("Things/absent"));
     EXPECT_TRUE(capture.Contains("Things/absent"));
 
@@ -141,6 +143,90 @@ TEST_F(PrefabTest, MalformedAndFaultyPrefabsAreReportedNotFatal) {
 
     auto loop = Resources::Load<PrefabAsset>("Things/loop");
     EXPECT_TRUE(capture.Contains("nests itself"));
+}
+
+// A scene whose objects nest `depth` levels deep, each named "n".
+std::string DeepScene(int depth) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < depth; ++i) text += R"({"name": "n", "children": [)";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text + "]}";
+}
+
+int TreeDepth(const GameObject& go) {
+    int deepest = 0;
+    for (const auto& child : go.children()) deepest = std::max(deepest, TreeDepth(*child));
+    return deepest + 1;
+}
+
+TEST_F(PrefabTest, WrongTypesAndHugeNumbersAreReportedPerField) {
+    struct Case {
+        const char* name;
+        const char* json;
+        const char* fault;
+    } cases[] = {
+        {"numbertype", R"({"name": "a", "components": [{"type": 7, "count": 2}]})",
+         "node 'a': a component needs a 'type' naming its class"},
+        {"hugevector", R"({"name": "a", "components": [{"type": "Probe", "offset": [1, 1e300]}]})",
+         "node 'a': Probe.offset: out of range"},
+        {"overflow", R"({"name": "a", "transform": {"position": [1e400, 0]}})",
+         "is not valid JSON: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
+        {"hugecount", R"({"name": "a", "components": [{"type": "Probe", "count": 1e12}]})",
+         "node 'a': Probe.count: out of range"},
+        {"hugescale", R"({"name": "a", "transform": {"scale": 1e300}})",
+         "node 'a': transform scale: out of range"},
+        {"hugerotation", R"({"name": "a", "transform": {"rotation": -1e300}})",
+         "node 'a': transform rotation: out of range"},
+        {"hugelayer", R"({"name": "a", "layer": 4294967296})",
+         "node 'a': unknown layer 4294967296"},
+        {"hugeenum", R"({"name": "a", "components": [{"type": "Canvas", "renderMode": 4294967296}]})",
+         "node 'a': Canvas.renderMode: value 4294967296 out of range"},
+        {"hugepadding",
+         R"({"name": "a", "components": [{"type": "HorizontalLayoutGroup",
+                                           "padding": {"left": 1, "top": -1e300}}]})",
+         "node 'a': HorizontalLayoutGroup.padding: top: out of range"},
+        {"typedmerge",
+         R"({"name": "a", "prefab": "Things/coin", "components": [{"type": [1], "count": 3}]})",
+         "node 'a': a component needs a 'type' naming its class"},
+        {"typedchildname",
+         R"({"name": "a", "children": [{"name": 5}, {"name": "b"}],
+             "overrides": {"b": {"active": false}}})",
+         "node 'a/?': 'name' must be a text"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = std::string("Hostile/") + c.name;
+        dir.Write(path + ".prefab.json", c.json);
+        std::vector<std::string> errors;
+        ASSERT_NO_THROW(errors = ValidatePrefabFile(path, false)) << c.name;
+        ASSERT_FALSE(errors.empty()) << c.name;
+        EXPECT_NE(errors[0].find(path + ".prefab.json: "), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.fault), std::string::npos) << c.name << ": " << errors[0];
+    }
+    LogCapture capture;
+    auto typed = Resources::Load<PrefabAsset>("Hostile/numbertype");
+    ASSERT_TRUE(typed) << "a bad component leaves the object in place";
+    EXPECT_EQ(typed->Root().GetComponent<Probe>(), nullptr);
+}
+
+TEST_F(PrefabTest, DeepScenesAreRefusedOrCutWithAnError) {
+    // 50,000 levels once overflowed the stack; the file is now refused as a whole.
+    dir.Write("Scenes/Abyss.scene.json", DeepScene(50000));
+    std::vector<std::string> errors = ValidatePrefabFile("Scenes/Abyss", true);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Abyss.scene.json: nests arrays and objects deeper than"),
+              std::string::npos)
+        << errors[0];
+
+    // A tree within the JSON limit but deeper than an object tree may go is cut at the limit.
+    dir.Write("Scenes/Deep.scene.json", DeepScene(45));
+    errors = ValidatePrefabFile("Scenes/Deep", true);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("objects nest deeper than 40 levels"), std::string::npos) << errors[0];
+    LogCapture capture;
+    std::vector<std::unique_ptr<GameObject>> roots = BuildSceneObjects("Deep");
+    ASSERT_EQ(roots.size(), 1u);
+    EXPECT_EQ(TreeDepth(*roots[0]), 39) << "40 levels with the scene's holder above the roots";
+    EXPECT_TRUE(capture.Contains("objects nest deeper than 40 levels"));
 }
 
 TEST_F(PrefabTest, AssetPathsCannotLeaveTheRoot) {

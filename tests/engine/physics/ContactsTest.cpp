@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
+#include "engine/physics/EdgeCollider2D.h"
+#include "engine/physics/PolygonCollider2D.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 using namespace engine;
@@ -36,6 +39,7 @@ struct EndCase {
     std::function<void(GameObject* zone, GameObject* ball)> end;
     bool zoneHearsExit;
     bool ballHearsExit;
+    friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TriggerEndTest : public PhysicsTest, public ::testing::WithParamInterface<EndCase> {};
@@ -70,20 +74,130 @@ INSTANTIATE_TEST_SUITE_P(
     Ends, TriggerEndTest,
     ::testing::Values(
         EndCase{"DisableZoneCollider",
-                [](GameObject* zone, GameObject*) { zone->GetComponent<BoxCollider2D>()->SetEnabled(false); },
+                [](GameObject* zone, GameObject*) {
+                    zone->GetComponent<BoxCollider2D>()->SetEnabled(false);
+                },
                 true, true},
         EndCase{"DisableBallCollider",
-                [](GameObject*, GameObject* ball) { ball->GetComponent<CircleCollider2D>()->SetEnabled(false); },
+                [](GameObject*, GameObject* ball) {
+                    ball->GetComponent<CircleCollider2D>()->SetEnabled(false);
+                },
                 true, true},
-        EndCase{"DeactivateZone", [](GameObject* zone, GameObject*) { zone->SetActive(false); }, false, true},
-        EndCase{"DeactivateBall", [](GameObject*, GameObject* ball) { ball->SetActive(false); }, true, false},
+        EndCase{"DeactivateZone", [](GameObject* zone, GameObject*) { zone->SetActive(false); },
+                false, true},
+        EndCase{"DeactivateBall", [](GameObject*, GameObject* ball) { ball->SetActive(false); },
+                true, false},
         EndCase{"DestroyZone", [](GameObject* zone, GameObject*) { Destroy(zone); }, false, true},
-        EndCase{"DestroyBallCollider",
-                [](GameObject*, GameObject* ball) { Destroy(ball->GetComponent<CircleCollider2D>()); }, true, true},
+        EndCase{
+            "DestroyBallCollider",
+            [](GameObject*, GameObject* ball) { Destroy(ball->GetComponent<CircleCollider2D>()); },
+            true, true},
         EndCase{"BallNotSimulated",
-                [](GameObject*, GameObject* ball) { ball->GetComponent<Rigidbody2D>()->SetSimulated(false); },
+                [](GameObject*, GameObject* ball) {
+                    ball->GetComponent<Rigidbody2D>()->SetSimulated(false);
+                },
                 true, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A trigger built of several Box2D parts: the ball crosses from part to part along y = `pathY`
+// from x = -5 at 10 units/s. It hears one enter when it reaches the first part and one exit
+// when it leaves the last; in between it is touching the trigger every step.
+struct MultiPartCase {
+    const char* name;
+    std::function<Collider2D*(GameObject* zone)> build;
+    float pathY;
+    float firstX, lastX;  // where the trigger begins and ends along the path
+    friend void PrintTo(const MultiPartCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MultiPartTriggerTest : public PhysicsTest,
+                             public ::testing::WithParamInterface<MultiPartCase> {};
+
+TEST_P(MultiPartTriggerTest, OneEnterAtTheFirstPartAndOneExitAfterTheLast) {
+    const MultiPartCase& c = GetParam();
+    GameObject* zone = GameObject::Create("zone");
+    zone->SetLayer(Layer("Water"));
+    Collider2D* trigger = c.build(zone);
+    trigger->SetIsTrigger(true);
+    GameObject* ball = Ball("ball", {-5, c.pathY}, 0.3f, {10, 0});
+    auto* ballLog = Log(ball);
+    auto* zoneLog = Log(zone);
+    Steps(1);
+    ASSERT_GE(trigger->shapeCount(), 2) << "the case must build a trigger of several parts";
+
+    float enterX = 0, exitX = 0;
+    int untouchedInside = 0;
+    for (int i = 0; i < 100 && ballLog->triggerExit == 0; ++i) {
+        // Box2D finds a contact begun or ended at the start of a step, where the ball was before.
+        float x = ball->transform()->position().x;
+        Steps(1);
+        if (ballLog->triggerEnter == 1 && enterX == 0) enterX = x;
+        if (ballLog->triggerExit == 1) exitX = x;
+        bool inside = x > c.firstX - 0.3f + 0.25f && x < c.lastX + 0.3f - 0.25f;
+        if (inside && !ball->GetComponent<Collider2D>()->IsTouching(*trigger)) ++untouchedInside;
+    }
+    EXPECT_EQ(ballLog->Changes(), (Events{"TriggerEnter:zone", "TriggerExit:zone"}));
+    EXPECT_EQ(zoneLog->Changes(), (Events{"TriggerEnter:ball", "TriggerExit:ball"}));
+    EXPECT_EQ(untouchedInside, 0) << "touching from the first part to the last";
+    // The ball moves 0.2 a step: the events come within a step of its edge meeting the parts.
+    EXPECT_NEAR(enterX, c.firstX - 0.3f, 0.2f);
+    EXPECT_NEAR(exitX, c.lastX + 0.3f, 0.2f);
+    EXPECT_EQ(zoneLog->triggerStay, ballLog->triggerStay);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, MultiPartTriggerTest,
+    ::testing::Values(
+        // A bar with a notch cut into its top: split into convex parts at the notch.
+        MultiPartCase{"ConcavePolygon",
+                      [](GameObject* zone) -> Collider2D* {
+                          auto* poly = zone->AddComponent<PolygonCollider2D>();
+                          poly->SetPoints({{-3, -1}, {3, -1}, {3, 1}, {0, 0}, {-3, 1}});
+                          return poly;
+                      },
+                      -0.5f, -3, 3},
+        // An open line of three edges the ball slides along.
+        MultiPartCase{"EdgeChain",
+                      [](GameObject* zone) -> Collider2D* {
+                          auto* edge = zone->AddComponent<EdgeCollider2D>();
+                          edge->SetPoints({{-3, 0}, {-1, 0.1f}, {1, -0.1f}, {3, 0}});
+                          return edge;
+                      },
+                      0, -3, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A collider's contacts are kept by pair; the zone here has a higher id than one ball and a lower
+// id than the other. Switching it off ends both of its pairs and no other.
+TEST_F(ContactsTest, AColliderLeavingEndsEveryPairItIsInAndOnlyThose) {
+    GameObject* before = Ball("before", {-0.5f, 0}, 0.3f, {0, 0});
+    GameObject* zone = Box("zone", {0, 0}, {2, 2}, "Water", true);
+    GameObject* after = Ball("after", {0.5f, 0}, 0.3f, {0, 0});
+    GameObject* otherZone = Box("otherZone", {5, 0}, {2, 2}, "Water", true);
+    GameObject* bystander = Ball("bystander", {5, 0}, 0.3f, {0, 0});
+    for (GameObject* go : {before, zone, after, otherZone, bystander}) Log(go);
+    auto* zoneCollider = zone->GetComponent<Collider2D>();
+    auto* beforeCollider = before->GetComponent<Collider2D>();
+    auto* afterCollider = after->GetComponent<Collider2D>();
+    ASSERT_LT(beforeCollider->GetInstanceID(), zoneCollider->GetInstanceID());
+    ASSERT_GT(afterCollider->GetInstanceID(), zoneCollider->GetInstanceID());
+    const uint32_t water = 1u << Layer("Water"), ballLayer = 1u << Layer("Ball");
+    Steps(3);
+    EXPECT_TRUE(zoneCollider->IsTouchingLayers(ballLayer));
+    EXPECT_FALSE(zoneCollider->IsTouchingLayers(1u << Layer("Wall")));
+    EXPECT_TRUE(beforeCollider->IsTouchingLayers(water));
+    EXPECT_TRUE(afterCollider->IsTouchingLayers(water));
+
+    zoneCollider->SetEnabled(false);
+    EXPECT_EQ(Log(before)->Changes(), (Events{"TriggerEnter:zone", "TriggerExit:zone"}));
+    EXPECT_EQ(Log(after)->Changes(), (Events{"TriggerEnter:zone", "TriggerExit:zone"}));
+    EXPECT_EQ(Log(zone)->triggerExit, 2);
+    EXPECT_FALSE(beforeCollider->IsTouchingLayers(water));
+    EXPECT_FALSE(afterCollider->IsTouchingLayers(water));
+    EXPECT_EQ(Log(bystander)->Changes(), (Events{"TriggerEnter:otherZone"}));
+    EXPECT_TRUE(bystander->GetComponent<Collider2D>()->IsTouchingLayers(water));
+    Steps(2);
+    EXPECT_EQ(Log(bystander)->Changes(), (Events{"TriggerEnter:otherZone"}));
+}
 
 TEST_F(ContactsTest, InactiveObjectsAndDisabledComponentsGetNoCallbacks) {
     GameObject* zone = Box("zone", {0, 0}, {2, 2}, "Water", true);
@@ -112,7 +226,8 @@ TEST_F(ContactsTest, SwitchingTriggerToSolidMidContactEndsOneKindAndStartsTheOth
     ASSERT_EQ(log->Changes(), (Events{"TriggerEnter:box"}));
     box->GetComponent<BoxCollider2D>()->SetIsTrigger(false);
     Steps(2);
-    EXPECT_EQ(log->Changes(), (Events{"TriggerEnter:box", "TriggerExit:box", "CollisionEnter:box"}));
+    EXPECT_EQ(log->Changes(),
+              (Events{"TriggerEnter:box", "TriggerExit:box", "CollisionEnter:box"}));
     EXPECT_EQ(log->triggerStay, 1) << "no trigger stay after the switch";
     box->GetComponent<BoxCollider2D>()->SetIsTrigger(true);
     Steps(2);
@@ -293,7 +408,8 @@ TEST_F(ContactsTest, LayerMatrixDecidesWhoMeets) {
 TEST_F(ContactsTest, IgnoredColliderPairsDoNotMeet) {
     GameObject* wall = Box("wall", {0, 0}, {1, 1});
     GameObject* ball = Ball("ball", {-2, 0}, 0.3f, {5, 0});
-    Physics2D::IgnoreCollision(*wall->GetComponent<Collider2D>(), *ball->GetComponent<Collider2D>());
+    Physics2D::IgnoreCollision(*wall->GetComponent<Collider2D>(),
+                               *ball->GetComponent<Collider2D>());
     Log(wall);
     Steps(40);
     EXPECT_EQ(Log(wall)->events.size(), 0u);

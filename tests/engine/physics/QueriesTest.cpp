@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/physics/PolygonCollider2D.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 using namespace engine;
@@ -17,7 +18,9 @@ protected:
     }
 };
 
-Vector2 Reflect(Vector2 d, Vector2 n) { return d - 2 * glm::dot(d, n) * n; }
+Vector2 Reflect(Vector2 d, Vector2 n) {
+    return d - 2 * glm::dot(d, n) * n;
+}
 
 // The aim line's cast: a 0.3 circle starting 0.3 ahead of the ball, towards a wall whose surface
 // is 2 units ahead. The circle's centre at contact is 1.7 units out.
@@ -60,9 +63,8 @@ TEST_F(QueriesTest, CircleCastAllReportsEveryColliderNearestFirst) {
     // The circle meets the round turret's rim where the two circles touch.
     EXPECT_NEAR(glm::distance(hits[1].centroid, Vector2(4.5f, 0.5f)), 0.8f, 1e-4f);
     EXPECT_NEAR(hits[2].centroid.x, 5.7f, 1e-4f);
-    EXPECT_TRUE(std::is_sorted(hits.begin(), hits.end(), [](auto& a, auto& b) {
-        return a.distance < b.distance;
-    }));
+    EXPECT_TRUE(std::is_sorted(hits.begin(), hits.end(),
+                               [](auto& a, auto& b) { return a.distance < b.distance; }));
     // Beyond the cast distance nothing counts.
     EXPECT_EQ(Physics2D::CircleCastAll({0, 0}, 0.3f, {1, 0}, 2.0f, AimMask()).size(), 0u);
 }
@@ -73,7 +75,8 @@ TEST_F(QueriesTest, LayerMasksAndTriggerSettingsFilterEveryQuery) {
     Box("water", {3.5f, 0}, {0.5f, 0.5f}, "Water", true);
     const uint32_t wall = ProjectSettings::GetMask({"Wall"});
     const uint32_t all = Physics2D::kAllLayers;
-    EXPECT_EQ(Physics2D::CircleCast({0, 0}, 0.3f, {1, 0}, 40, wall).collider->gameObject()->name(), "wall");
+    EXPECT_EQ(Physics2D::CircleCast({0, 0}, 0.3f, {1, 0}, 40, wall).collider->gameObject()->name(),
+              "wall");
     EXPECT_EQ(Physics2D::CircleCast({0, 0}, 0.3f, {1, 0}, 40, all).collider->gameObject()->name(),
               "ballInTheWay");
     EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}, 40, wall).collider->gameObject()->name(), "wall");
@@ -98,7 +101,8 @@ TEST_F(QueriesTest, RaycastGivesPointNormalDistanceAndFraction) {
     EXPECT_NEAR(hit.distance, 3, 1e-5f);
     EXPECT_NEAR(hit.fraction, 0.3f, 1e-5f);
     EXPECT_FALSE(Physics2D::Raycast({0.5f, 0}, {0, 1}, 2.9f, Physics2D::kAllLayers));
-    EXPECT_FALSE(Physics2D::Raycast({0.5f, 0}, {0, 0}, 10, Physics2D::kAllLayers)) << "no direction";
+    EXPECT_FALSE(Physics2D::Raycast({0.5f, 0}, {0, 0}, 10, Physics2D::kAllLayers))
+        << "no direction";
     // Starting inside a collider reports it at once.
     RaycastHit2D inside = Physics2D::Raycast({0, 3.5f}, {1, 0}, 10, Physics2D::kAllLayers);
     ASSERT_TRUE(inside);
@@ -110,7 +114,8 @@ TEST_F(QueriesTest, QueriesSeeTransformsMovedThisFrame) {
     Steps(1);
     box->transform()->SetPosition({10, 0, 0});
     EXPECT_EQ(Physics2D::OverlapPoint({0, 0}, Physics2D::kAllLayers), nullptr);
-    EXPECT_EQ(Physics2D::OverlapPoint({10, 0}, Physics2D::kAllLayers), box->GetComponent<Collider2D>());
+    EXPECT_EQ(Physics2D::OverlapPoint({10, 0}, Physics2D::kAllLayers),
+              box->GetComponent<Collider2D>());
 }
 
 // The water's test: does the entering collider overlap breakable ground?
@@ -122,7 +127,7 @@ TEST_F(QueriesTest, OverlapColliderUsesTheContactFilter) {
     ContactFilter2D onlyBridge;
     onlyBridge.SetLayerMask(ProjectSettings::GetMask({"BreakGround"}));
     std::vector<Collider2D*> found;
-    EXPECT_EQ(collider.OverlapCollider(onlyBridge, found), 1);
+    ASSERT_EQ(collider.OverlapCollider(onlyBridge, found), 1);
     EXPECT_EQ(found[0]->gameObject()->name(), "bridge");
     EXPECT_EQ(collider.OverlapCollider(ContactFilter2D::NoFilter(), found), 2);
     ContactFilter2D solidOnly;
@@ -131,7 +136,8 @@ TEST_F(QueriesTest, OverlapColliderUsesTheContactFilter) {
     EXPECT_EQ(found[0]->gameObject()->name(), "wall");
     // A fixed buffer is filled up to its size.
     std::array<Collider2D*, 1> buffer{};
-    EXPECT_EQ(collider.OverlapCollider(ContactFilter2D::NoFilter(), std::span<Collider2D*>(buffer)), 1);
+    EXPECT_EQ(collider.OverlapCollider(ContactFilter2D::NoFilter(), std::span<Collider2D*>(buffer)),
+              1);
     // Moved off the bridge: nothing.
     ball->transform()->SetPosition({5, 5, 0});
     EXPECT_EQ(collider.OverlapCollider(onlyBridge, found), 0);
@@ -150,6 +156,22 @@ TEST_F(QueriesTest, OverlapCircleAndPointFindShapesOfEveryKind) {
     EXPECT_EQ(Physics2D::OverlapCircle({0.6f, 0.6f}, 0.2f, all)->gameObject()->name(), "box");
     EXPECT_EQ(Physics2D::OverlapPoint({3.4f, 0}, all)->gameObject()->name(), "round");
     EXPECT_EQ(Physics2D::OverlapPointAll({2, 0}, all).size(), 0u);
+}
+
+// A collider of several parts is one answer, however many of its parts hold the point or circle.
+TEST_F(QueriesTest, OverlapsNameEachColliderOnceWhateverNumberOfItsPartsMatch) {
+    GameObject* twoParts = GameObject::Create("twoParts");
+    auto* poly = twoParts->AddComponent<PolygonCollider2D>();
+    poly->SetPathCount(2);
+    poly->SetPath(0, {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}});
+    poly->SetPath(1, {{-0.5f, -0.5f}, {2, -0.5f}, {2, 0.5f}, {-0.5f, 0.5f}});
+    Box("box", {0, 0}, {1, 1});
+    const uint32_t all = Physics2D::kAllLayers;
+    Physics2D::SyncTransforms();
+    ASSERT_EQ(poly->shapeCount(), 2);
+    EXPECT_EQ(Physics2D::OverlapPointAll({0, 0}, all).size(), 2u);
+    EXPECT_EQ(Physics2D::OverlapPointAll({1.5f, 0}, all), std::vector<Collider2D*>{poly});
+    EXPECT_EQ(Physics2D::OverlapCircleAll({0.5f, 0}, 0.1f, all).size(), 2u);
 }
 
 }  // namespace

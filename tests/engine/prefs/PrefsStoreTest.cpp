@@ -242,11 +242,12 @@ TEST(PrefsStore, ImportFileReportsMissingAndMalformedFiles) {
     LogCapture capture;
 
     EXPECT_EQ(store.ImportFile(dir / "absent.json"), -1);
-    EXPECT_TRUE(capture.Contains((dir / "absent.json").string() + ": cannot read"));
+    EXPECT_TRUE(capture.Contains((dir / "absent.json").string() + ": cannot be read"));
 
     WriteBytes(dir / "bad.json", "{\"coins\": 12,");
     EXPECT_EQ(store.ImportFile(dir / "bad.json"), -1);
-    EXPECT_TRUE(capture.Contains((dir / "bad.json").string() + ": [json.exception.parse_error"));
+    EXPECT_TRUE(capture.Contains((dir / "bad.json").string() +
+                                 ": is not valid JSON: [json.exception.parse_error"));
     EXPECT_FALSE(store.HasKey("coins"));
 
     WriteBytes(dir / "list.json", "[1, 2]");

@@ -351,7 +351,11 @@ TEST_F(ShaderAssets, MaterialsCarryPropertiesAndTheirShader) {
                           Case{R"({"shader": 1})", "'shader' must be"},
                           Case{R"({"properties": {"_X": "a"}})", "property '_X'"},
                           Case{R"({"properties": {"_X": [1]}})", "property '_X'"},
-                          Case{R"({"properties": [1]})", "'properties' must be"}}) {
+                          Case{R"({"properties": [1]})", "'properties' must be"},
+                          Case{R"({"properties": {"_X": 1e300}})", "property '_X'"},
+                          Case{R"({"properties": {"_X": [0, -1e300]}})", "property '_X'"},
+                          Case{R"({"properties": {"_X": 1e400}})", "number overflow parsing"},
+                          Case{R"({"tint": )", "is not valid JSON"}}) {
         error.clear();
         EXPECT_FALSE(Material::Parse(c.text, error)) << c.text;
         EXPECT_NE(error.find(c.fault), std::string::npos) << error;

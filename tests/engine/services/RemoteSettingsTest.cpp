@@ -39,7 +39,7 @@ TEST_F(RemoteSettingsTest, TypedReadsWithDefaults) {
     ASSERT_TRUE(RemoteSettings::LoadFile(Write("remote.json", R"({
         "interstitial1_startlevel": 4, "interstitial1_intervaltime": 60.0, "ratio": 0.75, "half": 2.5,
         "EnableBanner": true, "CanAdsByRemote": false, "name": "summer", "big": 3000000000, "neg": -7,
-        "boolText": "true", "nothing": null
+        "boolText": "true", "nothing": null, "huge": 1e300
     })")));
     EXPECT_EQ(mUpdates, 1);
 
@@ -55,6 +55,8 @@ TEST_F(RemoteSettingsTest, TypedReadsWithDefaults) {
     EXPECT_EQ(RemoteSettings::GetFloat("ratio"), 0.75f);
     EXPECT_EQ(RemoteSettings::GetFloat("interstitial1_startlevel"), 4.f);
     EXPECT_EQ(RemoteSettings::GetFloat("name", -1.f), -1.f);
+    EXPECT_EQ(RemoteSettings::GetFloat("huge", -1.f), -1.f);  // beyond float
+    EXPECT_EQ(RemoteSettings::GetInt("huge", -1), -1);
 
     EXPECT_TRUE(RemoteSettings::GetBool("EnableBanner"));
     EXPECT_FALSE(RemoteSettings::GetBool("CanAdsByRemote", true));
@@ -81,7 +83,7 @@ TEST_F(RemoteSettingsTest, MissingFileGivesNoValuesQuietly) {
 
 TEST_F(RemoteSettingsTest, MalformedFilesAreReportedAndGiveNoValues) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* fault;
     };
     const Case cases[] = {
@@ -89,9 +91,12 @@ TEST_F(RemoteSettingsTest, MalformedFilesAreReportedAndGiveNoValues) {
         {"", "parse_error"},
         {R"([1, 2])", "expected a JSON object, found array"},
         {R"("text")", "expected a JSON object, found string"},
+        {R"({"interstitial1_startlevel": 1e400})", "number overflow parsing '1e400'"},
+        {R"({"a": )" + std::string(100, '[') + std::string(100, ']') + "}",
+         "nests arrays and objects deeper than"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.substr(0, 60));
         RemoteSettings::SetValues({{"old", 1}});
         const int before = mUpdates;
         std::filesystem::path file = Write("bad.json", c.text);
@@ -103,6 +108,13 @@ TEST_F(RemoteSettingsTest, MalformedFilesAreReportedAndGiveNoValues) {
         EXPECT_FALSE(RemoteSettings::HasKey("old"));
         EXPECT_EQ(mUpdates, before + 1);  // the notice still comes
     }
+}
+
+TEST_F(RemoteSettingsTest, AFolderInPlaceOfTheFileIsReported) {
+    LogCapture capture;
+    EXPECT_FALSE(RemoteSettings::LoadFile(mDir));
+    EXPECT_TRUE(capture.Contains(mDir.string() + ": is not a regular file"))
+        << testing::PrintToString(capture.Lines());
 }
 
 TEST_F(RemoteSettingsTest, ForceUpdateReloadsTheFileAndNotifies) {

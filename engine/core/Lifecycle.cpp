@@ -1,0 +1,129 @@
+#include "engine/core/Lifecycle.h"
+
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Contract.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+void Lifecycle::AwakeAndEnable(Component& c) {
+    GameObject* go = c.mGameObject;
+    if (c.mDestroyed) return;
+    if (!c.mAwoken) {
+        c.mAwoken = true;
+        Engine& engine = Engine::Current();
+        c.mLiveIndex = static_cast<long>(engine.mLive.size());
+        engine.mLive.push_back(&c);
+        c.Awake();
+    }
+    if (c.mEnabled && !c.mOnEnableCalled && !c.mDestroyed && go->activeInHierarchy()) {
+        c.mOnEnableCalled = true;
+        c.OnEnable();
+    }
+}
+
+void Lifecycle::Disable(Component& c) {
+    if (!c.mOnEnableCalled) return;
+    c.mOnEnableCalled = false;
+    c.OnDisable();
+}
+
+void Lifecycle::Activate(GameObject& go) {
+    Ref<GameObject> self(&go);
+    for (size_t i = 0; i < go.mComponents.size() && self; ++i) {
+        if (!go.activeInHierarchy()) return;  // a callback deactivated it again
+        AwakeAndEnable(*go.mComponents[i]);
+    }
+    for (size_t i = 0; self && i < go.mChildren.size(); ++i) {
+        GameObject& child = *go.mChildren[i];
+        if (child.mActiveSelf && !child.mDestroyed) Activate(child);
+    }
+}
+
+void Lifecycle::Deactivate(GameObject& go) {
+    Ref<GameObject> self(&go);
+    Engine* engine = Engine::TryCurrent();
+    for (size_t i = 0; self && i < go.mComponents.size(); ++i) {
+        Component& c = *go.mComponents[i];
+        Disable(c);
+        if (engine) engine->Coroutines().StopAll(c);
+    }
+    for (size_t i = 0; self && i < go.mChildren.size(); ++i) {
+        GameObject& child = *go.mChildren[i];
+        if (child.mActiveSelf) Deactivate(child);
+    }
+}
+
+void Lifecycle::MarkDestroyed(GameObject& go) {
+    go.mDestroyed = true;
+    for (auto& c : go.mComponents) c->mDestroyed = true;
+    for (auto& child : go.mChildren) MarkDestroyed(*child);
+}
+
+namespace {
+void NotifyDestroy(GameObject& go) {
+    for (size_t i = 0; i < go.components().size(); ++i) {
+        Component& c = *go.components()[i];
+        Lifecycle::Disable(c);
+    }
+    for (size_t i = 0; i < go.children().size(); ++i) NotifyDestroy(*go.children()[i]);
+}
+
+void NotifyOnDestroy(GameObject& go, Engine* engine) {
+    for (size_t i = 0; i < go.components().size(); ++i) {
+        Component& c = *go.components()[i];
+        if (engine) {
+            engine->Coroutines().StopAll(c);
+            engine->Invokes().Cancel(c);
+        }
+        if (c.HasAwoken()) c.OnDestroy();
+    }
+    for (size_t i = 0; i < go.children().size(); ++i) NotifyOnDestroy(*go.children()[i], engine);
+}
+}  // namespace
+
+void Lifecycle::DestroyNow(GameObject& go) {
+    MarkDestroyed(go);
+    Engine* engine = Engine::TryCurrent();
+    if (go.IsLive()) {
+        NotifyDestroy(go);
+        NotifyOnDestroy(go, engine);
+    }
+    auto* owner = Transform::OwnerList(go);
+    if (!owner) return;  // a detached root is freed by its owner
+    for (auto it = owner->begin(); it != owner->end(); ++it)
+        if (it->get() == &go) {
+            std::unique_ptr<GameObject> doomed = std::move(*it);
+            owner->erase(it);
+            return;  // freed here, with its subtree
+        }
+}
+
+void Lifecycle::DestroyNow(Component& c) {
+    GameObject* go = c.mGameObject;
+    if (!SB_EXPECT(go->mTransform != &c,
+                   "Destroy: a transform goes only with its object; destroy the object instead"))
+        return;
+    c.mDestroyed = true;
+    if (go->IsLive()) {
+        Disable(c);
+        if (Engine* engine = Engine::TryCurrent()) {
+            engine->Coroutines().StopAll(c);
+            engine->Invokes().Cancel(c);
+        }
+        if (c.mAwoken) c.OnDestroy();
+    }
+    auto& list = go->mComponents;
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->get() == &c) {
+            std::unique_ptr<Component> doomed = std::move(*it);
+            list.erase(it);
+            return;
+        }
+}
+
+}  // namespace engine
