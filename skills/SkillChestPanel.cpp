@@ -26,7 +26,8 @@ static const engine::ComponentRegistration<SkillChestPanel> kSkillChestPanel(
 namespace {
 
 void Report(const std::string& name, const engine::AnalyticsParams& params = {}) {
-    if (GameApplication* app = GameApplication::Instance()) app->EngineAnalyticsCustom(name, params);
+    if (GameApplication* app = GameApplication::Instance())
+        app->EngineAnalyticsCustom(name, params);
 }
 
 }  // namespace
@@ -35,19 +36,18 @@ void SkillChestPanel::SuperOnAwake() {
     engine::GameObject* root = gameObject();
     TolvikUtils::AutoSetLabel(root);
     mAnimator = engine::Ref<engine::Animator>(GetComponent<engine::Animator>());
-    engine::Ref<SkillChestPanel> self(this);
     if (AnimationEventCallback* callback =
             TolvikUtils::AddMissingComponent<AnimationEventCallback>(root)) {
         animationEvenCallback = engine::Ref<AnimationEventCallback>(callback);
-        mAnimationEventHandle = callback->onAnimationEventCallback.Add([self] {
-            if (SkillChestPanel* panel = self.Get()) panel->OnAnimationEvent();
-        });
+        callback->onAnimationEventCallback.AddFor(*this, [this] { OnAnimationEvent(); });
     }
-    auto bind = [&](engine::Ref<engine::GameObject>& field, const char* name, void (SkillChestPanel::*handler)()) {
-        field = engine::Ref<engine::GameObject>(TolvikUtils::FindObjectByNameInAllChildren(root, name));
+    auto bind = [&](engine::Ref<engine::GameObject>& field, const char* name,
+                    void (SkillChestPanel::*handler)()) {
+        field =
+            engine::Ref<engine::GameObject>(TolvikUtils::FindObjectByNameInAllChildren(root, name));
         if (engine::GameObject* go = field.Get())
-            TolvikUtils::AddMissingComponent<CustomButton>(go)->onClick = [self, handler] {
-                if (SkillChestPanel* panel = self.Get()) (panel->*handler)();
+            TolvikUtils::AddMissingComponent<CustomButton>(go)->onClick = [this, handler] {
+                (this->*handler)();
             };
     };
     bind(mDiscardBtn, "Discard", &SkillChestPanel::Discard);
@@ -57,7 +57,8 @@ void SkillChestPanel::SuperOnAwake() {
     skillImage = engine::Ref<engine::Image>(SkillDisplay::FindImage(root, "SkillImage"));
     skillDescText = engine::Ref<engine::Text>(SkillDisplay::FindText(root, "SkillDes"));
 
-    if (SkillManager* skills = SkillManager::Instance()) skillType = skills->GetNextCanUnlockSkill();
+    if (SkillManager* skills = SkillManager::Instance())
+        skillType = skills->GetNextCanUnlockSkill();
     if (skillType == SkillType::None) {
         // Opened without a skill to unlock: only the way out is left.
         TolvikUtils::SetActive(mGetBtn.Get(), false);
@@ -67,11 +68,6 @@ void SkillChestPanel::SuperOnAwake() {
         SkillDisplay::SetText(skillDescText.Get(), SkillDisplay::Desc(skillType));
     }
     Report("SkillChestGet");
-}
-
-void SkillChestPanel::OnDestroy() {
-    if (AnimationEventCallback* callback = animationEvenCallback.Get())
-        callback->onAnimationEventCallback.Remove(mAnimationEventHandle);
 }
 
 engine::AnalyticsParams SkillChestPanel::SkillParams() const {

@@ -48,7 +48,6 @@ public:
 
     void SuperOnAwake() override;
     void SuperOnStart() override {}
-    void OnDestroy() override;
 
     // Leaves the skill locked and plays the out animation.
     void Discard();
@@ -66,7 +65,6 @@ private:
     void SetButtonEnabled(engine::GameObject* button, bool enabled);
     engine::AnalyticsParams SkillParams() const;
 
-    engine::EventHandle mAnimationEventHandle = 0;
     bool mUnlocked = false;
     bool mClosing = false;
     bool mClosed = false;

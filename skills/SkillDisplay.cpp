@@ -39,7 +39,8 @@ std::string SkillDisplay::Desc(SkillType skill) {
 
 void SkillDisplay::ShowIcon(engine::Image* image, SkillType skill) {
     if (!image) return;
-    std::shared_ptr<engine::Sprite> sprite = engine::Resources::Load<engine::Sprite>(IconPath(skill));
+    std::shared_ptr<engine::Sprite> sprite =
+        engine::Resources::Load<engine::Sprite>(IconPath(skill));
     if (!sprite) return;
     image->sprite = std::move(sprite);
     image->SetNativeSize();

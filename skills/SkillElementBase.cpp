@@ -23,7 +23,8 @@ void SkillElementBase::UseDescBox(engine::GameObject* owner) {
     engine::GameObject* box = TolvikUtils::FindObject(owner, "skillDesc");
     skillDescGo = engine::Ref<engine::GameObject>(box);
     skillDescText = engine::Ref<engine::Text>(SkillDisplay::FindText(box, "skillDescText"));
-    skillDescAnimator = engine::Ref<engine::Animator>(box ? box->GetComponent<engine::Animator>() : nullptr);
+    skillDescAnimator =
+        engine::Ref<engine::Animator>(box ? box->GetComponent<engine::Animator>() : nullptr);
 }
 
 void SkillElementBase::ShowSkill(SkillType skill) {
@@ -49,7 +50,8 @@ void SkillElementBase::OnPointerDown(engine::PointerEventData&) {
 
 void SkillElementBase::OnPointerUp(engine::PointerEventData&) {
     engine::Animator* animator = skillDescAnimator.Get();
-    if (animator && skillDescGo && skillDescGo->activeInHierarchy()) animator->Play(kDescHideState, -1, 0);
+    if (animator && skillDescGo && skillDescGo->activeInHierarchy())
+        animator->Play(kDescHideState, -1, 0);
 }
 
 }  // namespace slingball

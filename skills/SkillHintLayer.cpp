@@ -21,7 +21,8 @@ void SkillHintLayer::ShowSkillHint(SkillType skill) {
 void SkillHintLayer::Init() {
     if (isInit) return;
     isInit = true;
-    skillDescText = engine::Ref<engine::Text>(SkillDisplay::FindText(gameObject(), "skillDescText"));
+    skillDescText =
+        engine::Ref<engine::Text>(SkillDisplay::FindText(gameObject(), "skillDescText"));
     skillImage = engine::Ref<engine::Image>(SkillDisplay::FindImage(gameObject(), "icon"));
 }
 

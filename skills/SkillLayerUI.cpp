@@ -16,23 +16,15 @@ namespace slingball {
 static const engine::ComponentRegistration<SkillLayerUI> kSkillLayerUI("SkillLayerUI");
 
 void SkillLayerUI::Awake() {
-    layoutGroup = engine::Ref<engine::HorizontalLayoutGroup>(GetComponent<engine::HorizontalLayoutGroup>());
+    layoutGroup =
+        engine::Ref<engine::HorizontalLayoutGroup>(GetComponent<engine::HorizontalLayoutGroup>());
     SkillManager* skills = SkillManager::Instance();
     if (!skills) return;
-    engine::Ref<SkillLayerUI> self(this);
-    mSkillChangeHandle = skills->OnSkillChange.Add([self] {
-        if (SkillLayerUI* row = self.Get()) row->Refresh();
-    });
+    skills->OnSkillChange.AddFor(*this, [this] { Refresh(); });
 }
 
 void SkillLayerUI::Start() {
     Refresh();
-}
-
-void SkillLayerUI::OnDestroy() {
-    if (SkillManager::applicationIsQuitting()) return;
-    if (SkillManager* skills = SkillManager::Instance())
-        skills->OnSkillChange.Remove(mSkillChangeHandle);
 }
 
 void SkillLayerUI::Refresh() {

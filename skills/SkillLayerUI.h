@@ -2,7 +2,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
-#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -23,7 +22,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
     // Shows one icon per carried skill, in the registry's order.
     void Refresh();
@@ -33,7 +31,6 @@ private:
     // Once the layout has placed the icons: every active icon is made as tall as it is wide.
     engine::Coroutine SquareIcons();
 
-    engine::EventHandle mSkillChangeHandle = 0;
     engine::CoroutineHandle mSquare = 0;
 };
 

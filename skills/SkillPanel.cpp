@@ -18,8 +18,9 @@
 
 namespace slingball {
 
-static const engine::ComponentRegistration<SkillPanel> kSkillPanel(
-    "SkillPanel", [](auto& t) { t.template Base<EffectWidget>(); });
+static const engine::ComponentRegistration<SkillPanel> kSkillPanel("SkillPanel", [](auto& t) {
+    t.template Base<EffectWidget>();
+});
 static const engine::ComponentRegistration<SkillBtn> kSkillBtn("SkillBtn");
 
 void SkillPanel::SuperOnAwake() {
@@ -28,10 +29,7 @@ void SkillPanel::SuperOnAwake() {
     mAnimator = engine::Ref<engine::Animator>(GetComponent<engine::Animator>());
     mCloseBtn = engine::Ref<engine::GameObject>(TolvikUtils::FindObject(root, "Close"));
     if (engine::GameObject* close = mCloseBtn.Get()) {
-        engine::Ref<SkillPanel> self(this);
-        TolvikUtils::AddMissingComponent<CustomButton>(close)->onClick = [self] {
-            if (SkillPanel* panel = self.Get()) panel->Close();
-        };
+        TolvikUtils::AddMissingComponent<CustomButton>(close)->onClick = [this] { Close(); };
     }
     mProgressImage = engine::Ref<engine::Image>(SkillDisplay::FindImage(root, "progress"));
     mProgressText = engine::Ref<engine::Text>(SkillDisplay::FindText(root, "progressText"));
@@ -47,14 +45,16 @@ void SkillPanel::SuperOnStart() {
                           std::to_string(unlocked) + "/" + std::to_string(kSkillCount));
     if (engine::GameObject* list = skillPanelParent.Get()) {
         for (int i = 0; i < kSkillCount; ++i) {
-            engine::GameObject* go = TolvikUtils::InstantiateTemplate(kElementPath, list->transform());
+            engine::GameObject* go =
+                TolvikUtils::InstantiateTemplate(kElementPath, list->transform());
             SkillIconElement* element = go ? go->GetComponent<SkillIconElement>() : nullptr;
             if (!element) continue;
             PlaceInGrid(go, i);
             element->LoadSkill(SkillAt(i));
         }
     }
-    if (GameApplication* app = GameApplication::Instance()) app->EngineAnalyticsCustom("OpenSkillPanel");
+    if (GameApplication* app = GameApplication::Instance())
+        app->EngineAnalyticsCustom("OpenSkillPanel");
 }
 
 void SkillPanel::PlaceInGrid(engine::GameObject* element, int index) {
@@ -85,9 +85,9 @@ void SkillBtn::Awake() {
 void SkillBtn::OpenSkillPanel() {
     engine::GameObject* canvas = engine::GameObject::Find(EffectWidget::kCanvasName);
     if (!canvas) return;
-    PanelManager::Create<SkillPanel>(SkillPanel::kPath, canvas->transform(), [](SkillPanel*) {},
-                                     PanelManager::CloseType::None, 0.9f,
-                                     engine::Ease::InOutSine);
+    PanelManager::Create<SkillPanel>(
+        SkillPanel::kPath, canvas->transform(), [](SkillPanel*) {}, PanelManager::CloseType::None,
+        0.9f, engine::Ease::InOutSine);
 }
 
 }  // namespace slingball

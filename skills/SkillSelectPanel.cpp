@@ -38,31 +38,19 @@ void SkillSelectPanel::SuperOnAwake() {
     if (AnimationEventCallback* callback =
             TolvikUtils::AddMissingComponent<AnimationEventCallback>(root)) {
         animationEventCallback = engine::Ref<AnimationEventCallback>(callback);
-        engine::Ref<SkillSelectPanel> self(this);
-        mAnimationEventHandle = callback->onAnimationEventCallback.Add([self] {
-            if (SkillSelectPanel* panel = self.Get()) panel->Draw();
-        });
+        callback->onAnimationEventCallback.AddFor(*this, [this] { Draw(); });
     }
-    engine::Ref<SkillSelectPanel> self(this);
-    mReGetBtn = engine::Ref<engine::GameObject>(TolvikUtils::FindObjectByNameInAllChildren(root, "Get"));
-    if (CustomButton* button = ButtonOn(mReGetBtn.Get()))
-        button->onClick = [self] {
-            if (SkillSelectPanel* panel = self.Get()) panel->ReRoll();
-        };
+    mReGetBtn =
+        engine::Ref<engine::GameObject>(TolvikUtils::FindObjectByNameInAllChildren(root, "Get"));
+    if (CustomButton* button = ButtonOn(mReGetBtn.Get())) button->onClick = [this] { ReRoll(); };
     TolvikUtils::AutoSetLabel(root);
     for (int i = 0; i < kCardCount; ++i) {
-        CustomButton* button = ButtonOn(TolvikUtils::FindObjectByNameInAllChildren(root, CardName(i)));
+        CustomButton* button =
+            ButtonOn(TolvikUtils::FindObjectByNameInAllChildren(root, CardName(i)));
         if (!button) continue;
-        button->onClick = [self, i] {
-            if (SkillSelectPanel* panel = self.Get()) panel->Choose(i);
-        };
+        button->onClick = [this, i] { Choose(i); };
     }
     Draw();
-}
-
-void SkillSelectPanel::OnDestroy() {
-    if (AnimationEventCallback* callback = animationEventCallback.Get())
-        callback->onAnimationEventCallback.Remove(mAnimationEventHandle);
 }
 
 void SkillSelectPanel::Draw() {
@@ -95,8 +83,8 @@ void SkillSelectPanel::ShowCards() {
 
 void SkillSelectPanel::UpdateReRollButton() {
     SkillManager* skills = SkillManager::Instance();
-    bool canReRoll = skills && !skillTypeList.empty() &&
-                     !skills->GetRandomSKill(skillTypeList).empty();
+    bool canReRoll =
+        skills && !skillTypeList.empty() && !skills->GetRandomSKill(skillTypeList).empty();
     TolvikUtils::SetActive(mReGetBtn.Get(), canReRoll && !mClosing);
 }
 

@@ -43,7 +43,6 @@ public:
 
     void SuperOnAwake() override;
     void SuperOnStart() override {}
-    void OnDestroy() override;
 
     // A new offer excluding the cards on show, drawn onto the cards; an empty offer keeps them.
     void Draw();
@@ -60,7 +59,6 @@ private:
     void UpdateReRollButton();
     void Close();
 
-    engine::EventHandle mAnimationEventHandle = 0;
     bool mClosing = false;
 };
 

@@ -61,24 +61,28 @@ TEST_F(SkillListsTest, OverviewCountsTheUnlockedSkillsAndListsAllNineteen) {
     ASSERT_NE(go, nullptr);
     Step();
     EXPECT_EQ(TextOf(go, "progressText"), "4/19");
-    EXPECT_NEAR(Child(go, "progress")->GetComponent<engine::Image>()->fillAmount(), 4.0f / 19, 1e-5);
+    EXPECT_NEAR(Child(go, "progress")->GetComponent<engine::Image>()->fillAmount(), 4.0f / 19,
+                1e-5);
     EXPECT_EQ(CountEvents("OpenSkillPanel"), 1);
 
     engine::GameObject* list = Child(go, "Panel");
     ASSERT_EQ(list->transform()->childCount(), 19);
     for (int i = 0; i < 19; ++i) {
-        auto* element = list->transform()->GetChild(i)->gameObject()->GetComponent<SkillIconElement>();
+        auto* element =
+            list->transform()->GetChild(i)->gameObject()->GetComponent<SkillIconElement>();
         ASSERT_NE(element, nullptr);
         S skill = SkillAt(i);
         EXPECT_EQ(element->currentSkillType, skill);
-        bool unlocked = skill == S::Shield || skill == S::Bullet || skill == S::Missile || skill == S::Laser;
+        bool unlocked =
+            skill == S::Shield || skill == S::Bullet || skill == S::Missile || skill == S::Laser;
         EXPECT_EQ(element->isUnlock, unlocked) << SkillTypeName(skill);
         EXPECT_EQ(Child(element->gameObject(), "unlock")->activeSelf(), !unlocked);
         EXPECT_EQ(TextOf(element->gameObject(), "name"), unlocked ? SkillDisplay::Name(skill) : "");
     }
     // The elements do not lie on top of each other.
     auto pos = [&](int i) {
-        return static_cast<engine::RectTransform*>(list->transform()->GetChild(i))->anchoredPosition();
+        return static_cast<engine::RectTransform*>(list->transform()->GetChild(i))
+            ->anchoredPosition();
     };
     EXPECT_NE(pos(0), pos(1));
     EXPECT_NE(pos(0), pos(5));
@@ -108,7 +112,8 @@ TEST_F(SkillListsTest, OverviewCountsTheUnlockedSkillsAndListsAllNineteen) {
 TEST_F(SkillListsTest, PauseElementShowsTheLevelFromTwoOnAndAlwaysTheDescription) {
     Skills().AddSkill(S::Aimline, 3);
     Skills().AddSkill(S::Missile, 1);
-    engine::GameObject* pauseLayer = Spawn("UI/Prefabs/SkillPanel/SkillPanel");  // holds a "skillDesc"
+    engine::GameObject* pauseLayer =
+        Spawn("UI/Prefabs/SkillPanel/SkillPanel");  // holds a "skillDesc"
     struct Case {
         S skill;
         bool numShown;
@@ -126,7 +131,8 @@ TEST_F(SkillListsTest, PauseElementShowsTheLevelFromTwoOnAndAlwaysTheDescription
         EXPECT_NE(go->GetComponent<engine::Image>()->sprite, nullptr);
         Step();
         Press(go);
-        EXPECT_EQ(TextOf(Child(pauseLayer, "skillDesc"), "skillDescText"), SkillDisplay::Desc(c.skill));
+        EXPECT_EQ(TextOf(Child(pauseLayer, "skillDesc"), "skillDescText"),
+                  SkillDisplay::Desc(c.skill));
         Release(go);
         RunFor(0.3);
     }

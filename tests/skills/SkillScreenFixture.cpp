@@ -58,9 +58,9 @@ void SkillScreenFixture::TearDown() {
 void SkillScreenFixture::UnlockOnly(const std::vector<SkillType>& unlocked) {
     SkillManager& skills = Skills();
     for (int i = 0; i < kSkillCount; ++i)
-        engine::PlayerPrefs::SetInt(std::string(SkillManager::PRIFEX_SKILL_KEY) +
-                                        std::string(SkillTypeName(SkillAt(i))),
-                                    0);
+        engine::PlayerPrefs::SetInt(
+            std::string(SkillManager::PRIFEX_SKILL_KEY) + std::string(SkillTypeName(SkillAt(i))),
+            0);
     skills.mUnlockedSkill.clear();
     for (SkillType skill : unlocked) skills.UnlockSkill(SkillTypeName(skill));
 }
