@@ -11,10 +11,12 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/level/LevelMapLoader.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/tilemap/RuleTile.h"
 #include "engine/tilemap/Tilemap.h"
 #include "engine/ui/Screen.h"
+#include "game/GameLevelRules.h"
 #include "game/GameManager.h"
 #include "level/Target.h"
 
@@ -41,6 +43,7 @@ const engine::RequiredAsset<engine::RuleTile> kNeedsRuleTile(
 engine::GameObject* LevelBuild::SpawnLayout(std::string_view layoutName,
                                             engine::Transform* parent) {
     std::string path = std::string(kLayoutFolder) + std::string(layoutName);
+    engine::SetLevelAssetRules(GameLevelRules());
     engine::GameObject* layout = TolvikUtils::InstantiateTemplate(path, parent);
     if (!layout) engine::Log::Error("LevelBuild: no level layout '" + path + "'");
     return layout;
