@@ -156,6 +156,50 @@ bool IsConvexCcw(const std::vector<Vector2>& polygon) {
 
 namespace {
 
+// Ear clipping of a counter-clockwise polygon into triangles (as vertex indices) and the last
+// ring; nothing when no ear is found. Only vertices that are not convex at the start can lie
+// inside an ear (clipping makes reflex vertices convex, never the reverse), so only those are
+// tested: a polygon with few reflex vertices clips in about linear time.
+std::vector<std::vector<int>> EarClip(const std::vector<Vector2>& poly) {
+    const int n = static_cast<int>(poly.size());
+    auto convex = [&](int ia, int ib, int ic) {
+        Vector2 a = poly[ia], b = poly[ib], c = poly[ic];
+        float scale = glm::length(b - a) * glm::length(c - b);
+        return Cross(b - a, c - b) > 1e-7f * scale;
+    };
+    std::vector<int> ring(n);
+    std::vector<int> blockers;
+    std::vector<char> inRing(n, 1);
+    for (int i = 0; i < n; ++i) {
+        ring[i] = i;
+        if (!convex((i + n - 1) % n, i, (i + 1) % n)) blockers.push_back(i);
+    }
+    std::vector<std::vector<int>> parts;
+    while (ring.size() > 3) {
+        const int m = static_cast<int>(ring.size());
+        bool clipped = false;
+        for (int i = 0; i < m; ++i) {
+            int ia = ring[(i + m - 1) % m], ib = ring[i], ic = ring[(i + 1) % m];
+            if (!convex(ia, ib, ic)) continue;  // reflex or straight
+            Vector2 a = poly[ia], b = poly[ib], c = poly[ic];
+            bool empty = std::none_of(blockers.begin(), blockers.end(), [&](int k) {
+                if (!inRing[k] || k == ia || k == ib || k == ic) return false;
+                Vector2 p = poly[k];
+                return p != a && p != b && p != c && PointInTriangle(p, a, b, c);
+            });
+            if (!empty) continue;
+            parts.push_back({ia, ib, ic});
+            ring.erase(ring.begin() + i);
+            inRing[ib] = 0;
+            clipped = true;
+            break;
+        }
+        if (!clipped) return {};
+    }
+    parts.push_back(ring);
+    return parts;
+}
+
 // Neighbouring convex pieces of a triangulation, merged across their shared edges while the union
 // stays convex and small enough. The merge made is always the first possible one in the order
 // (first piece, second piece, edge of the first) over the pieces as they stand, so the result
@@ -290,37 +334,8 @@ std::vector<std::vector<Vector2>> DecomposeConvex(const std::vector<Vector2>& in
         return pieces;
     }
 
-    // Ear clipping into triangles (as vertex indices).
-    std::vector<int> ring(n);
-    for (int i = 0; i < n; ++i) ring[i] = i;
-    std::vector<std::vector<int>> parts;
-    while (ring.size() > 3) {
-        const int m = static_cast<int>(ring.size());
-        bool clipped = false;
-        for (int i = 0; i < m; ++i) {
-            int ia = ring[(i + m - 1) % m], ib = ring[i], ic = ring[(i + 1) % m];
-            Vector2 a = poly[ia], b = poly[ib], c = poly[ic];
-            float scale = glm::length(b - a) * glm::length(c - b);
-            if (Cross(b - a, c - b) <= 1e-7f * scale) continue;  // reflex or straight
-            bool empty = true;
-            for (int k : ring) {
-                if (k == ia || k == ib || k == ic) continue;
-                Vector2 p = poly[k];
-                if (p == a || p == b || p == c) continue;
-                if (PointInTriangle(p, a, b, c)) {
-                    empty = false;
-                    break;
-                }
-            }
-            if (!empty) continue;
-            parts.push_back({ia, ib, ic});
-            ring.erase(ring.begin() + i);
-            clipped = true;
-            break;
-        }
-        if (!clipped) return {};
-    }
-    parts.push_back(ring);
+    std::vector<std::vector<int>> parts = EarClip(poly);
+    if (parts.empty()) return {};
 
     parts = PieceMerger(poly, std::move(parts), maxVertices).Run();
     std::vector<std::vector<Vector2>> out;
