@@ -42,7 +42,7 @@ Bounds TilemapRenderer::bounds() const {
 }
 
 TilemapRenderer::BuildKey TilemapRenderer::KeyOf(const Tilemap& map) const {
-    return {&map, map.Version(), map.cellSize(), map.tileAnchor(), map.color()};
+    return {map.GetInstanceID(), map.Version(), map.cellSize(), map.tileAnchor(), map.color()};
 }
 
 void TilemapRenderer::Build(const Tilemap& map) {

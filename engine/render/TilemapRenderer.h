@@ -53,7 +53,7 @@ private:
     };
     // What the built quads were made from.
     struct BuildKey {
-        const Tilemap* map = nullptr;
+        uint64_t map = 0;  // the Tilemap's instance id (a later one may reuse its address)
         uint64_t version = 0;
         Vector2 cellSize{0, 0};
         Vector2 anchor{0, 0};
