@@ -101,10 +101,11 @@ void Lifecycle::DestroyNow(GameObject& go) {
     if (!go.mParent) {
         Scene* scene = go.mScene;
         if (!scene) return;  // a detached root is freed by its owner
+        const bool firstSlot = !scene->HasEmptySlots();
         std::unique_ptr<GameObject> doomed = scene->TakeRoot(go);
         if (gBatchDepth == 0)
             scene->CompactRoots();
-        else if (doomed)
+        else if (doomed && firstSlot)
             gScenesWithEmptySlots.push_back(Ref<Scene>(scene));
         return;  // freed here, with its subtree
     }
