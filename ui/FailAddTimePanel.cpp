@@ -6,9 +6,8 @@ namespace slingball {
 
 namespace {
 
-const engine::ComponentRegistration<FailAddTimePanel> kFailAddTimePanel("FailAddTimePanel", [](auto& t) {
-    t.template Base<EffectWidget>();
-});
+const engine::ComponentRegistration<FailAddTimePanel> kFailAddTimePanel(
+    "FailAddTimePanel", [](auto& t) { t.template Base<EffectWidget>(); });
 
 }  // namespace
 

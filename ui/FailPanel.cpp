@@ -79,9 +79,12 @@ void FailPanel::WireButtons() {
     WireResultButton(
         root, "Reborn", *this,
         [this, addTime] { addTime ? OnRebornAddTimeClick() : OnRebornClick(); }, false);
-    WireResultButton(root, "Retry", *this, [this] { OnRetryClick(); }, false);
-    WireResultButton(root, "Nothanks", *this, [this] { OnNoThanksClick(); }, false);
-    engine::GameObject* skip = WireResultButton(root, "Skip", *this, [this] { OnSkipClick(); }, false);
+    WireResultButton(
+        root, "Retry", *this, [this] { OnRetryClick(); }, false);
+    WireResultButton(
+        root, "Nothanks", *this, [this] { OnNoThanksClick(); }, false);
+    engine::GameObject* skip = WireResultButton(
+        root, "Skip", *this, [this] { OnSkipClick(); }, false);
     TolvikUtils::SetActive(skip, GM().mBigLevelDieTime > kDeathsBeforeSkip);
 }
 
@@ -101,7 +104,10 @@ void FailPanel::ShowSkill() {
     }
     std::string name(SkillTypeName(skillType));
     if (icon) {
-        if (auto sprite = engine::Resources::Load<engine::Sprite>(kSkillIconPrefix + name)) {
+        // Without its picture (logged by the asset store) the icon stays hidden, not blank.
+        auto sprite = engine::Resources::Load<engine::Sprite>(kSkillIconPrefix + name);
+        TolvikUtils::SetActive(icon->gameObject(), sprite != nullptr);
+        if (sprite) {
             icon->sprite = std::move(sprite);
             icon->SetNativeSize();
         }

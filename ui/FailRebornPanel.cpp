@@ -6,9 +6,8 @@ namespace slingball {
 
 namespace {
 
-const engine::ComponentRegistration<FailRebornPanel> kFailRebornPanel("FailRebornPanel", [](auto& t) {
-    t.template Base<EffectWidget>();
-});
+const engine::ComponentRegistration<FailRebornPanel> kFailRebornPanel(
+    "FailRebornPanel", [](auto& t) { t.template Base<EffectWidget>(); });
 
 }  // namespace
 

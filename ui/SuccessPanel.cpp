@@ -68,10 +68,14 @@ void SuccessPanel::FindParts() {
 
 void SuccessPanel::WireButtons() {
     engine::GameObject* root = gameObject();
-    WireResultButton(root, "Continue", *this, [this] { OnContinueClick(); }, true);
-    WireResultButton(root, "X2", *this, [this] { OnDoubleCoinClick(); }, true);
-    WireResultButton(root, "X5", *this, [this] { OnX5CoinClick(); }, true);
-    ChestRoomBtn = WireResultButton(root, "ChestRoom", *this, [this] { OnChestClick(); }, true);
+    WireResultButton(
+        root, "Continue", *this, [this] { OnContinueClick(); }, true);
+    WireResultButton(
+        root, "X2", *this, [this] { OnDoubleCoinClick(); }, true);
+    WireResultButton(
+        root, "X5", *this, [this] { OnX5CoinClick(); }, true);
+    ChestRoomBtn = WireResultButton(
+        root, "ChestRoom", *this, [this] { OnChestClick(); }, true);
 }
 
 void SuccessPanel::ShowKeys() {

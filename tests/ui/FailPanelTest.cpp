@@ -49,7 +49,7 @@ TEST_F(FailPanelTest, SaysWhyTheBallIsDown) {
         bool water, thorn;
         const char* key;
     } cases[] = {
-        {0, false, false, "TimeOut"},  {-1, true, true, "TimeOut"},
+        {0, false, false, "TimeOut"},    {-1, true, true, "TimeOut"},
         {5, true, true, "CarefulWater"}, {5, false, true, "CarefulThron"},
         {5, false, false, "Die"},
     };
@@ -104,8 +104,7 @@ TEST_F(FailPanelTest, WithoutACounterSkillTheOfferDrawDecides) {
     else
         EXPECT_NE(chosen, SkillType::FlyInWater);
     // With nothing unlocked there is nothing to offer: no skill and no icon.
-    for (SkillType skill : Skills().GetUnlockedSkill())
-        engine::PlayerPrefs::SetInt("SKILL_" + std::string(SkillTypeName(skill)), 0);
+    Skills().mUnlockedSkill.clear();
     EXPECT_EQ(FailPanel::CheckSkill(), SkillType::None);
     FailPanel* panel = Die();
     ASSERT_NE(panel, nullptr);

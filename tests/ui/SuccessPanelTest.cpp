@@ -139,8 +139,8 @@ TEST_F(SuccessPanelTest, TheChestRoomButtonGoesOnAndKeepsTheKeys) {
 }
 
 TEST_F(SuccessPanelTest, HidesTheCoinLayerPanelOnTheCanvas) {
-    engine::GameObject* coinLayer =
-        engine::GameObject::Create("CoinLayer", RectType(), engine::GameObject::Find("Canvas")->transform());
+    engine::GameObject* coinLayer = engine::GameObject::Create(
+        "CoinLayer", RectType(), engine::GameObject::Find("Canvas")->transform());
     Finish(3, 30, 2);
     EXPECT_FALSE(coinLayer->activeSelf());
 }

@@ -352,7 +352,7 @@ def success_controller():
     return {"defaultState": "SuccessPanel@In", "states": [
         state("SuccessPanel@In", 0.5, [
             track("cover", "alpha", (0, 0), (0.3, 1)), pop("content", 0.5, 0.5),
-            track("trophy", "localEulerAngles.z", (0, -12), (0.35, 6), (0.5, 0))]),
+            track("content/trophy", "localEulerAngles.z", (0, -12), (0.35, 6), (0.5, 0))]),
     ]}
 
 
@@ -381,9 +381,9 @@ def fail_panel():
         children=[
             backdrop(),
             ui("content", (0, 0), (1080, 1920), children=[
-                picture("sadBall", TEX + "sad_ball", (0, 640), (240, 240)),
-                label("DeathDes", "", 70, (0, 470), (1000, 130), "#FFFFFF"),
-                level_layer(360),
+                picture("sadBall", TEX + "sad_ball", (0, 700), (240, 240)),
+                label("DeathDes", "", 70, (0, 530), (1000, 130), "#FFFFFF"),
+                level_layer(410),
                 reborn_page, retry_page])])
 
 
@@ -391,10 +391,10 @@ def fail_controller():
     return {"defaultState": "Fail_Reborn_Panel@In", "states": [
         state("Fail_Reborn_Panel@In", 0.5, [
             track("cover", "alpha", (0, 0), (0.3, 1)), pop("content", 0.5, 0.5),
-            track("sadBall", "localEulerAngles.z", (0, 20), (0.3, -8), (0.5, 0))]),
+            track("content/sadBall", "localEulerAngles.z", (0, 20), (0.3, -8), (0.5, 0))]),
         state("Fail1Panel@Idle", 0.35, [
-            track("RebornPage", "active", (0, False)), track("RetryPage", "active", (0, True)),
-            pop("RetryPage", 0.35, 0.7)]),
+            track("content/RebornPage", "active", (0, False)),
+            track("content/RetryPage", "active", (0, True)), pop("content/RetryPage", 0.35, 0.7)]),
     ]}
 
 
