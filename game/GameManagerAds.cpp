@@ -20,6 +20,7 @@
 #include "platform/GameApplication.h"
 #include "skills/SkillManager.h"
 #include "ui/EffectWidget.h"
+#include "ui/FlyTipPanel.h"
 #include "ui/PanelManager.h"
 
 namespace slingball {
@@ -33,7 +34,6 @@ constexpr std::string_view kGetFreeSumCount = "GetFreeSumCount";
 constexpr std::string_view kTotalPlayDay = "TotalPlayDay";
 constexpr float kRewardWaitSeconds = 2.0f;
 constexpr float kRemoteSettingsWaitSeconds = 2.0f;
-constexpr std::string_view kFlyTipTemplate = "UI/Prefabs/FlyTextUI";
 constexpr std::string_view kNoVideoTipKey = "tips:noad";
 
 // 100-nanosecond ticks from 0001-01-01 to 1970-01-01.
@@ -100,14 +100,10 @@ void GameManager::ShowNoVideoTip() {
         engine::Log::Write("no rewarded video: no \"Canvas\" for the fly-in tip");
         return;
     }
-    EffectWidget* tip = PanelManager::Create<EffectWidget>(kFlyTipTemplate, canvas->transform());
-    if (!tip) return;
     const StringTemplate* row = StringTemplate::Tem(kNoVideoTipKey);
     std::string text = row ? row->text : std::string(kNoVideoTipKey);
-    // The tip panel takes its text by the method name it registers.
-    if (!tip->gameObject()->SendMessage("SetText", text,
-                                        engine::SendMessageOptions::DontRequireReceiver))
-        engine::Log::Write("no rewarded video: the fly-in tip takes no text (\"" + text + "\")");
+    PanelManager::Create<FlyTipPanel>(FlyTipPanel::kTemplate, canvas->transform(),
+                                      [&text](FlyTipPanel* tip) { tip->SetText(text); });
 }
 
 void GameManager::RewardVideoFinish() {

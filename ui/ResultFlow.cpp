@@ -6,7 +6,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "game/GameManager.h"
-#include "ui/PanelManager.h"
+#include "game/LoadingScene.h"
+#include "ui/CoinLayerUI.h"
 
 namespace slingball::ResultFlow {
 
@@ -16,18 +17,22 @@ void ReloadActiveScene() {
         engine::Log::Error("ResultFlow: no active scene to reload");
         return;
     }
-    // The scene switch through "LoadingScene" takes this call's place once it exists.
-    PanelManager::LoadScene(scene->name());
+    LoadingScene::GotoScene(scene->name(), LoadingScene::kLoadingSceneName);
 }
 
-void CoinFly(engine::GameObject*, int coins) {
-    // The coin bar's flight (which credits the wallet itself) takes this call's place once the
-    // bar exists; until then the wallet is credited at once and the counters hear of it.
-    GameManager::Instance()->AddCoin(coins, true);
+// Without a coin bar (logged by GetCoinUI) the reward still reaches the wallet.
+void CoinFly(engine::GameObject* from, int coins) {
+    if (CoinLayerUI* bar = CoinLayerUI::GetCoinUI())
+        bar->CoinFly(from, coins);
+    else
+        GameManager::Instance()->AddCoin(coins, true);
 }
 
-void DiamondFly(engine::GameObject*, int diamonds) {
-    GameManager::Instance()->AddDiamond(diamonds, true);
+void DiamondFly(engine::GameObject* from, int diamonds) {
+    if (CoinLayerUI* bar = CoinLayerUI::GetCoinUI())
+        bar->DiamondFly(from, diamonds);
+    else
+        GameManager::Instance()->AddDiamond(diamonds, true);
 }
 
 }  // namespace slingball::ResultFlow

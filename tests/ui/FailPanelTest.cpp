@@ -205,7 +205,7 @@ TEST_F(FailPanelTest, RetryStartsTheBigLevelOverWithoutSkillsOrDifficulty) {
     ClickButton(go, "Nothanks");
     Step(30);
     ClickButton(go, "Retry");
-    Step();
+    RunFor(4);
     ASSERT_EQ(CountEvents("levelfail"), 1);
     const engine::AnalyticsEvent* fail = nullptr;
     for (const auto& e : engine::Analytics::Events())

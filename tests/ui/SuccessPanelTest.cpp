@@ -8,6 +8,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "tests/ui/ResultPanelFixture.h"
+#include "ui/FlyTipPanel.h"
 #include "ui/SuccessPanel.h"
 #include "ui/SuccessText.h"
 
@@ -114,6 +115,14 @@ TEST_F(SuccessPanelTest, NoRewardWithoutAWatchedVideo) {
         EXPECT_EQ(GM().GetCurrentCoin(), coins);
         EXPECT_EQ(TextAt(panel, "coinNum"), "30");
         EXPECT_TRUE(Shown(panel, "X5"));
+        // With no video to show the player is told so by the fly-in tip.
+        engine::GameObject* tip = engine::GameObject::Find("FlyTextUI");
+        EXPECT_EQ(tip != nullptr, !c.available);
+        if (tip) {
+            EXPECT_EQ(tip->GetComponent<FlyTipPanel>()->Text(),
+                      "No video right now. Please try again later.");
+            engine::Destroy(tip);
+        }
         engine::Destroy(panel);
         Step(40);  // past the button's cooldown
     }
@@ -125,7 +134,8 @@ TEST_F(SuccessPanelTest, ContinueReloadsTheSceneOnceForQuickPresses) {
     ASSERT_EQ(sceneBuilds, 1);
     engine::Ref<engine::GameObject> oldCanvas(canvas);
     ClickButton(panel, "Continue");
-    Step();
+    ClickButton(panel, "Continue");
+    RunFor(4);
     EXPECT_EQ(sceneBuilds, 2);
     EXPECT_FALSE(oldCanvas);
 }
@@ -133,7 +143,7 @@ TEST_F(SuccessPanelTest, ContinueReloadsTheSceneOnceForQuickPresses) {
 TEST_F(SuccessPanelTest, TheChestRoomButtonGoesOnAndKeepsTheKeys) {
     engine::GameObject* panel = Finish(3, 30, 2, 3)->gameObject();
     ClickButton(panel, "ChestRoom");
-    Step();
+    RunFor(4);
     EXPECT_EQ(sceneBuilds, 2);
     EXPECT_EQ(GM().GetLeftChestKeyNum(), 3);
 }
