@@ -43,6 +43,8 @@ const std::vector<PlayedAnimation>& AnimationContract::States() {
         {"ballSprite@ChangeLevel_Ball", {}, {}},
         {"ballSprite@ChangeLevel_People", {}, {}},
         {"SlowDownEffect@Hide", {}, {}},
+        // Result panels: the fail panel's second page.
+        {"Fail1Panel@Idle", {}, {}},
         // Targets and the target box.
         {"target@Hit", {}, {}},
         {"target@Die", {}, {"OpenAniFinish"}},

@@ -7,6 +7,7 @@
 
 #include "config/LifeTimeTemplate.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateDump.h"
 #include "engine/core/Time.h"
@@ -14,6 +15,8 @@
 #include "engine/input/Input.h"
 #include "engine/services/RemoteSettings.h"
 #include "platform/GameApplication.h"
+#include "ui/FailPanel.h"
+#include "ui/PanelManager.h"
 
 namespace slingball {
 
@@ -226,8 +229,14 @@ void GameManager::LevelFail() {
 }
 
 void GameManager::CheckDieType() {
-    // The fail panel ("UI/Prefabs/Fail_Reborn_Panel" under "Canvas") opens here once the panel
-    // framework exists; it reads the cause flags itself.
+    // The panel reads the cause flags and the die count itself.
+    engine::GameObject* canvas = engine::GameObject::Find(EffectWidget::kCanvasName);
+    if (!canvas) {
+        // The designers' sandbox has no panels: R builds the level afresh there.
+        engine::Log::Write("level fail: no \"Canvas\" in the scene, the fail panel is not opened");
+        return;
+    }
+    PanelManager::Create<FailPanel>(FailPanel::kTemplate, canvas->transform());
 }
 
 void GameManager::LevelReborn() {

@@ -143,7 +143,8 @@ public:
     void SubLevelStart();
     // A death or the countdown: refused after the finish has begun.
     void LevelFail();
-    // Opens the fail panel (see the .cpp).
+    // Opens the fail panel ("UI/Prefabs/Fail_Reborn_Panel") under "Canvas"; a scene without
+    // "Canvas" (the sandbox) opens none.
     void CheckDieType();
     // A rebirth was granted.
     void LevelReborn();
@@ -306,6 +307,8 @@ private:
     void Report(std::string_view eventName, const engine::AnalyticsParams& params);
     void OnEnterBackground();
     void OnEnterForeground();
+    // The fly-in tip "tips:noad" under "Canvas" (no video to show).
+    void ShowNoVideoTip();
     engine::CoroutineHandle mTimeScaleRestore = 0;
     bool mLoggedMissingLifeTimeRow = false;
     bool mLoggedMissingSlowTimeRow = false;

@@ -6,7 +6,9 @@
 #include <ctime>
 #include <string>
 
+#include "config/StringTemplate.h"
 #include "config/VideoTemplate.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SaturatingAdd.h"
 #include "engine/core/Time.h"
@@ -17,6 +19,9 @@
 #include "game/GameManager.h"
 #include "platform/GameApplication.h"
 #include "skills/SkillManager.h"
+#include "ui/EffectWidget.h"
+#include "ui/FlyTipPanel.h"
+#include "ui/PanelManager.h"
 
 namespace slingball {
 
@@ -29,6 +34,7 @@ constexpr std::string_view kGetFreeSumCount = "GetFreeSumCount";
 constexpr std::string_view kTotalPlayDay = "TotalPlayDay";
 constexpr float kRewardWaitSeconds = 2.0f;
 constexpr float kRemoteSettingsWaitSeconds = 2.0f;
+constexpr std::string_view kNoVideoTipKey = "tips:noad";
 
 // 100-nanosecond ticks from 0001-01-01 to 1970-01-01.
 constexpr int64_t kTicksAtUnixEpoch = 621355968000000000LL;
@@ -85,8 +91,19 @@ void GameManager::WatchVideo(std::function<void()> callback, const std::string& 
         Report("rewardedVideo",
                {{"action", "fail"}, {"reason", "notready"}, {"network", NetworkName()}});
     }
-    // The fly-in tip ("UI/Prefabs/FlyTextUI" under "Canvas" with the text of "tips:noad") shows
-    // here once the panel framework exists.
+    ShowNoVideoTip();
+}
+
+void GameManager::ShowNoVideoTip() {
+    engine::GameObject* canvas = engine::GameObject::Find(EffectWidget::kCanvasName);
+    if (!canvas) {
+        engine::Log::Write("no rewarded video: no \"Canvas\" for the fly-in tip");
+        return;
+    }
+    const StringTemplate* row = StringTemplate::Tem(kNoVideoTipKey);
+    std::string text = row ? row->text : std::string(kNoVideoTipKey);
+    PanelManager::Create<FlyTipPanel>(FlyTipPanel::kTemplate, canvas->transform(),
+                                      [&text](FlyTipPanel* tip) { tip->SetText(text); });
 }
 
 void GameManager::RewardVideoFinish() {

@@ -56,9 +56,30 @@ protected:
     }
     fs::path AssetRoot() const override { return dir.Path(); }
 
+    // The asset folder links to the shipped assets: a linked folder on the way is made a real
+    // one and a linked file is unlinked first, since writing through a link overwrote the
+    // shipped template in the source tree.
     void AddPanelTemplate(const std::string& path) {
+        fs::path file = dir.Path() / (path + ".prefab.json");
+        MakeRealFolder(file.parent_path());
+        fs::remove(file);
         dir.Write(path + ".prefab.json",
                   R"({"name": "panel", "rect": {}, "components": [{"type": "SceneTestPanel"}]})");
+    }
+    void MakeRealFolder(const fs::path& folder) {
+        if (folder == dir.Path() || !folder.has_parent_path()) return;
+        MakeRealFolder(folder.parent_path());
+        if (!fs::is_symlink(folder)) return;
+        fs::path target = fs::read_symlink(folder);
+        fs::remove(folder);
+        fs::create_directory(folder);
+        for (const auto& entry : fs::directory_iterator(target)) {
+            fs::path link = folder / entry.path().filename();
+            if (entry.is_directory())
+                fs::create_directory_symlink(entry.path(), link);
+            else
+                fs::create_symlink(entry.path(), link);
+        }
     }
 
     // Moves the level position on by `subLevels` sub levels from 1_1.
@@ -158,6 +179,9 @@ TEST_F(GameSceneTest, TakenSkillBoxOpensSkillSelectionAndTheNextLevelFollowsItsC
 }
 
 TEST_F(GameSceneTest, MissingSkillSelectionTemplateDoesNotStopTheFlow) {
+    fs::path shipped = dir.Path() / (std::string(GameScene::kSkillSelectPanel) + ".prefab.json");
+    MakeRealFolder(shipped.parent_path());
+    fs::remove(shipped);
     Advance(1);
     OpenScene();
     inLevel->SkillBoxMarker()->SetActive(true);

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the assets the game code loads by name that no other generator makes: the success
-banner and its particles, the death-bomb burst and the skill
+particles, the death-bomb burst and the skill
 icons of the skill boxes. Usage: gen_named_assets.py [ASSET_ROOT] (default: the checkout's assets/)."""
 
 import math
@@ -22,7 +22,6 @@ def ui_text(name, text, size, colour, position=(0, 0, 0), box=(900, 200)):
 
 def templates():
     """The prefabs, by asset path."""
-    success_text = ui_text("SuccessText", "Level clear!", 110, "#FFE066", position=(0, 300, 0))
     success_particles = node("SuccessParticlePanel", [particles(
         sortingLayerName="UI", duration=0.5, loop=False, startLifetime=[0.8, 1.4], startSpeed=[4, 9],
         startSize=[0.2, 0.45], startRotation=[0, 360], gravityModifier=0.5, simulationSpace="World",
@@ -34,8 +33,7 @@ def templates():
         shapeRadius=0.2, sizeOverLifetimeEnd=0.3, sprite=FX_TEX + "spark",
         colorOverLifetime=[{"t": 0, "color": [1, 1, 0.8, 1]}, {"t": 0.4, "color": [1, 0.45, 0.15, 1]},
                            {"t": 1, "color": [0.4, 0.1, 0.05, 0]}], stopAction="Destroy")])
-    return {"UI/Prefabs/SuccessText": success_text,
-            "UI/Prefabs/SuccessParticlePanel": success_particles,
+    return {"UI/Prefabs/SuccessParticlePanel": success_particles,
             "Entities/Prefabs/object/tool/realObject/DieBomb": die_bomb}
 
 
