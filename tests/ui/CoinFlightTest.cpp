@@ -56,7 +56,8 @@ protected:
     static std::vector<Vector3> Landings(const std::string& name) {
         std::vector<Vector3> at;
         for (const auto& child : PoolManager::Instance()->gameObject()->children())
-            if (child->name() == name && !child->activeSelf()) at.push_back(child->transform()->position());
+            if (child->name() == name && !child->activeSelf())
+                at.push_back(child->transform()->position());
         return at;
     }
 
