@@ -17,6 +17,7 @@
 #include "engine/render/VirtualCamera.h"
 #include "engine/services/RandomSource.h"
 #include "engine/tween/TweenShortcuts.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "game/GameManager.h"
 #include "level/AddCoinHit.h"
 #include "level/CoinLayerLink.h"
@@ -93,7 +94,8 @@ void ItemBase::Fly(std::string_view templatePath, engine::GameObject* coinLayer,
     if (!goal) return;
     PoolManager* pool = PoolManager::Instance();
     if (!pool) return;
-    const engine::Vector3 goalPos = goal->transform()->position();
+    const engine::Vector3 goalPos =
+        engine::RectTransformUtility::WorldPointUnder(*goal->transform());
     const engine::Vector3 from = transform()->position();
     const int uiLayer = engine::ProjectSettings::NameToLayer("UI");
     engine::Ref<engine::GameObject> layerRef(coinLayer);

@@ -12,6 +12,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/tween/TweenShortcuts.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "game/GameManager.h"
 #include "level/AddCoinHit.h"
 #include "level/CoinLayerLink.h"
@@ -172,7 +173,9 @@ void TargetBox::Burst(std::string_view templatePath, engine::GameObject* coinLay
         // point is by then.
         seq.AppendCallback([coinRef, goalRef] {
             if (!coinRef || !goalRef) return;
-            engine::DOJump(coinRef->transform(), goalRef->transform()->position(), 1, 1, 0.5f);
+            engine::DOJump(coinRef->transform(),
+                           engine::RectTransformUtility::WorldPointUnder(*goalRef->transform()), 1,
+                           1, 0.5f);
         });
         seq.AppendInterval(0.5f);
         seq.AppendCallback([coinRef, layerRef, diamond] {

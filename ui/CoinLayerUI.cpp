@@ -16,6 +16,7 @@
 #include "engine/services/RandomSource.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenShortcuts.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
 
@@ -47,6 +48,12 @@ constexpr const char* kLayerName = "CoinLayer";
 
 float Uniform(float a, float b) {
     return a + (b - a) * engine::RandomSource::Value01();
+}
+
+// Where a UI object (a button, a canvas, an icon of the bar) is shown, in the world the flying
+// sprites live in.
+Vector3 WorldPointOf(const GameObject& go) {
+    return engine::RectTransformUtility::WorldPointUnder(*go.transform());
 }
 
 }  // namespace
@@ -125,7 +132,7 @@ GameObject* CoinLayerUI::FlyingObject(const char* path, GameObject* parent, Game
     PoolManager* pool = PoolManager::Instance();
     GameObject* piece = pool ? pool->CreatePool(path, parent) : nullptr;
     if (!piece) return nullptr;
-    piece->transform()->SetPosition(startGo->transform()->position());
+    piece->transform()->SetPosition(WorldPointOf(*startGo));
     return piece;
 }
 
@@ -137,7 +144,7 @@ void CoinLayerUI::CoinFly(GameObject* startGo, int coinNum, bool fast) {
     const int count = coinNum / k;
     const int uiLayer = engine::ProjectSettings::NameToLayer("UI");
     GameObject* game = GameObject::Find("Game");
-    const Vector3 goal = mCoinIconGo->transform()->position();
+    const Vector3 goal = WorldPointOf(*mCoinIconGo.Get());
     Ref<CoinLayerUI> self(this);
     float longest = 0;
     for (int i = 0; i < count; ++i) {
@@ -181,7 +188,7 @@ void CoinLayerUI::DiamondFly(GameObject* startGo, int diamondNum, bool fast) {
     GameManager* gm = GameManager::Instance();
     if (gm) gm->AddDiamond(diamondNum, false);
     if (diamondNum <= 0 || !startGo || !mDiamondIconGo) return;
-    const Vector3 goal = mDiamondIconGo->transform()->position();
+    const Vector3 goal = WorldPointOf(*mDiamondIconGo.Get());
     Ref<CoinLayerUI> self(this);
     float longest = 0;
     for (int i = 0; i < diamondNum; ++i) {

@@ -45,6 +45,8 @@ public:
 
     // Credits the wallet at once, then flies the coins from `startGo` to the coin icon in game
     // time; each landing counts its share in, the end shows the wallet and raises OnCoinChange.
+    // The coins are world sprites: they start and land where the main camera shows `startGo`
+    // and the icon on screen, whatever the render mode of their canvases.
     void CoinFly(engine::GameObject* startGo, int coinNum, bool fast = false);
     // The same for diamonds, one per unit, in unscaled time, raising OnDiamondChange.
     void DiamondFly(engine::GameObject* startGo, int diamondNum, bool fast = false);

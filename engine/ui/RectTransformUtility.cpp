@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ProjectSettings.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
@@ -76,6 +77,19 @@ bool RectTransformUtility::WorldToScreenPoint(const RectTransform& rect, const V
     if (!WorldToPixel(rect, world, pixel)) return false;
     screenPoint = PixelToScreenPoint(pixel);
     return true;
+}
+
+Vector3 RectTransformUtility::WorldPointUnder(const Transform& object) {
+    const Vector3 position = object.position();
+    GameObject* go = object.gameObject();
+    Canvas* canvas = go ? go->GetComponentInParent<Canvas>() : nullptr;
+    const Camera* camera = Camera::main();
+    if (!canvas || !camera) return position;
+    // An overlay canvas's world units are pixels, not the camera's world: go through the screen.
+    const Vector2 pixel = canvas->WorldToPixel(position);
+    Vector3 world = camera->ScreenToWorldPoint({pixel.x, pixel.y, 0});
+    world.z = 0;
+    return world;
 }
 
 }  // namespace engine

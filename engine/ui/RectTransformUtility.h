@@ -5,6 +5,7 @@
 namespace engine {
 
 class RectTransform;
+class Transform;
 
 // Conversions between output pixels (x right, y down from the top-left, as the input and the
 // renderer use them), screen points (PointerEventData: canvas units from the bottom-left, y
@@ -31,6 +32,12 @@ public:
     static bool WorldToPixel(const RectTransform& rect, const Vector3& world, Vector2& pixel);
     // The output pixel at the centre of the rectangle (where a scripted click on it goes).
     static bool CenterPixel(const RectTransform& rect, Vector2& pixel);
+
+    // The world point (z = 0) that the main camera shows where `object` is on screen, whatever
+    // the render mode of its canvas: a world sprite sent there is drawn over the object. An
+    // object under no canvas is in the world already and gives its own position, as does any
+    // object in a scene without a main camera.
+    static Vector3 WorldPointUnder(const Transform& object);
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/assets/PrefabLoader.h"
 #include "engine/core/Log.h"
@@ -146,6 +147,56 @@ TEST_F(UiTest, CameraCanvasLinesUpWithTheWorld) {
     icon->AddComponent<Button>()->onClick += [&] { ++clicks; };
     Click(pixel.x, pixel.y);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiTest, WorldPointUnderAUiObjectIsWhereTheCameraShowsIt) {
+    GameObject* cameraGo = GameObject::Create("Main Camera");
+    Camera* camera = cameraGo->AddComponent<Camera>();
+    GameObject* canvas = MakeCanvas("TopCanvas");
+    // Centred 40 px left of and 60 px below the top-right corner: pixel (1040, 60).
+    GameObject* icon = MakeImage("coinIcon", canvas, {-40, -60}, {80, 80});
+    RT(icon)->SetAnchorMin({1, 1});
+    RT(icon)->SetAnchorMax({1, 1});
+
+    struct Case {
+        Canvas::RenderMode mode;
+        Vector3 cameraAt;
+        float size;
+    };
+    for (const Case& c : {Case{Canvas::RenderMode::ScreenSpaceOverlay, {0, 0, -10}, 12},
+                          Case{Canvas::RenderMode::ScreenSpaceOverlay, {7, -30, -10}, 12},
+                          Case{Canvas::RenderMode::ScreenSpaceOverlay, {-3, 4, -10}, 5},
+                          Case{Canvas::RenderMode::ScreenSpaceCamera, {7, -30, -10}, 8}}) {
+        canvas->GetComponent<Canvas>()->renderMode = c.mode;
+        cameraGo->transform()->SetPosition(c.cameraAt);
+        camera->orthographicSize = c.size;
+        Step();
+        const float unitsPerPixel = 2 * c.size / 1920;
+        const Vector3 world = RectTransformUtility::WorldPointUnder(*icon->transform());
+        const std::string label =
+            "mode " + std::to_string(static_cast<int>(c.mode)) + " size " + std::to_string(c.size);
+        EXPECT_NEAR(world.x, c.cameraAt.x + (1040 - 540) * unitsPerPixel, 1e-3f) << label;
+        EXPECT_NEAR(world.y, c.cameraAt.y + (960 - 60) * unitsPerPixel, 1e-3f) << label;
+        EXPECT_EQ(world.z, 0) << label;
+        const Vector3 shown = camera->WorldToScreenPoint(world);
+        EXPECT_NEAR(shown.x, 1040, 1e-2f) << label;
+        EXPECT_NEAR(shown.y, 60, 1e-2f) << label;
+    }
+}
+
+TEST_F(UiTest, WorldPointUnderAWorldObjectOrWithoutCameraIsItsPosition) {
+    GameObject* coin = GameObject::Create("coin");
+    coin->transform()->SetPosition({3, -4, 1});
+    GameObject* icon = MakeImage("coinIcon", MakeCanvas(), {100, 200}, {80, 80});
+    Step();
+    EXPECT_EQ(RectTransformUtility::WorldPointUnder(*coin->transform()), Vector3(3, -4, 1));
+    // Nothing to look through: the canvas's own world position is all there is.
+    EXPECT_EQ(RectTransformUtility::WorldPointUnder(*icon->transform()),
+              icon->transform()->position());
+
+    GameObject::Create("Main Camera")->AddComponent<Camera>()->orthographicSize = 12;
+    Step();
+    EXPECT_EQ(RectTransformUtility::WorldPointUnder(*coin->transform()), Vector3(3, -4, 1));
 }
 
 TEST_F(UiTest, PrefabNodesDescribeUiComponents) {
