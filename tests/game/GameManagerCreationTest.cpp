@@ -110,6 +110,7 @@ std::vector<nlohmann::json> ReadEventLines(const std::string& path) {
     return events;
 }
 
+// The runs last two seconds: the game scene opens after the loading screen has faded in.
 TEST(GameManagerProgramTest, FreshInstallThenASecondLaunchTheSameDay) {
     testing_support::TempDir dir;
     std::string data = (dir.Path() / "data").string();
@@ -117,7 +118,7 @@ TEST(GameManagerProgramTest, FreshInstallThenASecondLaunchTheSameDay) {
         std::string events = (dir.Path() / (tag + "-events.jsonl")).string();
         std::string dump = (dir.Path() / (tag + "-dump.json")).string();
         testing_support::RunResult r = testing_support::RunSlingball(
-            {"--headless", "--frames", "5", "--data-dir", data, "--events", events, "--dump-state",
+            {"--headless", "--frames", "120", "--data-dir", data, "--events", events, "--dump-state",
              dump, "--now", "2026-03-10T10:00:00", "--seed", "7"});
         EXPECT_EQ(r.exitCode, 0) << r.output;
         return std::make_pair(ReadEventLines(events), ReadJson(dump));
