@@ -21,7 +21,13 @@ bool ReadState(const nlohmann::json& j, std::string_view source, AnimatorState& 
             return false;
         }
     }
-    if (!ReadJsonField(j, "loop", state.loop, error)) return false;
+    if (j.contains("loop")) {
+        if (!j["loop"].is_boolean()) {
+            error = "'loop' must be true or false";
+            return false;
+        }
+        state.loop = j["loop"].get<bool>();
+    }
     if (j.contains("clip") && !j["clip"].is_null()) {
         const auto& clip = j["clip"];
         if (clip.is_string()) {
