@@ -1,5 +1,9 @@
 #include "core/QxPrefs.h"
 
+#include <optional>
+
+#include "engine/assets/JsonFile.h"
+#include "engine/assets/JsonValue.h"
 #include "engine/core/Log.h"
 
 namespace slingball {
@@ -14,18 +18,32 @@ const nlohmann::json* Member(const nlohmann::json& root, std::string_view key) {
     auto it = root.find(key);
     return it == root.end() ? nullptr : &*it;
 }
+
+// The member as T when it fits; the default, with the key and the fault logged, when a number
+// of the right kind lies outside T's range (a float read of 1e300 was undefined behaviour).
+template <class T>
+T FittingNumber(const nlohmann::json& value, std::string_view key, T defaultValue) {
+    T out = defaultValue;
+    std::string fault;
+    if (!engine::ReadJsonNumber(value, out, fault)) {
+        engine::Log::Error("QxPrefs: '" + std::string(key) + "' holds " + value.dump() + ": " +
+                           fault + "; using the default");
+        return defaultValue;
+    }
+    return out;
+}
 }  // namespace
 
 int QxPrefs::GetInt(std::string_view key, int defaultValue) {
     const nlohmann::json* value = Member(Root(), key);
     if (!value || !value->is_number_integer()) return defaultValue;
-    return value->get<int>();
+    return FittingNumber(*value, key, defaultValue);
 }
 
 float QxPrefs::GetFloat(std::string_view key, float defaultValue) {
     const nlohmann::json* value = Member(Root(), key);
     if (!value || !value->is_number_float()) return defaultValue;
-    return value->get<float>();
+    return FittingNumber(*value, key, defaultValue);
 }
 
 std::string QxPrefs::GetString(std::string_view key, std::string_view defaultValue) {
@@ -60,12 +78,13 @@ std::string QxPrefs::ToJson() {
 }
 
 void QxPrefs::Serialize(const std::string& jsonText) {
-    nlohmann::json parsed = nlohmann::json::parse(jsonText, nullptr, false);
-    if (parsed.is_discarded()) {
-        engine::Log::Error("QxPrefs: the settings text is not valid JSON; document kept");
+    std::string fault;
+    std::optional<nlohmann::json> parsed = engine::ParseJson(jsonText, fault);
+    if (!parsed) {
+        engine::Log::Error("QxPrefs: the settings text " + fault + "; document kept");
         return;
     }
-    Serialize(parsed);
+    Serialize(*parsed);
 }
 
 void QxPrefs::Serialize(const nlohmann::json& object) {

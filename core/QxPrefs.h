@@ -12,7 +12,8 @@ namespace slingball {
 class QxPrefs {
 public:
     // The member's value when it exists and holds that JSON type (integer, floating-point
-    // number, string), else the default.
+    // number, string) in a value the C++ type can hold, else the default; a number out of that
+    // range is logged with its key.
     static int GetInt(std::string_view key, int defaultValue = 0);
     static float GetFloat(std::string_view key, float defaultValue = 0);
     static std::string GetString(std::string_view key, std::string_view defaultValue = "");

@@ -184,11 +184,13 @@ bool ReadEvent(const nlohmann::json& j, AnimationEvent& event, std::string& erro
         ++given;
     }
     if (j.contains("int")) {
-        if (!j["int"].is_number_integer()) {
-            error = "'int' must be a whole number";
+        int value = 0;
+        std::string unfit;
+        if (!j["int"].is_number_integer() || !ReadJsonNumber(j["int"], value, unfit)) {
+            error = "'int' must be a whole number that an int holds";
             return false;
         }
-        event.argument = j["int"].get<int>();
+        event.argument = value;
         ++given;
     }
     if (j.contains("float")) {
@@ -250,13 +252,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j,
             return nullptr;
         }
     }
-    if (j.contains("loop")) {
-        if (!j["loop"].is_boolean()) {
-            error = "'loop' must be true or false";
-            return nullptr;
-        }
-        clip->loop = j["loop"].get<bool>();
-    }
+    if (!ReadJsonField(j, "loop", clip->loop, error)) return nullptr;
     const std::string where = "AnimationClip: " + std::string(source) + ": ";
     if (j.contains("tracks")) {
         if (!j["tracks"].is_array()) {

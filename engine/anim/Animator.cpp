@@ -490,8 +490,8 @@ bool FieldCodec<AnimatorUpdateMode>::Read(AnimatorUpdateMode& mode, const nlohma
             mode = AnimatorUpdateMode::UnscaledTime;
             return true;
         }
-    } else if (j.is_number_integer() && (j.get<int>() == 0 || j.get<int>() == 1)) {
-        mode = static_cast<AnimatorUpdateMode>(j.get<int>());
+    } else if (j.is_number_integer() && (j == 0 || j == 1)) {
+        mode = j == 1 ? AnimatorUpdateMode::UnscaledTime : AnimatorUpdateMode::Normal;
         return true;
     }
     error = "expected \"Normal\" or \"UnscaledTime\"";

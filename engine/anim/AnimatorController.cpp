@@ -55,7 +55,8 @@ bool ReadParameter(const nlohmann::json& j, AnimatorParameter& p, std::string& e
         return false;
     }
     p.name = j["name"].get<std::string>();
-    const std::string type = j.value("type", std::string("float"));
+    std::string type = "float";
+    if (!ReadJsonField(j, "type", type, error)) return false;
     if (type == "float")
         p.type = AnimatorParameter::Type::Float;
     else if (type == "int")
@@ -92,7 +93,8 @@ bool ReadCondition(const nlohmann::json& j, const AnimatorController& c, Animato
         error = "a condition names the unknown parameter '" + name + "'";
         return false;
     }
-    const std::string mode = j.value("mode", std::string("if"));
+    std::string mode = "if";
+    if (!ReadJsonField(j, "mode", mode, error)) return false;
     using Mode = AnimatorCondition::Mode;
     static const std::pair<const char*, Mode> kModes[] = {
         {"if", Mode::If},     {"ifNot", Mode::IfNot},   {"greater", Mode::Greater},
@@ -122,7 +124,8 @@ bool ReadTransition(const nlohmann::json& j, const AnimatorController& c, Animat
         error = "expected an object";
         return false;
     }
-    const std::string from = j.value("from", std::string("any"));
+    std::string from = "any";
+    if (!ReadJsonField(j, "from", from, error)) return false;
     if (from == "any") {
         t.from = -1;
     } else if ((t.from = c.FindState(from)) < 0) {
@@ -146,7 +149,8 @@ bool ReadTransition(const nlohmann::json& j, const AnimatorController& c, Animat
             t.conditions.push_back(cond);
         }
     }
-    t.hasExitTime = j.value("hasExitTime", false);
+    t.hasExitTime = false;
+    if (!ReadJsonField(j, "hasExitTime", t.hasExitTime, error)) return false;
     if (j.contains("exitTime")) {
         if (!ReadJsonNumber(j["exitTime"], t.exitTime, error)) {
             error = "'exitTime' must be a finite number";

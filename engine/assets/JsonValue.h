@@ -93,4 +93,25 @@ inline std::string JsonTextOr(const nlohmann::json& j, std::string_view key,
     return it != j.end() && it->is_string() ? it->get<std::string>() : std::string(fallback);
 }
 
+// The value under `key` of the object `j` as a text (or as true / false for bool): `out` is left
+// as it was when the key is absent; false, with `error` "'<key>' must be ...", when it holds
+// another type.
+template <class T>
+bool ReadJsonField(const nlohmann::json& j, std::string_view key, T& out, std::string& error) {
+    static_assert(std::is_same_v<T, std::string> || std::is_same_v<T, bool>);
+    auto it = j.find(key);
+    if (it == j.end()) return true;
+    if constexpr (std::is_same_v<T, bool>) {
+        if (!it->is_boolean()) {
+            error = "'" + std::string(key) + "' must be true or false";
+            return false;
+        }
+    } else if (!it->is_string()) {
+        error = "'" + std::string(key) + "' must be a text";
+        return false;
+    }
+    out = it->get<T>();
+    return true;
+}
+
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "engine/assets/JsonValue.h"
 #include "engine/assets/PrefabLoader.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/ComponentRegistry.h"
@@ -327,7 +328,7 @@ private:
         }
         Holder holder{index, "the layer", {}, &node.body["components"], mMap.LayerOffset(layer)};
         for (const json& c : node.body["components"])
-            holder.types.push_back(c["type"].get<std::string>());
+            holder.types.push_back(JsonTextOr(c, "type", ""));
         ApplyProperties(layer.properties, holder, reserved);
         NodeSettings(layer.properties, node);
     }
@@ -500,8 +501,8 @@ private:
                 const json& expanded = ExpandedPrefab(path);
                 if (expanded.contains("components") && expanded["components"].is_array())
                     for (const json& c : expanded["components"])
-                        if (c.is_object() && c.contains("type") && c["type"].is_string())
-                            holder.types.push_back(c["type"].get<std::string>());
+                        if (std::string type = JsonTextOr(c, "type", ""); !type.empty())
+                            holder.types.push_back(type);
                 if (auto t = expanded.find("transform"); t != expanded.end() && t->is_object()) {
                     if (auto p = t->find("position");
                         p != t->end() && p->is_array() && p->size() >= 3 && (*p)[2].is_number())

@@ -71,9 +71,12 @@ void to_json(nlohmann::json& j, const Gradient& g) {
 void from_json(const nlohmann::json& j, ParticleBurst& b) {
     if (!j.is_object()) throw std::invalid_argument("a burst is {\"time\", \"count\"}");
     b.time = j.contains("time") ? FiniteNumber(j.at("time"), "time") : 0.f;
-    if (!j.contains("count") || !j.at("count").is_number_integer() || j.at("count").get<int>() < 0)
+    int count = -1;
+    std::string unfit;
+    if (!j.contains("count") || !j.at("count").is_number_integer() ||
+        !ReadJsonNumber(j.at("count"), count, unfit) || count < 0)
         throw std::invalid_argument("a burst needs a whole \"count\" of at least 0");
-    b.count = j.at("count").get<int>();
+    b.count = count;
 }
 
 void to_json(nlohmann::json& j, const ParticleBurst& b) {

@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 
+#include "engine/assets/JsonValue.h"
 #include "engine/tiled/TiledLayerData.h"
 #include "engine/tiled/TiledReadContext.h"
 
@@ -100,23 +101,14 @@ bool LowerEquals(std::string_view a, std::string_view b) {
 
 // A JSON number that is a whole number, as int64.
 bool WholeNumber(const json& v, std::int64_t& out) {
-    if (v.is_number_unsigned()) {
-        std::uint64_t u = v.get<std::uint64_t>();
-        if (u > std::uint64_t(std::numeric_limits<std::int64_t>::max())) return false;
-        out = std::int64_t(u);
-        return true;
-    }
-    if (v.is_number_integer()) {
-        out = v.get<std::int64_t>();
-        return true;
-    }
-    if (v.is_number_float()) {
-        double d = v.get<double>();
-        if (!std::isfinite(d) || std::floor(d) != d || std::abs(d) > 9.0e15) return false;
-        out = std::int64_t(d);
-        return true;
-    }
-    return false;
+    std::string unfit;
+    return ReadJsonNumber(v, out, unfit);
+}
+
+// A JSON number that is finite.
+bool FiniteNumber(const json& v, double& out) {
+    std::string unfit;
+    return ReadJsonNumber(v, out, unfit);
 }
 
 class JsonReader {
@@ -148,12 +140,11 @@ public:
                 bool required = false) {
         const json* v = Find(obj, keys);
         if (!v) return Missing(keys, where, required);
-        if (!v->is_number() || !std::isfinite(v->get<double>())) {
+        if (!FiniteNumber(*v, out)) {
             Error(where, "field '" + std::string(*keys.begin()) +
                              "' is not a finite number: " + Shorten(Dump(*v)));
             return false;
         }
-        out = v->get<double>();
         return true;
     }
 
@@ -432,14 +423,11 @@ private:
             TiledPoint p;
             const json* x = Find(entry, {"x"});
             const json* y = Find(entry, {"y"});
-            if (!x || !y || !x->is_number() || !y->is_number() ||
-                !std::isfinite(x->get<double>()) || !std::isfinite(y->get<double>())) {
+            if (!x || !y || !FiniteNumber(*x, p.x) || !FiniteNumber(*y, p.y)) {
                 Error(where, std::string(kind) + " point " + Shorten(Dump(entry)) +
                                  " is not a pair of finite numbers");
                 return false;
             }
-            p.x = x->get<double>();
-            p.y = y->get<double>();
             out.push_back(p);
         }
         return mCtx.AddPoints(std::int64_t(out.size()), mFile, where);
@@ -495,12 +483,11 @@ private:
         } else if (type == "float") {
             p.type = TiledPropertyType::Float;
             bool parsed = v.is_string() ? ParseTiledDouble(v.get<std::string>(), p.floatValue)
-                                        : v.is_number() && std::isfinite(v.get<double>());
+                                        : FiniteNumber(v, p.floatValue);
             if (!parsed) {
                 Error(where, bad + "a finite number");
                 return false;
             }
-            if (!v.is_string()) p.floatValue = v.get<double>();
         } else if (type == "bool") {
             p.type = TiledPropertyType::Bool;
             if (v.is_boolean())

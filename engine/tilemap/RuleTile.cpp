@@ -1,5 +1,6 @@
 #include "engine/tilemap/RuleTile.h"
 
+#include "engine/assets/JsonValue.h"
 #include "engine/tilemap/Tilemap.h"
 
 namespace engine {
@@ -77,11 +78,14 @@ bool RuleTile::FromJson(const nlohmann::json& j, RuleTile& out, std::string& err
                 return false;
             }
             for (size_t k = 0; k < 8; ++k) {
-                if (!n[k].is_number_integer() || n[k].get<int>() < 0 || n[k].get<int>() > 2) {
+                int condition = -1;
+                std::string unfit;
+                if (!n[k].is_number_integer() || !ReadJsonNumber(n[k], condition, unfit) ||
+                    condition < 0 || condition > 2) {
                     error = where + "neighbour condition " + std::to_string(k) + " is not 0, 1 or 2";
                     return false;
                 }
-                rule.neighbors[k] = n[k].get<int>();
+                rule.neighbors[k] = condition;
             }
             if (r.contains("sprite")) {
                 if (!r["sprite"].is_string()) {

@@ -1,6 +1,7 @@
 #include "engine/tilemap/TileBase.h"
 
 #include "engine/assets/JsonFile.h"
+#include "engine/assets/JsonValue.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/tilemap/RuleTile.h"
 
@@ -8,9 +9,10 @@ namespace engine {
 
 bool ReadTileColliderType(const nlohmann::json& j, TileColliderType& out, std::string& error) {
     if (j.is_number_integer()) {
-        int v = j.get<int>();
-        if (v < 0 || v > 2) {
-            error = "collider " + std::to_string(v) + " is not 0, 1 or 2";
+        int v = -1;
+        std::string unfit;
+        if (!ReadJsonNumber(j, v, unfit) || v < 0 || v > 2) {
+            error = "collider " + j.dump() + " is not 0, 1 or 2";
             return false;
         }
         out = static_cast<TileColliderType>(v);

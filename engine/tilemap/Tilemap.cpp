@@ -1,9 +1,11 @@
 #include "engine/tilemap/Tilemap.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 
+#include "engine/assets/JsonValue.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -62,12 +64,17 @@ bool FieldCodec<TilemapCells>::Read(TilemapCells& out, const nlohmann::json& j, 
             return false;
         }
         for (const auto& c : group["cells"]) {
-            if (!c.is_array() || c.size() < 2 || c.size() > 3 ||
-                !std::all_of(c.begin(), c.end(), [](const auto& v) { return v.is_number_integer(); })) {
+            std::array<int, 3> at{0, 0, 0};
+            std::string unfit;
+            bool whole = c.is_array() && c.size() >= 2 && c.size() <= 3;
+            for (size_t k = 0; whole && k < c.size(); ++k)
+                whole = c[k].is_number_integer() && ReadJsonNumber(c[k], at[k], unfit);
+            if (!whole) {
                 error = where + "a cell must be [x, y] or [x, y, z] in whole numbers";
+                if (!unfit.empty()) error += " (" + c.dump() + ": " + unfit + ")";
                 return false;
             }
-            Vector3Int cell(c[0].get<int>(), c[1].get<int>(), c.size() > 2 ? c[2].get<int>() : 0);
+            Vector3Int cell(at[0], at[1], at[2]);
             cells.cells[{cell.z, cell.y, cell.x}].tile = tile;
             GrowBounds(cells.bounds, cell);
         }

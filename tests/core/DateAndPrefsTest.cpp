@@ -111,12 +111,40 @@ TEST_F(QxPrefsTest, TheTextRoundTripsWithItsTypes) {
     EXPECT_EQ(QxPrefs::GetInt("only"), 1);
 }
 
+TEST_F(QxPrefsTest, NumbersBeyondTheTypeGiveTheDefaultAndNameTheKey) {
+    struct Case {
+        const char* text;
+        bool asInt;  // read with GetInt, else GetFloat
+    };
+    const Case cases[] = {
+        {R"({"n": 1e300})", false},
+        {R"({"n": -1e300})", false},
+        {R"({"n": 4294967296})", true},
+        {R"({"n": -2147483649})", true},
+        {R"({"n": 18446744073709551615})", true},
+    };
+    for (const Case& c : cases) {
+        QxPrefs::Serialize(c.text);
+        engine::LogCapture capture;
+        if (c.asInt)
+            EXPECT_EQ(QxPrefs::GetInt("n", -7), -7) << c.text;
+        else
+            EXPECT_FLOAT_EQ(QxPrefs::GetFloat("n", -7), -7) << c.text;
+        EXPECT_EQ(capture.Count("'n'"), 1) << c.text;
+    }
+    QxPrefs::Serialize(R"({"i": 2147483647, "f": 3.0e38})");
+    EXPECT_EQ(QxPrefs::GetInt("i"), 2147483647);
+    EXPECT_FLOAT_EQ(QxPrefs::GetFloat("f"), 3.0e38f);
+}
+
 TEST_F(QxPrefsTest, TextThatIsNoObjectIsReportedAndTheDocumentKept) {
     QxPrefs::SetInt("kept", 1);
     engine::LogCapture capture;
     QxPrefs::Serialize("{not json");
     QxPrefs::Serialize("[1, 2]");
-    EXPECT_EQ(capture.Count("QxPrefs"), 2);
+    QxPrefs::Serialize(R"({"n": 1e400})");
+    QxPrefs::Serialize(std::string(200, '[') + std::string(200, ']'));
+    EXPECT_EQ(capture.Count("QxPrefs"), 4);
     EXPECT_EQ(QxPrefs::GetInt("kept"), 1);
 }
 

@@ -256,6 +256,8 @@ TEST_F(Animators, AnUpdateModeIsReadFromPrefabText) {
     EXPECT_TRUE(field->read(*animator, 0, ctx, error));
     EXPECT_EQ(animator->updateMode, AnimatorUpdateMode::Normal);
     EXPECT_FALSE(field->read(*animator, "Sometimes", ctx, error));
+    EXPECT_FALSE(field->read(*animator, 4294967297u, ctx, error)) << "must not wrap around to 1";
+    EXPECT_EQ(animator->updateMode, AnimatorUpdateMode::Normal);
 }
 
 TEST_F(Animators, BadDataIsReportedAndTheRestLoads) {
@@ -265,13 +267,14 @@ TEST_F(Animators, BadDataIsReportedAndTheRestLoads) {
                    {"path": "a", "property": "localPosition", "keys": [{"t": 0, "value": "up"}]},
                    {"path": "a", "property": "alpha", "keys": [{"t": 1, "value": 1}, {"t": 0, "value": 0}]}],
         "events": [{"time": 0.5}, {"time": 0.5, "function": "Hit", "int": 1, "string": "x"},
-                   {"time": 0.2, "function": "Ping"}]})");
+                   {"time": 0.2, "function": "Ping"}, {"time": 0.3, "function": "Big", "int": 4294967296}]})");
     Write("Anim/broken.anim.json", "{ not json");
     Write("Anim/short.anim.json", R"({"length": -1})");
     Write("Anim/odd.controller.json", R"({
         "states": [{"name": "A", "clip": "Anim/missing"}, {"name": "A"}, {"clip": "Anim/bad"},
                    {"name": "B", "clip": "Anim/bad"}],
-        "parameters": [{"name": "p", "type": "colour"}, {"name": "q", "type": "bool", "default": "yes"}],
+        "parameters": [{"name": "p", "type": "colour"}, {"name": "q", "type": "bool", "default": "yes"},
+                       {"name": "r", "type": 5}],
         "transitions": [{"from": "A", "to": "C"}, {"from": "A", "to": "B", "conditions": [{"parameter": "p"}]},
                         {"from": "A", "to": "B", "hasExitTime": "soon"}],
         "defaultState": "Z"})");
@@ -282,6 +285,7 @@ TEST_F(Animators, BadDataIsReportedAndTheRestLoads) {
     EXPECT_TRUE(capture.Contains("track 1: key 0"));
     EXPECT_TRUE(capture.Contains("event 0: needs a 'function' name"));
     EXPECT_TRUE(capture.Contains("event 1: has more than one"));
+    EXPECT_TRUE(capture.Contains("event 3: 'int' must be a whole number that an int holds"));
     ASSERT_EQ(clip->tracks.size(), 1u);
     EXPECT_EQ(clip->tracks[0].times, (std::vector<float>{0, 1}));  // sorted
     EXPECT_FLOAT_EQ(clip->tracks[0].Sample(0.25f).x, 0.25f);
@@ -301,7 +305,8 @@ TEST_F(Animators, BadDataIsReportedAndTheRestLoads) {
     EXPECT_TRUE(capture.Contains("parameter 1: 'default' must be"));
     EXPECT_TRUE(capture.Contains("transition 0: 'to' names the unknown state 'C'"));
     EXPECT_TRUE(capture.Contains("transition 1: a condition names the unknown parameter 'p'"));
-    EXPECT_TRUE(capture.Contains("transition 2:"));
+    EXPECT_TRUE(capture.Contains("parameter 2: 'type' must be a text"));
+    EXPECT_TRUE(capture.Contains("transition 2: 'hasExitTime' must be true or false"));
     EXPECT_TRUE(capture.Contains("'defaultState' names no state"));
     EXPECT_EQ(controller->states.size(), 2u);
     EXPECT_TRUE(controller->transitions.empty());

@@ -359,6 +359,16 @@ std::vector<BadCase> Cases() {
              R"("orientation": "orthogonal", "width": 1e10, "height": 2, "tilewidth": 16, "tileheight": 16)",
              ""),
          JsonLine("field 'width' is not a whole number: 10000000000.0"), true},
+        {"JsonWidthBeyondDouble",
+         JsonMap(
+             R"("orientation": "orthogonal", "width": 1e400, "height": 2, "tilewidth": 16, "tileheight": 16)",
+             ""),
+         JsonLine("JSON error: *"), true},
+        {"JsonDataBeyondInt64",
+         JsonMap(
+             kJsonHeader,
+             R"({"name": "GroundMap", "type": "tilelayer", "width": 4, "height": 2, "data": [0,0,0,18446744073709551615,0,0,0,0]})"),
+         JsonLine(ground + "layer data holds 18446744073709551615, which is not a tile id"), true},
         {"JsonNotAMap", R"({"type": "tileset", "name": "x"})",
          JsonLine("not a Tiled map (type \"tileset\")"), true},
         {"JsonBroken", R"({"orientation": "orthogonal",)", JsonLine("JSON error: *"), true},

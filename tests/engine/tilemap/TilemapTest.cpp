@@ -173,6 +173,50 @@ TEST_F(TilemapTest, TilesLoadFromAssetFilesAndBadOnesAreReported) {
     EXPECT_TRUE(capture.Contains("broken.ruletile.json: rule 0: 'neighbors' must list 8 conditions"));
 }
 
+// Whole numbers past int's range once wrapped around into accepted values (2^32 + 2 read as 2).
+TEST_F(TilemapTest, TileFilesWithNumbersOutOfRangeAreRefusedNamingFileAndField) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"Tiles/wide.tile.json", R"({"collider": 4294967298})",
+         "collider 4294967298 is not 0, 1 or 2"},
+        {"Tiles/negative.tile.json", R"({"collider": -1})", "collider -1 is not 0, 1 or 2"},
+        {"RuleTile/wide.ruletile.json",
+         R"({"rules": [{"neighbors": [0, 4294967297, 0, 0, 0, 0, 0, 0]}]})",
+         "rule 0: neighbour condition 1 is not 0, 1 or 2"},
+        {"RuleTile/default.ruletile.json", R"({"defaultCollider": 18446744073709551615})",
+         "'defaultCollider': collider 18446744073709551615 is not"},
+    };
+    for (const Case& c : cases) mDir.Write(c.file, c.text);
+    LogCapture capture;
+    for (const Case& c : cases) {
+        std::string path(c.file);
+        path.resize(path.find('.'));
+        EXPECT_EQ(Resources::Load<TileBase>(path), nullptr) << c.file;
+        EXPECT_TRUE(capture.Contains(std::string(c.file) + ": " + c.fault)) << c.file;
+    }
+}
+
+TEST_F(TilemapTest, CellsOutOfRangeAreRefusedWithTheCell) {
+    mDir.Write("Tiles/ground.tile.json", R"({"sprite": "Sprites/ground"})");
+    for (const char* cells : {"[[4294967296, 0]]", "[[0, -2147483649]]", "[[0, 0, 1e10]]"}) {
+        PrefabBuilder builder("cells.prefab.json");
+        LogCapture capture;
+        builder.Build(nlohmann::json::parse(
+            std::string(R"({"name": "m", "components": [{"type": "Tilemap", "tiles": [)") +
+            R"({"tile": "Tiles/ground", "cells": )" + cells + "}]}]}"));
+        ASSERT_EQ(builder.Errors().size(), 1u) << cells;
+        const std::string& error = builder.Errors()[0];
+        EXPECT_NE(error.find("tiles"), std::string::npos) << error;
+        EXPECT_NE(error.find("a cell must be [x, y] or [x, y, z] in whole numbers"),
+                  std::string::npos)
+            << error;
+    }
+}
+
 TEST_F(TilemapTest, PrefabsDeclareCellsAndCopiesAreIndependent) {
     mDir.Write("Tiles/ground.tile.json", R"({"sprite": "Sprites/ground"})");
     PrefabBuilder builder("level.prefab.json");
