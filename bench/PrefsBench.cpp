@@ -1,6 +1,8 @@
-// Cost of the saved-state store on a file in a temp folder: a committed SetInt (WAL,
-// synchronous=FULL, one fsync per write) and a GetInt that reads the database.
+// Cost of the saved-state store on a file in a temp folder: a SetInt taken for the writer thread
+// (WAL, synchronous=FULL, one fsync per commit), a GetInt, and an Open that loads every stored
+// key into memory, with the heap it takes.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -24,6 +26,7 @@ public:
         std::filesystem::remove_all(mDir, ec);
     }
     engine::PrefsStore& Store() { return mStore; }
+    std::filesystem::path File() const { return mDir / "prefs.db"; }
 
 private:
     std::filesystem::path mDir;
@@ -65,5 +68,25 @@ void BM_GetIntMissing(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(temp.Store().GetInt("absent", 7));
 }
 BENCHMARK(BM_GetIntMissing)->Unit(benchmark::kMicrosecond);
+
+// Open of a store holding state.range(0) keys (a game holds a few hundred); "heap_bytes" is
+// what the open store keeps on the heap, its memory copy of the keys included.
+void BM_OpenLoadingKeys(benchmark::State& state) {
+    TempStore temp;
+    for (int i = 0; i < state.range(0); ++i)
+        temp.Store().SetString("key" + std::to_string(i), "value" + std::to_string(i));
+    temp.Store().Close();
+    size_t heap = 0;
+    for (auto _ : state) {
+        engine::PrefsStore store;
+        const size_t before = mallinfo2().uordblks;
+        store.Open(temp.File());
+        heap = mallinfo2().uordblks - before;
+        benchmark::DoNotOptimize(store.GetString("key0"));
+    }
+    state.counters["heap_bytes"] = static_cast<double>(heap);
+    state.counters["keys"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_OpenLoadingKeys)->Arg(0)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

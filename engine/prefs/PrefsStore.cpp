@@ -16,11 +16,6 @@
 namespace engine {
 namespace {
 
-constexpr const char* kStatementText[] = {
-    "SELECT kind, value FROM prefs WHERE key = ?1",
-    "SELECT key, kind, value FROM prefs ORDER BY key",
-};
-
 std::string ErrorText(sqlite3* db) {
     return db ? sqlite3_errmsg(db) : "out of memory";
 }
@@ -40,6 +35,53 @@ bool Exists(const std::filesystem::path& path) {
     return std::filesystem::exists(path, ec);
 }
 
+// The value of a row of (key, kind, value).
+std::optional<PrefValue> ReadValue(sqlite3_stmt* stmt) {
+    const int kind = sqlite3_column_int(stmt, 1);
+    const int column = 2;
+    switch (static_cast<PrefKind>(kind)) {
+        case PrefKind::Int: {
+            const sqlite3_int64 v = sqlite3_column_int64(stmt, column);
+            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+                return std::nullopt;
+            return PrefValue(std::in_place_type<int>, static_cast<int>(v));
+        }
+        case PrefKind::Float:
+            return PrefValue(std::in_place_type<float>,
+                             static_cast<float>(sqlite3_column_double(stmt, column)));
+        case PrefKind::String: {
+            const unsigned char* text = sqlite3_column_text(stmt, column);
+            const int size = sqlite3_column_bytes(stmt, column);
+            return PrefValue(
+                std::in_place_type<std::string>,
+                text ? std::string(reinterpret_cast<const char*>(text), size) : std::string());
+        }
+    }
+    return std::nullopt;  // a kind this version does not know: treated as missing
+}
+
+// Every stored key of `db` into `values`; false with `fault` set when the read fails.
+bool LoadValues(sqlite3* db, std::map<std::string, PrefValue, std::less<>>& values,
+                std::string& fault) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &stmt, nullptr) !=
+        SQLITE_OK) {
+        fault = ErrorText(db);
+        return false;
+    }
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const unsigned char* key = sqlite3_column_text(stmt, 0);
+        const int size = sqlite3_column_bytes(stmt, 0);
+        if (std::optional<PrefValue> value = ReadValue(stmt))
+            values.emplace(std::string(reinterpret_cast<const char*>(key), size),
+                           std::move(*value));
+    }
+    if (rc != SQLITE_DONE) fault = ErrorText(db);
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE;
+}
+
 }  // namespace
 
 PrefsStore::~PrefsStore() {
@@ -53,28 +95,21 @@ void PrefsStore::Close() {
 
 void PrefsStore::CloseLocked() {
     mQueue.reset();  // commits what is on its way first
-    for (sqlite3_stmt*& stmt : mStatements) {
-        sqlite3_finalize(stmt);
-        stmt = nullptr;
-    }
-    sqlite3_close_v2(mWriterDb);
     sqlite3_close_v2(mDb);
-    mWriterDb = mDb = nullptr;
+    mDb = nullptr;
+    mValues.clear();
 }
 
-bool PrefsStore::StartLocked(sqlite3* db, sqlite3* writerDb) {
-    mDb = db;
-    mWriterDb = writerDb;
-    for (int i = 0; i < kCount; ++i) {
-        if (sqlite3_prepare_v3(mDb, kStatementText[i], -1, SQLITE_PREPARE_PERSISTENT,
-                               &mStatements[i], nullptr) != SQLITE_OK) {
-            const std::string fault = "cannot prepare statements: " + ErrorText(mDb);
-            CloseLocked();
-            return FallBackLocked(fault);
-        }
+bool PrefsStore::StartLocked(sqlite3* db, bool threaded) {
+    std::string fault;
+    if (!LoadValues(db, mValues, fault)) {
+        sqlite3_close_v2(db);
+        mValues.clear();
+        return FallBackLocked("cannot read the stored keys: " + fault +
+                              "; the file is left as it is");
     }
-    mQueue = std::make_unique<PrefsWriteQueue>(writerDb ? writerDb : db, writerDb != nullptr,
-                                               mPath.string());
+    mDb = db;
+    mQueue = std::make_unique<PrefsWriteQueue>(db, threaded, mPath.string());
     return true;
 }
 
@@ -90,7 +125,7 @@ bool PrefsStore::FallBackLocked(const std::string& why) {
         Log::Error("PrefsStore: :memory:: " + memory.fault);
         return false;
     }
-    StartLocked(memory.db, nullptr);
+    StartLocked(memory.db, false);
     return false;
 }
 
@@ -104,7 +139,7 @@ bool PrefsStore::Open(const std::filesystem::path& path) {
 
     if (name == kMemoryPath) {
         OpenedDatabase memory = OpenPrefsDatabase(name);
-        if (memory.db) return StartLocked(memory.db, nullptr);
+        if (memory.db) return StartLocked(memory.db, false);
         Log::Error("PrefsStore: :memory:: " + memory.fault);
         return false;
     }
@@ -135,12 +170,7 @@ bool PrefsStore::Open(const std::filesystem::path& path) {
         case OpenVerdict::Unreachable:
             return FallBackLocked(opened.fault + "; the file is left as it is");
     }
-    OpenedDatabase writer = OpenPrefsDatabase(name);
-    if (!writer.db) {
-        sqlite3_close_v2(opened.db);
-        return FallBackLocked(writer.fault + "; the file is left as it is");
-    }
-    return StartLocked(opened.db, writer.db);
+    return StartLocked(opened.db, true);
 }
 
 void PrefsStore::MoveAside(const std::string& path) {
@@ -165,52 +195,6 @@ void PrefsStore::MoveAside(const std::string& path) {
                " and started a fresh one");
 }
 
-void PrefsStore::Fail(std::string_view what) {
-    Log::Error("PrefsStore: " + mPath.string() + ": " + std::string(what) +
-               " failed: " + ErrorText(mDb));
-}
-
-namespace {
-
-// Resets a kept statement when the operation ends, however it ends.
-struct StatementUse {
-    sqlite3_stmt* stmt;
-    ~StatementUse() {
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
-    }
-};
-
-void BindKey(sqlite3_stmt* stmt, std::string_view key) {
-    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-}
-
-std::optional<PrefValue> ReadValue(sqlite3_stmt* stmt, int kindColumn) {
-    const int kind = sqlite3_column_int(stmt, kindColumn);
-    const int column = kindColumn + 1;
-    switch (static_cast<PrefKind>(kind)) {
-        case PrefKind::Int: {
-            const sqlite3_int64 v = sqlite3_column_int64(stmt, column);
-            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-                return std::nullopt;
-            return PrefValue(std::in_place_type<int>, static_cast<int>(v));
-        }
-        case PrefKind::Float:
-            return PrefValue(std::in_place_type<float>,
-                             static_cast<float>(sqlite3_column_double(stmt, column)));
-        case PrefKind::String: {
-            const unsigned char* text = sqlite3_column_text(stmt, column);
-            const int size = sqlite3_column_bytes(stmt, column);
-            return PrefValue(
-                std::in_place_type<std::string>,
-                text ? std::string(reinterpret_cast<const char*>(text), size) : std::string());
-        }
-    }
-    return std::nullopt;  // a kind this version does not know: treated as missing
-}
-
-}  // namespace
-
 #define PREFS_REQUIRE_OPEN(result)                                                        \
     if (!mDb) {                                                                           \
         Log::Error("PrefsStore: the store is not open; call Open (or OpenMemory) first"); \
@@ -219,46 +203,27 @@ std::optional<PrefValue> ReadValue(sqlite3_stmt* stmt, int kindColumn) {
 
 namespace {
 template <class T>
-std::optional<T> As(const std::optional<PrefValue>& value) {
+std::optional<T> As(const PrefValue* value) {
     if (value && std::holds_alternative<T>(*value)) return std::get<T>(*value);
     return std::nullopt;
 }
 }  // namespace
 
-// A step of a read statement; false (and the fault reported) when the database did not answer.
-bool PrefsStore::StepRead(sqlite3_stmt* stmt, std::string_view what) {
-    const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW || rc == SQLITE_DONE) return true;
-    Fail(what);
-    return false;
-}
-
-std::optional<PrefValue> PrefsStore::ReadLocked(std::string_view key, std::string_view what) {
-    PrefValue pending;
-    switch (mQueue->Find(key, pending)) {
-        case PendingState::Set:
-            return pending;
-        case PendingState::Absent:
-            return std::nullopt;
-        case PendingState::Unknown:
-            break;
-    }
-    StatementUse use{mStatements[kGet]};
-    BindKey(use.stmt, key);
-    if (!StepRead(use.stmt, what) || sqlite3_data_count(use.stmt) == 0) return std::nullopt;
-    return ReadValue(use.stmt, 0);
+const PrefValue* PrefsStore::FindLocked(std::string_view key) const {
+    auto it = mValues.find(key);
+    return it == mValues.end() ? nullptr : &it->second;
 }
 
 int PrefsStore::GetInt(std::string_view key, int defaultValue) {
     std::lock_guard lock(mMutex);
     PREFS_REQUIRE_OPEN(defaultValue);
-    return As<int>(ReadLocked(key, "GetInt")).value_or(defaultValue);
+    return As<int>(FindLocked(key)).value_or(defaultValue);
 }
 
 float PrefsStore::GetFloat(std::string_view key, float defaultValue) {
     std::lock_guard lock(mMutex);
     PREFS_REQUIRE_OPEN(defaultValue);
-    std::optional<PrefValue> value = ReadLocked(key, "GetFloat");
+    const PrefValue* value = FindLocked(key);
     if (auto asInt = As<int>(value)) return static_cast<float>(*asInt);
     return As<float>(value).value_or(defaultValue);
 }
@@ -266,18 +231,24 @@ float PrefsStore::GetFloat(std::string_view key, float defaultValue) {
 std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) {
     std::lock_guard lock(mMutex);
     PREFS_REQUIRE_OPEN(std::string(defaultValue));
-    return As<std::string>(ReadLocked(key, "GetString")).value_or(std::string(defaultValue));
+    return As<std::string>(FindLocked(key)).value_or(std::string(defaultValue));
 }
 
 bool PrefsStore::HasKey(std::string_view key) {
     std::lock_guard lock(mMutex);
     PREFS_REQUIRE_OPEN(false);
-    return ReadLocked(key, "HasKey").has_value();
+    return FindLocked(key) != nullptr;
 }
 
 void PrefsStore::Write(PrefChange change) {
     std::lock_guard lock(mMutex);
     PREFS_REQUIRE_OPEN();
+    if (change.all)
+        mValues.clear();
+    else if (change.value)
+        mValues.insert_or_assign(change.key, *change.value);
+    else
+        mValues.erase(change.key);
     mQueue->Add(std::move(change));
 }
 
@@ -328,25 +299,8 @@ std::vector<PrefEntry> PrefsStore::All() {
     std::lock_guard lock(mMutex);
     std::vector<PrefEntry> entries;
     PREFS_REQUIRE_OPEN(entries);
-    const PendingChanges pending = mQueue->Uncommitted();
-    std::map<std::string, PrefValue> listing;
-    StatementUse use{mStatements[kAll]};
-    for (;;) {
-        int rc = sqlite3_step(use.stmt);
-        if (rc == SQLITE_DONE) break;
-        if (rc != SQLITE_ROW) {
-            Fail("reading all keys");
-            break;
-        }
-        const unsigned char* key = sqlite3_column_text(use.stmt, 0);
-        const int size = sqlite3_column_bytes(use.stmt, 0);
-        if (std::optional<PrefValue> value = ReadValue(use.stmt, 1))
-            listing.emplace(std::string(reinterpret_cast<const char*>(key), size),
-                            std::move(*value));
-    }
-    pending.ApplyTo(listing);
-    entries.reserve(listing.size());
-    for (auto& [key, value] : listing) entries.push_back({key, std::move(value)});
+    entries.reserve(mValues.size());
+    for (const auto& [key, value] : mValues) entries.push_back({key, value});
     return entries;
 }
 

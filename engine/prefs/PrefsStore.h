@@ -2,10 +2,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +16,6 @@
 #include "engine/prefs/PrefsWriteQueue.h"
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace engine {
 
@@ -27,8 +27,10 @@ namespace engine {
 // database never holds up the caller: the writer keeps the changes and retries, and Close (and
 // the destructor) waits for them. A killed process loses at most the changes not yet committed,
 // and never part of a group. Flush waits until everything taken is on disk.
-// Reading: a key with a change on its way answers with that change; any other read asks the
-// database, so no read is staler than the last write of this store or another program's.
+// Reading: Open loads every stored key into memory (the store is small: one row per key), and
+// every write updates that copy as it is taken, so a read answers from memory alone: a locked,
+// slow or failing disk never makes a stored key read as missing. What another program writes to
+// the file after Open is seen at the next Open.
 //
 // Reading a key stored as another kind:
 //   GetInt    on a float or text key   -> the default
@@ -113,25 +115,23 @@ public:
 
 private:
     friend class PrefsBatch;
-    enum Statement { kGet, kAll, kCount };
 
     void CloseLocked();
-    bool StartLocked(sqlite3* db, sqlite3* writerDb);
+    // Loads the stored keys from `db` and hands it to the write queue (a writer thread with
+    // `threaded`); falls back to memory when the keys cannot be read.
+    bool StartLocked(sqlite3* db, bool threaded);
     bool FallBackLocked(const std::string& why);
     void MoveAside(const std::string& path);
-    void Fail(std::string_view what);
-    bool StepRead(sqlite3_stmt* stmt, std::string_view what);
     void Write(PrefChange change);
     void BeginBatch();
     void EndBatch();
-    // The stored value of `key`; nothing when there is none or the read failed (`what` names
-    // the operation in the error).
-    std::optional<PrefValue> ReadLocked(std::string_view key, std::string_view what);
+    // The current value of `key` (stored or taken since), or null.
+    const PrefValue* FindLocked(std::string_view key) const;
 
     std::mutex mMutex;
-    sqlite3* mDb = nullptr;        // reads (and, in memory, the commits too)
-    sqlite3* mWriterDb = nullptr;  // the writer thread's connection to the file
-    sqlite3_stmt* mStatements[kCount] = {};
+    sqlite3* mDb = nullptr;  // the store's one connection; only the write queue uses it after Open
+    // Every key's current value: loaded at Open, updated by every write.
+    std::map<std::string, PrefValue, std::less<>> mValues;
     std::unique_ptr<PrefsWriteQueue> mQueue;
     std::filesystem::path mPath;
     std::string mWarning;

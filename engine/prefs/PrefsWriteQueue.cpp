@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsDatabase.h"
@@ -57,31 +58,23 @@ PrefsWriteQueue::~PrefsWriteQueue() {
 
 void PrefsWriteQueue::BeginGroup() {
     std::lock_guard lock(mMutex);
-    if (mDepth++ == 0) mOpen = {++mNextSeq, {}};
+    if (mDepth++ == 0) mOpen.clear();
 }
 
 void PrefsWriteQueue::EndGroup() {
     std::unique_lock lock(mMutex);
     if (mDepth == 0 || --mDepth > 0) return;
-    if (!mOpen.changes.empty()) Enqueue(std::move(mOpen), lock);
-    mOpen = {};
+    if (!mOpen.empty()) Enqueue(std::exchange(mOpen, {}), lock);
 }
 
 void PrefsWriteQueue::Add(PrefChange change) {
     std::unique_lock lock(mMutex);
-    const uint64_t seq = mDepth > 0 ? mOpen.seq : ++mNextSeq;
-    if (change.all) {
-        mPending.clear();
-        mClearSeq = seq;
-    } else {
-        mPending.insert_or_assign(change.key, Pending{seq, change.value});
-    }
     if (mDepth > 0) {
-        mOpen.changes.push_back(std::move(change));
+        mOpen.push_back(std::move(change));
         return;
     }
-    Group group{seq, {}};
-    group.changes.push_back(std::move(change));
+    Group group;
+    group.push_back(std::move(change));
     Enqueue(std::move(group), lock);
 }
 
@@ -98,33 +91,6 @@ void PrefsWriteQueue::Enqueue(Group group, std::unique_lock<std::mutex>& lock) {
                    "); kept to retry with the next change");
 }
 
-PendingState PrefsWriteQueue::Find(std::string_view key, PrefValue& out) const {
-    std::lock_guard lock(mMutex);
-    if (auto it = mPending.find(key); it != mPending.end()) {
-        if (!it->second.value) return PendingState::Absent;
-        out = *it->second.value;
-        return PendingState::Set;
-    }
-    return mClearSeq > mCommittedSeq ? PendingState::Absent : PendingState::Unknown;
-}
-
-PendingChanges PrefsWriteQueue::Uncommitted() const {
-    std::lock_guard lock(mMutex);
-    PendingChanges pending{mClearSeq > mCommittedSeq, {}};
-    for (const auto& [key, change] : mPending) pending.changes.emplace(key, change.value);
-    return pending;
-}
-
-void PendingChanges::ApplyTo(std::map<std::string, PrefValue>& entries) const {
-    if (cleared) entries.clear();
-    for (const auto& [key, value] : changes) {
-        if (value)
-            entries.insert_or_assign(key, *value);
-        else
-            entries.erase(key);
-    }
-}
-
 bool PrefsWriteQueue::Flush(std::chrono::milliseconds timeout) {
     std::unique_lock lock(mMutex);
     return mCommitted.wait_for(lock, timeout, [this] { return mQueue.empty(); });
@@ -132,8 +98,8 @@ bool PrefsWriteQueue::Flush(std::chrono::milliseconds timeout) {
 
 size_t PrefsWriteQueue::Waiting() const {
     std::lock_guard lock(mMutex);
-    size_t count = mOpen.changes.size();
-    for (const Group& group : mQueue) count += group.changes.size();
+    size_t count = mOpen.size();
+    for (const Group& group : mQueue) count += group.size();
     return count;
 }
 
@@ -174,7 +140,7 @@ int PrefsWriteQueue::CommitQueued() {
     if (groups.empty()) return SQLITE_OK;
     bool ok = Run(kBegin);
     for (const Group& group : groups)
-        for (const PrefChange& change : group.changes) ok = ok && Apply(change);
+        for (const PrefChange& change : group) ok = ok && Apply(change);
     ok = ok && Run(kCommit);
     const int rc = ok ? SQLITE_OK : sqlite3_extended_errcode(mDb);
     if (!ok) {
@@ -187,8 +153,6 @@ int PrefsWriteQueue::CommitQueued() {
     {
         std::lock_guard lock(mMutex);
         mQueue.erase(mQueue.begin(), mQueue.begin() + static_cast<long>(groups.size()));
-        mCommittedSeq = groups.back().seq;
-        std::erase_if(mPending, [&](const auto& item) { return item.second.seq <= mCommittedSeq; });
     }
     mCommitted.notify_all();
     return SQLITE_OK;

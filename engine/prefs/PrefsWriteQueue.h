@@ -2,13 +2,10 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <cstdint>
 #include <deque>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -27,21 +24,10 @@ struct PrefChange {
     bool all = false;
 };
 
-// What the queue knows of a key whose newest change is not committed yet.
-enum class PendingState { Unknown, Set, Absent };
-
-// The uncommitted changes at one moment, to lay over a full listing of the database.
-struct PendingChanges {
-    bool cleared = false;  // a DeleteAll is among them: the listing starts empty
-    std::map<std::string, std::optional<PrefValue>> changes;
-
-    void ApplyTo(std::map<std::string, PrefValue>& entries) const;
-};
-
 // The store's writes on their way to the database. Changes are taken at once and committed in
 // order, a group of related changes in one transaction; a writer thread does the committing, so a
-// locked or slow database never holds up the caller: it keeps the changes and retries. Until a
-// change is committed, Find answers with it, so reads never go back to an older value.
+// locked or slow database never holds up the caller: it keeps the changes and retries. The
+// store answers reads from its own copy of the values, never from the queue or the database.
 class PrefsWriteQueue {
 public:
     // How long the exit waits for a locked database before it reports what it could not save.
@@ -62,27 +48,14 @@ public:
     void EndGroup();
     void Add(PrefChange change);
 
-    // The newest uncommitted state of `key`: Set (its value in `out`), Absent, or Unknown (the
-    // database holds the answer).
-    PendingState Find(std::string_view key, PrefValue& out) const;
-    // The uncommitted changes; taken before the database is listed, so that a commit between
-    // the two cannot hide a change.
-    PendingChanges Uncommitted() const;
-
     // Waits until every queued change is committed or `timeout` passes; true when all are.
     bool Flush(std::chrono::milliseconds timeout);
     // Changes taken but not committed yet (an open group's included).
     size_t Waiting() const;
 
 private:
-    struct Group {
-        uint64_t seq = 0;
-        std::vector<PrefChange> changes;
-    };
-    struct Pending {
-        uint64_t seq;
-        std::optional<PrefValue> value;
-    };
+    // Changes committed together, in one transaction.
+    using Group = std::vector<PrefChange>;
     enum Statement { kSet, kDelete, kDeleteAll, kBegin, kCommit, kRollback, kCount };
 
     void Enqueue(Group group, std::unique_lock<std::mutex>& lock);
@@ -103,10 +76,6 @@ private:
     std::deque<Group> mQueue;
     Group mOpen;
     int mDepth = 0;
-    uint64_t mNextSeq = 0;
-    uint64_t mCommittedSeq = 0;
-    uint64_t mClearSeq = 0;  // the group of the newest DeleteAll not yet committed
-    std::map<std::string, Pending, std::less<>> mPending;
     std::string mLastFault;
     bool mStop = false;
     std::thread mWriter;

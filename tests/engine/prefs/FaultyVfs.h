@@ -8,10 +8,19 @@ namespace engine::test {
 
 // A SQLite file layer over the default one that fails the way a damaged phone does: while it
 // lives it is the default layer, so every connection opened meanwhile meets the fault. It lets
-// tests give a read-only file or a failing disk even to a process that runs as root.
+// tests give a read-only file or a failing disk even to a process that runs as root. Set changes
+// the fault for every connection already open through it (None: no fault), so a fault can start
+// and end mid-run; such connections must be closed before the layer goes.
 class FaultyVfs {
 public:
-    enum class Fault { CannotOpen, ReadError, ReadOnly, DiskFull };
+    enum class Fault {
+        None,
+        CannotOpen,
+        ReadError,
+        ReadOnly,
+        DiskFull,
+        Locked,  // another program holds the file: every lock, shared or not, is refused
+    };
 
     explicit FaultyVfs(Fault fault) {
         sFault = fault;
@@ -20,6 +29,10 @@ public:
         mVfs.zName = "faulty";
         mVfs.szOsFile = static_cast<int>(sizeof(File)) + sReal->szOsFile;
         mVfs.xOpen = Open;
+        // Lock retries sleep between attempts; with every lock refused they only cost time.
+        mVfs.xSleep = [](sqlite3_vfs*, int micros) {
+            return sFault == Fault::Locked ? micros : sReal->xSleep(sReal, micros);
+        };
         sqlite3_vfs_register(&mVfs, 1);
     }
     ~FaultyVfs() {
@@ -28,6 +41,8 @@ public:
     }
     FaultyVfs(const FaultyVfs&) = delete;
     FaultyVfs& operator=(const FaultyVfs&) = delete;
+
+    void Set(Fault fault) { sFault = fault; }
 
 private:
     struct File {
@@ -73,7 +88,10 @@ private:
         m.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) {
             return Real(f)->xFileSize(Of(f)->Real(), size);
         };
-        m.xLock = [](sqlite3_file* f, int lock) { return Real(f)->xLock(Of(f)->Real(), lock); };
+        m.xLock = [](sqlite3_file* f, int lock) {
+            if (sFault == Fault::Locked) return SQLITE_BUSY;
+            return Real(f)->xLock(Of(f)->Real(), lock);
+        };
         m.xUnlock = [](sqlite3_file* f, int lock) { return Real(f)->xUnlock(Of(f)->Real(), lock); };
         m.xCheckReservedLock = [](sqlite3_file* f, int* out) {
             return Real(f)->xCheckReservedLock(Of(f)->Real(), out);
@@ -90,6 +108,7 @@ private:
             return Real(f)->xShmMap(Of(f)->Real(), page, size, extend, out);
         };
         m.xShmLock = [](sqlite3_file* f, int offset, int n, int flags) {
+            if (sFault == Fault::Locked && (flags & SQLITE_SHM_LOCK)) return SQLITE_BUSY;
             return Real(f)->xShmLock(Of(f)->Real(), offset, n, flags);
         };
         m.xShmBarrier = [](sqlite3_file* f) { Real(f)->xShmBarrier(Of(f)->Real()); };

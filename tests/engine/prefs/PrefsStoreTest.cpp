@@ -282,21 +282,27 @@ TEST(PrefsStore, FileStoreSurvivesCloseAndReopen) {
     EXPECT_FALSE(store.HasKey("gone"));
 }
 
-TEST(PrefsStore, ReadsSeeWritesOfAnotherConnectionAtOnce) {
+// Reads answer from what the file held at Open and the store's own writes since; what another
+// connection commits later is seen by the next Open.
+TEST(PrefsStore, ReadsAnswerFromTheKeysLoadedAtOpenAndTheStoresOwnWrites) {
     ScratchDir dir;
+    const std::filesystem::path file = dir / "prefs.db";
     PrefsStore writer, reader;
-    ASSERT_TRUE(writer.Open(dir / "prefs.db"));
-    ASSERT_TRUE(reader.Open(dir / "prefs.db"));
-    EXPECT_EQ(reader.GetInt("coins", -1), -1);
+    ASSERT_TRUE(writer.Open(file));
     writer.SetInt("coins", 5);
+    writer.SetString("gone", "x");
     ASSERT_TRUE(writer.Flush());
-    EXPECT_EQ(reader.GetInt("coins", -1), 5);
+    ASSERT_TRUE(reader.Open(file));
+    EXPECT_EQ(reader.ToJson().dump(), R"({"coins":5,"gone":"x"})");
+
     writer.SetInt("coins", 6);
+    writer.DeleteKey("gone");
     ASSERT_TRUE(writer.Flush());
-    EXPECT_EQ(reader.GetInt("coins", -1), 6);
-    writer.DeleteKey("coins");
-    ASSERT_TRUE(writer.Flush());
-    EXPECT_FALSE(reader.HasKey("coins"));
+    reader.SetInt("own", 1);
+    EXPECT_EQ(reader.ToJson().dump(), R"({"coins":5,"gone":"x","own":1})");
+
+    ASSERT_TRUE(reader.Open(file));
+    EXPECT_EQ(reader.ToJson().dump(), R"({"coins":6,"own":1})");
 }
 
 // The child writes and dies by SIGKILL the moment Flush returns: nothing is left for the exit.

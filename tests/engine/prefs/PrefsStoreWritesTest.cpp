@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsStore.h"
+#include "tests/engine/prefs/FaultyVfs.h"
 #include "tests/engine/prefs/ScratchDir.h"
 
 namespace engine {
@@ -76,6 +77,57 @@ TEST(PrefsStoreWrites, ALockedDatabaseQueuesWritesAndSavesThemOnceFree) {
     PrefsStore other;
     ASSERT_TRUE(other.Open(file));
     EXPECT_EQ(other.ToJson().dump(), R"({"coins":11,"volume":0.5})");
+}
+
+// Values stored before this run, read and written back while the disk fails under the open
+// store (another program holds the file, or the disk is full): every read answers the stored
+// value, so an AddCoin-style read-add-write keeps the player's coins, and the sums reach the disk
+// once the fault is gone.
+TEST(PrefsStoreWrites, ReadsDuringAFaultMidRunAnswerTheStoredValues) {
+    using Fault = test::FaultyVfs::Fault;
+    const struct {
+        const char* name;
+        Fault fault;
+    } cases[] = {
+        {"locked by another program", Fault::Locked},
+        {"full disk", Fault::DiskFull},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const std::filesystem::path file = dir / "prefs.db";
+        {
+            PrefsStore earlier;
+            ASSERT_TRUE(earlier.Open(file));
+            earlier.SetInt("STR_COIN", 100);
+            earlier.SetFloat("volume", 0.5f);
+            earlier.SetString("skin", "ball_03");
+            earlier.SetInt("untouched", 7);
+        }
+        LogCapture capture;
+        test::FaultyVfs faulty(Fault::None);
+        PrefsStore store;
+        ASSERT_TRUE(store.Open(file));
+        faulty.Set(c.fault);
+        for (int i = 0; i < 3; ++i) store.SetInt("STR_COIN", store.GetInt("STR_COIN") + 5);
+        store.SetFloat("volume", store.GetFloat("volume") + 0.25f);
+        store.SetString("skin", store.GetString("skin") + "_gold");
+        EXPECT_EQ(store.GetInt("STR_COIN"), 115);
+        EXPECT_EQ(store.GetInt("untouched", -1), 7);
+        EXPECT_TRUE(store.HasKey("untouched"));
+        EXPECT_EQ(store.ToJson().dump(),
+                  R"({"STR_COIN":115,"skin":"ball_03_gold","untouched":7,"volume":0.75})");
+        EXPECT_FALSE(store.Flush(std::chrono::milliseconds(50)));  // the fault holds the commits
+        EXPECT_TRUE(capture.Contains("cannot save now")) << testing::PrintToString(capture.Lines());
+
+        faulty.Set(Fault::None);
+        ASSERT_TRUE(store.Flush());
+        store.Close();
+        PrefsStore reopened;
+        ASSERT_TRUE(reopened.Open(file));
+        EXPECT_EQ(reopened.ToJson().dump(),
+                  R"({"STR_COIN":115,"skin":"ball_03_gold","untouched":7,"volume":0.75})");
+    }
 }
 
 TEST(PrefsStoreWrites, CloseSavesWhatALockHeldBack) {
