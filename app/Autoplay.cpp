@@ -1,12 +1,15 @@
 #include "app/Autoplay.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
+#include "app/UiClick.h"
 #include "ball/AimLine.h"
 #include "ball/BallControl.h"
 #include "ball/HandlePanel.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
@@ -26,6 +29,26 @@ constexpr double kHoldSeconds = 0.12;
 // A new shot once the ball is this slow, or this long after the last one.
 constexpr float kRestingSpeed = 3.0f;
 constexpr double kShotInterval = 1.0;
+
+// The panel buttons a player presses, in order of preference, by the names the panels give
+// them. `onlyWith` names a button that must be on offer too (the chest's "Get" beside its
+// "Discard", not the skill cards' re-roll "Get").
+struct MenuChoice {
+    const char* button;
+    const char* onlyWith;
+};
+constexpr MenuChoice kMenuChoices[] = {
+    {"Skill1", nullptr},     // skill selection: the first card
+    {"USE", nullptr},        // skill chest, opened: use the skill
+    {"Get", "Discard"},      // skill chest: open it (a video)
+    {"Discard", nullptr},    // skill chest that would not open
+    {"Continue", nullptr},   // success: on to the next big level
+    {"ChestRoom", nullptr},  // success with three keys: the only way on
+    {"Reborn", nullptr},     // fail: the rebirth on offer (a video)
+    {"Retry", nullptr},      // fail: start the big level again
+    {"Nothanks", nullptr},   // fail: to the page with the retry
+    {"Skip", nullptr},       // fail: the last way on
+};
 
 BallControl* FindBall() {
     engine::GameObject* go = engine::GameObject::Find("ball");
@@ -84,7 +107,40 @@ std::optional<engine::Vector2> Autoplay::ChooseHeading(const BallControl& ball) 
     return delta / length;
 }
 
+engine::GameObject* Autoplay::ChooseMenuButton() const {
+    for (const MenuChoice& choice : kMenuChoices) {
+        engine::GameObject* button = FindClickable(choice.button);
+        if (!button || (choice.onlyWith && !FindClickable(choice.onlyWith))) continue;
+        bool pressedBefore = std::any_of(mPressed.begin(), mPressed.end(),
+                                         [&](const auto& p) { return p.Get() == button; });
+        if (!pressedBefore) return button;
+    }
+    return nullptr;
+}
+
+bool Autoplay::MenuStep(double now) {
+    if (now - mLastPress < kSettleSeconds) return true;
+    std::erase_if(mPressed, [](const auto& p) { return !p; });
+    engine::GameObject* button = ChooseMenuButton();
+    if (!button) {
+        mOnOffer = nullptr;
+        return false;
+    }
+    if (mOnOffer.Get() != button) {
+        mOnOffer = button;
+        mOnOfferSince = now;
+    }
+    if (now - mOnOfferSince < kReadSeconds) return true;
+    std::string why;
+    if (!Click(*button, why)) engine::Log::Write("autoplay: cannot press: " + why);
+    mPressed.emplace_back(button);
+    mLastPress = now;
+    mOnOffer = nullptr;
+    return true;
+}
+
 void Autoplay::BeforeFrame(double now) {
+    if (mPhase == Phase::Waiting && MenuStep(now)) return;
     BallControl* ball = FindBall();
     if (mPhase == Phase::Dragging) {
         if (now - mPhaseStart >= kHoldSeconds) {
