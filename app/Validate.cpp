@@ -119,7 +119,7 @@ int ValidateAssets(const Options& options) {
     for (const auto& [table, rows] : rowCounts)
         std::printf("table %s: %zu rows\n", table.c_str(), rows);
     std::printf(
-        "validate-assets: %zu prefabs, %zu scenes, %zu levels (%zu layouts), %zu animation "
+        "validate-assets: %zu prefabs, %zu scenes, %zu levels, %zu layouts, %zu animation "
         "controllers, %zu tables, %zu assets the code loads by name under %s: "
         "%zu problem(s), %zu missing layout(s)\n",
         prefabs, scenes, levels, layouts.layouts, controllers, rowCounts.size(),
