@@ -335,13 +335,17 @@ int RunGame(const Options& options) {
         engine::AudioSystem::UseSdlMixer();
     }
 
-    if (!options.scene.empty()) GameApplication::StartupScene = options.scene;
+    // A scene or level named on the command line is a designer's run: it opens at once, without
+    // the loading screen the game starts through.
+    std::string directScene = options.scene;
     if (!options.level.empty()) {
-        GameApplication::StartupScene = std::string(Sandbox::kSceneName);
+        directScene = std::string(Sandbox::kSceneName);
         Sandbox::LayoutName = options.level;
     }
     if (options.variant) Sandbox::Variant = static_cast<DifficultyType>(*options.variant);
+    if (!directScene.empty()) GameApplication::StartupScene.clear();
     StartGame();
+    if (!directScene.empty()) engine::SceneManager::LoadScene(directScene);
 
     ScriptDriver script(std::move(ops));
     std::optional<Autoplay> autoplay;

@@ -7,6 +7,7 @@
 #include "engine/assets/PrefabLoader.h"
 #include "engine/assets/RequiredAssets.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/GameManager.h"
@@ -88,7 +89,9 @@ void BallControl::OnMoveInfo(engine::Quaternion aim, float) {
 
 void BallControl::HandleMoveEnd() {
     GameManager* gm = GameManager::Instance();
-    if (isShootingOut) {
+    // A release that may not steer (a dead ball, a finished level) starts nothing: it would
+    // clear the finish or the failure and run the sub level a second time.
+    if (isShootingOut && CheckCanTouch()) {
         if (gm) gm->SubLevelStart();
         if (isInvincible) isStartCountInvincible = true;
     }
@@ -141,10 +144,18 @@ bool BallControl::CheckShowTouchLearn() const {
 }
 
 void BallControl::StartLearn2() {
-    isShowTouchLearn = true;
     engine::GameObject* canvas = engine::GameObject::Find("Canvas");
     mTutorial2 =
         TolvikUtils::InstantiateTemplate(kTutorial2, canvas ? canvas->transform() : nullptr);
+    if (!mTutorial2) {
+        // Without its overlay the lesson would hold the game still with nothing on screen
+        // saying why; the ball goes on as after the lesson.
+        engine::Log::Error("BallControl: the touch lesson is skipped, its overlay \"" +
+                           std::string(kTutorial2) + "\" could not be made");
+        isFinishTouchLearn = true;
+        return;
+    }
+    isShowTouchLearn = true;
     if (GameManager* gm = GameManager::Instance()) gm->TimeScale(0, TimeScalePriority::Touch);
 }
 

@@ -75,17 +75,19 @@ void HandlePanel::OnDisable() {
 void HandlePanel::OnRockerPointerDown(engine::RectTransform*, engine::Vector2 pos) {
     if (!canTouch) return;
     SetPos(Rect_BG_Rocker, pos);
-    SetPos(Rect_Mask, pos);
+    MoveMask(pos);
     SetPos(Rect_Circle, pos);
-    OnMoveStart.Invoke();
+    // Pressed before the listeners hear of it, so that a listener's CancelTouch (a ball that may
+    // not be steered) holds and the release raises no OnMoveEnd.
     isTouch = true;
+    OnMoveStart.Invoke();
 }
 
 void HandlePanel::OnRockerDraging(engine::RectTransform*, engine::Vector2 pos) {
     if (!canTouch || !isTouch) return;
     engine::Vector2 base = PosOf(Rect_BG_Rocker);
     if (!isDraging && glm::distance(base, pos) >= minStartDragOffset) {
-        SetPos(Rect_Mask, pos);
+        MoveMask(pos);
         SetPos(Rect_Circle, pos);
         isDraging = true;
     }
@@ -123,6 +125,11 @@ void HandlePanel::CancelTouch() {
     isDraging = false;
     isTouch = false;
     GoHome();
+}
+
+void HandlePanel::MoveMask(engine::Vector2 pos) {
+    UGUIDrag* drag = mDrag.Get();
+    if (!drag || drag->FollowsFinger()) SetPos(Rect_Mask, pos);
 }
 
 void HandlePanel::GoHome() {

@@ -17,6 +17,9 @@ class UGUIDrag;
 // rocker there, drags turn it into an aim rotation, the release ends the touch. The ball (and
 // its shadow twins) listen to the three events.
 //
+// A drag surface stretched over the panel (the shipped full-screen one) never moves, so a press
+// anywhere on the panel steers whatever the presses before it did.
+//
 // Positions are in the panel's local plane (the parent of "bg", "mask" and "circle", whose
 // anchors are expected at the panel's centre, so an anchored position is a local position).
 //
@@ -61,6 +64,8 @@ public:
 
 private:
     void GoHome();
+    // Puts the drag surface under the finger, unless it covers the whole panel.
+    void MoveMask(engine::Vector2 pos);
     engine::Ref<UGUIDrag> mDrag;  // the rocker whose drag events this panel follows
 };
 

@@ -13,10 +13,20 @@ engine::RectTransform* UGUIDrag::RectSelf() const {
     return dynamic_cast<engine::RectTransform*>(transform());
 }
 
+bool UGUIDrag::FollowsFinger() const {
+    engine::RectTransform* self = RectSelf();
+    if (!self) return false;
+    const engine::Vector2 spread = self->anchorMax() - self->anchorMin();
+    return spread.x == 0 || spread.y == 0;
+}
+
 engine::Vector2 UGUIDrag::ToParentLocal(const engine::Vector2& screenPoint) const {
-    auto* parent = transform() ? dynamic_cast<engine::RectTransform*>(transform()->parent()) : nullptr;
+    auto* parent =
+        transform() ? dynamic_cast<engine::RectTransform*>(transform()->parent()) : nullptr;
     engine::Vector2 local = screenPoint;
-    if (parent) engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*parent, screenPoint, local);
+    if (parent)
+        engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*parent, screenPoint,
+                                                                         local);
     return local;
 }
 
@@ -34,7 +44,9 @@ void UGUIDrag::OnDrag(engine::PointerEventData& eventData) {
     engine::Vector2 pos = ToParentLocal(eventData.position);
     engine::Vector2 delta = pos - StartPos;
     StartPos = pos;
-    if (engine::RectTransform* self = RectSelf())
+    // A full-screen area that moved with the finger would, after a release near one edge, no
+    // longer cover the far side, and a press there would be lost.
+    if (engine::RectTransform* self = RectSelf(); self && FollowsFinger())
         self->SetAnchoredPosition(self->anchoredPosition() + delta);
     Event_Draging.Invoke(RectSelf(), pos);
 }
@@ -43,6 +55,8 @@ void UGUIDrag::OnPointerUp(engine::PointerEventData& eventData) {
     Event_DragEnd.Invoke(RectSelf(), ToParentLocal(eventData.position));
 }
 
-void UGUIDrag::OnPointerClick(engine::PointerEventData&) { Event_Click.Invoke(); }
+void UGUIDrag::OnPointerClick(engine::PointerEventData&) {
+    Event_Click.Invoke();
+}
 
 }  // namespace slingball

@@ -14,7 +14,8 @@ namespace slingball {
 
 // The rocker's drag source: takes the pointer events of its own rectangle and re-raises them
 // with that rectangle and the pointer position in the local plane of its parent rectangle.
-// While dragged, the rectangle follows the finger.
+// While dragged, the rectangle follows the finger, unless it stretches over its parent: such a
+// touch area stays where it is, so every later press anywhere on the parent still lands on it.
 class UGUIDrag : public engine::Component,
                  public engine::IPointerDownHandler,
                  public engine::IBeginDragHandler,
@@ -33,6 +34,8 @@ public:
     engine::Vector2 StartPos{0, 0};  // last converted drag position
 
     engine::RectTransform* RectSelf() const;
+    // True when the rectangle follows the finger: it is not stretched over its parent.
+    bool FollowsFinger() const;
     // The screen point in the parent rectangle's local plane (the point itself without one).
     engine::Vector2 ToParentLocal(const engine::Vector2& screenPoint) const;
 

@@ -14,10 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     quiet.Clear();
     std::string text(reinterpret_cast<const char*>(data), size);
     slingball::ConfigManager::ResetForTests();
-    slingball::ConfigManager::SetTextSource([text](std::string_view name) -> std::optional<std::string> {
-        if (name.find("StringTemplate") != std::string_view::npos) return std::string("a%^%x%-%b%^%y");
-        return text;
-    });
+    slingball::ConfigManager::SetTextSource(
+        [text](std::string_view name) -> std::optional<std::string> {
+            if (name.find("StringTemplate") != std::string_view::npos)
+                return std::string("a%^%x%-%b%^%y");
+            return text;
+        });
     slingball::ItemSkillTemplate::Dic();
     slingball::StringTemplate::Dic();
     return 0;

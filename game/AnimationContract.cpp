@@ -63,6 +63,15 @@ const std::vector<PlayedAnimation>& AnimationContract::States() {
         {"CannonTower@Shoot", {}, {}},
         {"CannonTower@Die", {}, {}},
         {"SkillBox@Open", {}, {}},
+        // The skill screens: the re-roll redraws the cards as they turn; the out animations
+        // end their panels (the chest's through its animation event, which closes it).
+        {"SkillSelectPanel@ReRolling", {"AminationEventCallback"}, {}},
+        {"SkillSelectPanel@Out", {}, {"DirectDestroy"}},
+        {"ChestPanel@Open", {}, {}},
+        {"ChestPanel@Out", {}, {"AminationEventCallback"}},
+        {"ChestPanel@OpenOut", {}, {"AminationEventCallback"}},
+        {"SkillPanel@Out", {}, {"DirectDestroy"}},
+        {"skillDesc@Hide", {}, {}},
     };
     return states;
 }

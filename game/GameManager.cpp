@@ -279,6 +279,21 @@ void GameManager::TimeScaleAndReturn(float scale, float returnTime,
     timeScaleReturnTime = returnTime;
 }
 
+void GameManager::TimeScaleForRealTime(float scale, float realSeconds,
+                                       TimeScalePriority timeScalePriority) {
+    if (timeScalePriority < currentTimeScalePriority) return;
+    TimeScale(scale, timeScalePriority);
+    StopCoroutine(mTimeScaleRestore);
+    mTimeScaleRestore = StartCoroutine(RestoreTimeScaleAfter(realSeconds, timeScalePriority));
+}
+
+engine::Coroutine GameManager::RestoreTimeScaleAfter(float realSeconds,
+                                                     TimeScalePriority timeScalePriority) {
+    co_await engine::WaitForSecondsRealtime(realSeconds);
+    mTimeScaleRestore = 0;
+    TimeScaleNormal(timeScalePriority);
+}
+
 void GameManager::TimeScaleNormal(TimeScalePriority timeScalePriority) {
     if (timeScalePriority < currentTimeScalePriority) return;
     currentTimeScalePriority = TimeScalePriority::None;

@@ -160,6 +160,10 @@ public:
     void TimeScaleNormal(TimeScalePriority timeScalePriority);
     // Sets the scale, then climbs back to 1 by the unscaled frame time every frame.
     void TimeScaleAndReturn(float scale, float returnTime, TimeScalePriority timeScalePriority);
+    // Sets the scale like TimeScale and, `realSeconds` of real time later, restores it with
+    // TimeScaleNormal at the same priority (refused then if a higher one has taken over). A new
+    // hold replaces a pending restore, so the last hold runs its full time.
+    void TimeScaleForRealTime(float scale, float realSeconds, TimeScalePriority timeScalePriority);
 
     // Countdown length of the current time-upgrade level (seconds).
     float GetCurrentLifeTime();
@@ -296,11 +300,13 @@ public:
 
 private:
     void SetTimeScaleNow(float scale);
+    engine::Coroutine RestoreTimeScaleAfter(float realSeconds, TimeScalePriority timeScalePriority);
     void RaiseLevelFinish();
     void Report(std::string_view eventName);
     void Report(std::string_view eventName, const engine::AnalyticsParams& params);
     void OnEnterBackground();
     void OnEnterForeground();
+    engine::CoroutineHandle mTimeScaleRestore = 0;
     bool mLoggedMissingLifeTimeRow = false;
     bool mLoggedMissingSlowTimeRow = false;
 };

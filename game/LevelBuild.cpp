@@ -16,6 +16,7 @@
 #include "engine/tilemap/Tilemap.h"
 #include "engine/ui/Screen.h"
 #include "game/GameManager.h"
+#include "game/LevelShadow.h"
 #include "level/Target.h"
 
 namespace slingball {
@@ -38,19 +39,57 @@ const engine::RequiredAsset<engine::RuleTile> kNeedsRuleTile(
 
 }  // namespace
 
+std::string LevelBuild::ResolveLayout(const std::string& layoutName, int subLevel) {
+    if (engine::Resources::Exists<engine::PrefabAsset>(std::string(kLayoutFolder) + layoutName))
+        return layoutName;
+    GameManager* gm = GameManager::Instance();
+    std::string fallback = gm ? gm->GetRealLevel(1, subLevel) : "";
+    engine::Log::Error("LevelBuild: no level layout '" + layoutName + "' (no asset " +
+                       std::string(kLayoutFolder) + layoutName + "); playing '" + fallback +
+                       "' instead");
+    return fallback;
+}
+
 engine::GameObject* LevelBuild::SpawnLayout(std::string_view layoutName,
                                             engine::Transform* parent) {
     std::string path = std::string(kLayoutFolder) + std::string(layoutName);
     engine::GameObject* layout = TolvikUtils::InstantiateTemplate(path, parent);
-    if (!layout) engine::Log::Error("LevelBuild: no level layout '" + path + "'");
+    if (!layout) {
+        engine::Log::Error("LevelBuild: no level layout '" + path + "'");
+        return nullptr;
+    }
+    // Layouts drawn in Tiled carry no components on their root unless the map says so; every
+    // layout casts the ground's shadow.
+    if (!layout->GetComponent<LevelShadow>()) layout->AddComponent<LevelShadow>();
     return layout;
+}
+
+LevelBuild::BuiltLevel LevelBuild::BuildFirstLevel(const std::string& layoutName,
+                                                   engine::Transform* parent,
+                                                   DifficultyType variant) {
+    BuiltLevel built;
+    built.layout = SpawnLayout(layoutName, parent);
+    GameManager* gm = GameManager::Instance();
+    if (!built.layout || !gm) return built;
+    built.layout->SetName("currentLevel");
+    SetLevelProperty(built.layout, variant);
+    ChangeTileMapSkin(built.layout);
+    gm->SetLevelTargetNum(GetTargetNumbers(built.layout));
+    engine::Log::Write("current Real Level:" + layoutName);
+    built.ball = SpawnRealBall(built.layout);
+    if (built.ball) built.ball->CreateShadowBall();
+    return built;
 }
 
 void LevelBuild::SetLevelProperty(engine::GameObject* layout, DifficultyType variant) {
     if (!layout) return;
     GameManager* gm = GameManager::Instance();
-    if (engine::GameObject* skillMap = Find(layout, "SkillMap"))
-        skillMap->SetActive(gm && gm->IsCreateSkillBox());
+    if (engine::GameObject* skillMap = Find(layout, "SkillMap")) {
+        bool due = gm && gm->IsCreateSkillBox();
+        skillMap->SetActive(due);
+        if (auto* shadow = layout->GetComponent<LevelShadow>(); shadow && due)
+            shadow->SetSkillMapShadow(skillMap);
+    }
     engine::Log::Write("CurrentLevelDifficult:" + ToString(variant));
     // The groups are the layout's own children: deeper objects of those names are parts of
     // level objects (a tree's style "1").
@@ -113,14 +152,19 @@ BallControl* LevelBuild::SpawnRealBall(engine::GameObject* layout) {
                            "' has no ball placeholder");
         return nullptr;
     }
-    engine::Transform* spot = placeholder->transform();
+    BallControl* ball = PlaceRealBall(*placeholder);
+    if (ball) engine::DestroyImmediate(placeholder);
+    return ball;
+}
+
+BallControl* LevelBuild::PlaceRealBall(engine::GameObject& placeholder) {
+    engine::Transform* spot = placeholder.transform();
     engine::GameObject* ball = TolvikUtils::InstantiateTemplate(
         kBallTemplate, spot->position(), engine::Quaternion(1, 0, 0, 0), spot->parent());
     if (!ball) return nullptr;
     ball->SetName("ball");
     ball->transform()->SetLocalScale(spot->localScale());
     ball->transform()->SetLocalRotation(engine::QuaternionFromZ(180));
-    engine::DestroyImmediate(placeholder);
     return ball->GetComponent<BallControl>();
 }
 

@@ -4,7 +4,6 @@
 #include "ball/BallStateDump.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -17,19 +16,15 @@ static const engine::ComponentRegistration<Sandbox> kSandbox("Sandbox");
 
 void Sandbox::Awake() {
     GameManager* gm = GameManager::Instance();
-    engine::GameObject* layout = LevelBuild::SpawnLayout(LayoutName, transform());
-    if (!layout || !gm) return;
-    layout->SetName("currentLevel");
-    mCurrentLevelGo = layout;
-    LevelBuild::SetLevelProperty(layout, Variant.value_or(gm->CurrentLevelDifficultyType()));
-    LevelBuild::ChangeTileMapSkin(layout);
-    LevelBuild::FrameCameras(layout, engine::GameObject::Find("Camera"));
-    gm->SetLevelTargetNum(LevelBuild::GetTargetNumbers(layout));
-    engine::Log::Write("current Real Level:" + LayoutName);
-    if (BallControl* real = LevelBuild::SpawnRealBall(layout)) {
-        ball = real;
-        real->CreateShadowBall();
-        BallStateDump::Show(*real);
+    if (!gm) return;
+    LevelBuild::BuiltLevel built = LevelBuild::BuildFirstLevel(
+        LayoutName, transform(), Variant.value_or(gm->CurrentLevelDifficultyType()));
+    if (!built.layout) return;
+    mCurrentLevelGo = built.layout;
+    LevelBuild::FrameCameras(built.layout, engine::GameObject::Find("Camera"));
+    if (built.ball) {
+        ball = built.ball;
+        BallStateDump::Show(*built.ball);
     }
     // As the game scene and its in-level panel do: the clock waits for the first shot, the
     // countdown is full and one touch may hold the slow motion as long as the upgrade allows.

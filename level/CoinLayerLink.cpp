@@ -3,6 +3,7 @@
 #include "core/TolvikUtils.h"
 #include "engine/core/GameObject.h"
 #include "game/GameManager.h"
+#include "ui/CoinLayerUI.h"
 
 namespace slingball {
 
@@ -22,6 +23,9 @@ void CoinLayerLink::CreditDiamonds(int diamondNum) {
 
 engine::GameObject* CoinLayerLink::ShowCoinLayer() {
     engine::GameObject* layer = TolvikUtils::FindObject("TopCanvas", "CoinLayer");
+    // A scene with a top canvas but no bar yet gets the real one from its template.
+    if (!layer && engine::GameObject::Find("TopCanvas"))
+        if (CoinLayerUI* bar = CoinLayerUI::GetCoinUI()) layer = bar->gameObject();
     TolvikUtils::SetActive(layer, true);
     return layer;
 }

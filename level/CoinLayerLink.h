@@ -11,9 +11,9 @@ namespace slingball {
 // Where level objects meet the coin bar: crediting a payout to the wallet and the big level's
 // tally, finding the bar and its landing points, and counting each flying coin in as it lands.
 // Every payout of a level object passes through here, so the coin bar (CoinLayerUI) plugs in at
-// this one place. Until it exists the landing is announced by method name ("AddCoinAni" /
-// "AddDiamondAni" with the amount) to the components of the bar's object that register it; a
-// bar without such a component is simply not told (the wallet holds the payout already).
+// this one place. The landing is announced by method name ("AddCoinAni" / "AddDiamondAni" with
+// the amount) to the components of the bar's object that register it (CoinLayerUI does); a bar
+// without such a component is simply not told (the wallet holds the payout already).
 class CoinLayerLink {
 public:
     // The payout is stored at once (currentLevelCollectCoin and the wallet, without the
@@ -21,8 +21,8 @@ public:
     static void CreditCoins(int coinNum);
     static void CreditDiamonds(int diamondNum);
 
-    // The coin bar: the descendant "CoinLayer" of the scene object "TopCanvas", switched on.
-    // None when the scene has no bar.
+    // The coin bar: the descendant "CoinLayer" of the scene object "TopCanvas", switched on;
+    // spawned there from its template when "TopCanvas" has none. None without "TopCanvas".
     static engine::GameObject* ShowCoinLayer();
     // The bar's landing point for coins ("targetPos") and diamonds ("diamondIcon"), or none.
     static engine::GameObject* CoinGoal(engine::GameObject* coinLayer);

@@ -72,7 +72,7 @@ void EnemyTurret::OnTriggerEnter2D(engine::Collider2D& other) {
     if (!go) return;
     if (go->CompareTag("Ball")) {
         if (GameManager* gm = GameManager::Instance())
-            gm->TimeScaleAndReturn(0.2f, 0.5f, TimeScalePriority::Item);
+            gm->TimeScaleForRealTime(0.2f, 0.5f, TimeScalePriority::Item);
         DestroySelf();
     } else if (Names(go->tag(), TriggerBreakers())) {
         DestroySelf();

@@ -13,6 +13,9 @@ SLINGBALL_PACKAGES=(
   fonts-wqy-microhei
 )
 
+# Clang with its sanitizer and libFuzzer runtimes, for the fuzz preset (scripts/fuzz).
+SLINGBALL_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
 SLINGBALL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # The packages of the arguments that are not installed.

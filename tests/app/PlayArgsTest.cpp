@@ -1,6 +1,5 @@
-// scripts/play's choice of the game's arguments: whatever the user passes, the game shows
-// something to play (the test level in the sandbox unless a scene or level is named), headless
-// when there is no display; and those arguments start the program on the sandbox.
+// scripts/play's choice of the game's arguments: the user's arguments go to the game as they are,
+// headless when there is no display; with none the program starts the game, not the sandbox.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,14 +23,15 @@ struct PlayArgs {
 
 // Runs the script's argument function with `args`; `display` is the DISPLAY it sees (empty: none).
 PlayArgs ChooseArgs(const Args& args, const std::string& display) {
-    std::string command = "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
-                          (display.empty() ? std::string("-u DISPLAY") : "DISPLAY=" + display) +
-                          " bash -c " +
-                          ShellQuote("source " SLINGBALL_SOURCE_DIR
-                                     "/scripts/play-args.sh && "
-                                     "slingball_play_args \"$@\" >&2 && "
-                                     "printf '<%s>' \"${SLINGBALL_GAME_ARGS[@]}\" >&2") +
-                          " play";
+    std::string command =
+        "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+        (display.empty() ? std::string("-u DISPLAY") : "DISPLAY=" + display) + " bash -c " +
+        ShellQuote("source " SLINGBALL_SOURCE_DIR
+                   "/scripts/play-args.sh && "
+                   "slingball_play_args \"$@\" >&2 && "
+                   "for a in \"${SLINGBALL_GAME_ARGS[@]}\"; do printf '<%s>' \"$a\"; "
+                   "done >&2") +
+        " play";
     for (const std::string& a : args) command += " " + ShellQuote(a);
     testing_support::RunResult run = testing_support::RunShell(command);
     EXPECT_EQ(run.exitCode, 0) << run.output;
@@ -54,12 +54,13 @@ struct Choice {
 
 TEST(PlayArgsTest, EveryStartShowsSomethingToPlay) {
     const Choice cases[] = {
-        {{}, "", {"--headless", "--level", "ObjectTest"}},
+        {{}, "", {"--headless"}},
+        {{}, ":0", {}},
         {{"--frames", "180", "--screenshot", "shot.png"},
          "",
-         {"--headless", "--frames", "180", "--screenshot", "shot.png", "--level", "ObjectTest"}},
-        {{"--frames", "5"}, ":0", {"--frames", "5", "--level", "ObjectTest"}},
-        {{"--headless", "--seed", "3"}, "", {"--headless", "--seed", "3", "--level", "ObjectTest"}},
+         {"--headless", "--frames", "180", "--screenshot", "shot.png"}},
+        {{"--frames", "5"}, ":0", {"--frames", "5"}},
+        {{"--headless", "--seed", "3"}, "", {"--headless", "--seed", "3"}},
         {{"--level", "L01", "--variant", "2"}, ":0", {"--level", "L01", "--variant", "2"}},
         {{"--scene", "GameScene"}, ":0", {"--scene", "GameScene"}},
         {{"--scene", "GameScene"}, "", {"--headless", "--scene", "GameScene"}},
@@ -82,19 +83,19 @@ TEST(PlayArgsTest, EveryStartShowsSomethingToPlay) {
     }
 }
 
-TEST(PlayArgsTest, TheChosenArgumentsStartTheTestLevelAndGiveAPicture) {
+TEST(PlayArgsTest, TheChosenArgumentsStartTheGameAndGiveAPicture) {
     testing_support::TempDir dir;
     std::string shot = (dir.Path() / "shot.png").string();
     std::string dump = (dir.Path() / "dump.json").string();
-    PlayArgs chosen = ChooseArgs({"--frames", "20", "--screenshot", shot, "--dump-state", dump,
+    PlayArgs chosen = ChooseArgs({"--frames", "150", "--screenshot", shot, "--dump-state", dump,
                                   "--data-dir", (dir.Path() / "data").string()},
                                  "");
     testing_support::RunResult run = testing_support::RunSlingball(chosen.game);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_GT(std::filesystem::file_size(shot), 1000u);
     nlohmann::json state = nlohmann::json::parse(testing_support::ReadFile(dump));
-    EXPECT_EQ(state["scene"]["name"], "Sandbox");
-    EXPECT_TRUE(state.contains("ball")) << state.dump(2);
+    EXPECT_EQ(state["scene"]["name"], "GameScene");
+    EXPECT_TRUE(state.contains("gameManager")) << state.dump(2);
 }
 
 }  // namespace

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "ball/AimLine.h"
 #include "tests/ball/BallFixture.h"
 
@@ -18,6 +24,7 @@ TEST(AimLineDotsTest, StraightSegmentsGetAboutTwoDotsPerUnitAndStopAtTheLength) 
     // Three 2-unit segments, length 5: 4 + 4 dots, the third cut to 1 unit with 2 dots.
     std::vector<Vector2> path{{0, 0}, {2, 0}, {2, 2}, {0, 2}};
     AimLine::Layout layout = AimLine::PlaceDots(path, 5, 30);
+    ASSERT_EQ(layout.dots.size(), 30u);
     // Indices: 1 (ball) 1..4 first segment, 5 skipped, 6 bend, 6..9 second, 10 skipped, 11 bend,
     // 11..12 third (cut); the end marker takes dot 12's place.
     EXPECT_FALSE(layout.dots[0].shown);
@@ -101,6 +108,84 @@ TEST_F(AimLineWorldTest, ReflectsOffWallsButPassesOverOtherTags) {
     EXPECT_NEAR(path[3].x, 3.7f, 1e-3f);
 }
 
+// Shots at an angle: each bend keeps the speed along the wall and turns the part across it, so
+// the line goes on away from the wall, never back along itself.
+struct ObliqueCase {
+    const char* name;
+    std::vector<std::pair<Vector2, Vector2>> walls;  // centre, size
+    Vector2 direction;
+    std::vector<Vector2> path;  // the expected corner points after the origin
+    friend void PrintTo(const ObliqueCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AimLineObliqueTest : public AimLineWorldTest,
+                           public ::testing::WithParamInterface<ObliqueCase> {};
+
+TEST_P(AimLineObliqueTest, ReflectsAboutTheSurfaceNormal) {
+    const ObliqueCase& c = GetParam();
+    for (const auto& [center, size] : c.walls) Wall(center, size);
+    Step();
+    std::vector<Vector2> path = AimLine::TracePath({0, 0}, c.direction, 2);
+    ASSERT_EQ(path.size(), c.path.size() + 1);
+    for (size_t i = 0; i < c.path.size(); ++i) {
+        EXPECT_NEAR(path[i + 1].x, c.path[i].x, 1e-3f) << "corner " << i + 1;
+        EXPECT_NEAR(path[i + 1].y, c.path[i].y, 1e-3f) << "corner " << i + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shots, AimLineObliqueTest,
+    ::testing::Values(
+        // Upright walls at x = 2 and x = -3, shot up and to the right at 45 degrees.
+        ObliqueCase{"UprightWalls",
+                    {{{2.5f, 0}, {1, 40}}, {{-3.5f, 0}, {1, 40}}},
+                    {1, 1},
+                    {{1.7f, 1.7f}, {-2.7f, 6.1f}}},
+        // A ceiling at y = 3 and a floor at y = -3, shot steeply up to the right.
+        ObliqueCase{"CeilingAndFloor",
+                    {{{0, 3.5f}, {40, 1}}, {{0, -3.5f}, {40, 1}}},
+                    {1, 2},
+                    {{1.35f, 2.7f}, {4.05f, -2.7f}}},
+        // Down and to the left into a corner: the left wall first, then the floor.
+        ObliqueCase{"Corner",
+                    {{{-2.5f, 0}, {1, 40}}, {{0, -4.5f}, {40, 1}}},
+                    {-1, -1},
+                    {{-1.7f, -1.7f}, {0.3f, -3.7f}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every tag of the project on an obstacle layer, and the "Wall" tag on every layer: the line
+// bends at walls, targets and turrets on the layers a shot can meet and passes over the rest.
+TEST_F(AimLineWorldTest, BendsOnlyAtWallsTargetsAndTurretsOnObstacleLayers) {
+    const std::set<std::string> bendingTags = {"Wall", "Target", "BulletCannon"};
+    const std::set<std::string> obstacleLayers = {"Wall", "Target", "MoveBox", "BulletCannon"};
+    struct Case {
+        std::string tag, layer;
+        bool bends;
+    };
+    std::vector<Case> cases;
+    const std::vector<std::string>& tags = engine::ProjectSettings::Tags();
+    ASSERT_FALSE(tags.empty()) << "the project settings did not load";
+    for (const std::string& tag : tags) cases.push_back({tag, "Wall", bendingTags.count(tag) > 0});
+    for (int layer = 0; layer < engine::ProjectSettings::kLayerCount; ++layer) {
+        const std::string& name = engine::ProjectSettings::LayerToName(layer);
+        if (!name.empty()) cases.push_back({"Wall", name, obstacleLayers.count(name) > 0});
+    }
+
+    Wall({4.5f, 0}, {1, 20});  // surface at x = 4, behind every obstacle
+    for (const Case& c : cases) {
+        SCOPED_TRACE("tag " + c.tag + " on layer " + c.layer);
+        engine::GameObject* obstacle = Wall({1.5f, 0}, {0.2f, 20});  // surface at x = 1.4
+        obstacle->SetTag(c.tag);
+        obstacle->SetLayer(engine::ProjectSettings::NameToLayer(c.layer));
+        Step();
+        std::vector<Vector2> path = AimLine::TracePath({0, 0}, {1, 0}, 1);
+        ASSERT_EQ(path.size(), 2u);
+        EXPECT_NEAR(path[1].x, c.bends ? 1.1f : 3.7f, 1e-3f);
+        engine::Destroy(obstacle);
+        Step();
+    }
+}
+
 TEST_F(AimLineWorldTest, BallShowsTheLineWhileTouchedAndHidesItAfter) {
     Wall({2.5f, 0}, {1, 20});
     MakeRocker();
@@ -114,7 +199,8 @@ TEST_F(AimLineWorldTest, BallShowsTheLineWhileTouchedAndHidesItAfter) {
     EXPECT_TRUE(ball->mAimLineDotList[2]->gameObject()->activeSelf());
     EXPECT_FALSE(ball->mAimLineDotList[1]->gameObject()->activeSelf());
     EXPECT_NEAR(ball->mLastAimLineDotGo->transform()->position().x, 1.7f, 1e-3f);
-    EXPECT_EQ(ball->mAimLineRingList[2]->color, (engine::Color{87 / 255.f, 10 / 255.f, 102 / 255.f, 1}));
+    EXPECT_EQ(ball->mAimLineRingList[2]->color,
+              (engine::Color{87 / 255.f, 10 / 255.f, 102 / 255.f, 1}));
     ball->HideLine();
     EXPECT_FALSE(ball->mAimLineGo->activeSelf());
     EXPECT_FALSE(ball->mAimLineDotList[2]->gameObject()->activeSelf());

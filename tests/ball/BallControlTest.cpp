@@ -2,6 +2,7 @@
 
 #include "ball/BallControl.h"
 #include "ball/HandlePanel.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "tests/ball/BallFixture.h"
@@ -28,6 +29,20 @@ protected:
     void Drag(Vector2 to) { panel->OnRockerDraging(nullptr, to); }
     void Release() { panel->OnRockerDragEnd(nullptr, {0, 0}); }
     Vector2 Velocity() const { return ball->ballRigid->velocity(); }
+    void Launch() {
+        Press();
+        Drag({50, 0});
+        Release();
+    }
+    // Starts the touch lesson with the asset root on a fixture folder that holds the overlay
+    // "UI/Prefabs/tutorial2" or not.
+    void StartLessonWith(bool overlay) {
+        testing_support::TempDir assets;
+        if (overlay) assets.Write("UI/Prefabs/tutorial2.prefab.json", R"({"name": "tutorial2"})");
+        engine::Resources::SetRoot(assets.Path());
+        ball->StartLearn2();
+        engine::Resources::SetRoot(AssetRoot());
+    }
 
     HandlePanel* panel = nullptr;
     BallControl* ball = nullptr;
@@ -246,7 +261,8 @@ TEST_F(BallControlTest, TutorialHoldsTheGameUntilAHeldAim) {
     GM().subLevel = 2;
     ASSERT_EQ(GM().GetCurrentShowBigLevel(), 1);
     ASSERT_TRUE(ball->CheckShowTouchLearn());
-    ball->StartLearn2();
+    StartLessonWith(true);
+    ASSERT_TRUE(ball->mTutorial2);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
 
     Press();
@@ -265,6 +281,92 @@ TEST_F(BallControlTest, TutorialHoldsTheGameUntilAHeldAim) {
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_NEAR(Velocity().x, 10.0f, 1e-4f);
     EXPECT_FALSE(ball->CheckShowTouchLearn());
+    Step();
+    EXPECT_FALSE(ball->mTutorial2);  // the overlay went
+}
+
+TEST_F(BallControlTest, MissingTutorialOverlaySkipsTheLessonWithoutFreezing) {
+    GM().subLevel = 2;
+    ASSERT_TRUE(ball->CheckShowTouchLearn());
+    StartLessonWith(false);
+    EXPECT_TRUE(quiet.Contains("UI/Prefabs/tutorial2"));
+    EXPECT_FALSE(ball->isShowTouchLearn);
+    EXPECT_FALSE(ball->CheckShowTouchLearn());  // not asked for again on the next trigger
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+
+    // A quick flick plays on as anywhere else.
+    Press();
+    Drag({50, 0});
+    RunFor(0.1);
+    Release();
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_NEAR(Velocity().x, 10.0f, 1e-4f);
+}
+
+// A tap that may not steer starts nothing: after the finish, on a dead ball, or when the level
+// finishes under a held touch and the next drag step ends it. The sub level stays as it was,
+// and a countdown run out afterwards adds no second failure.
+TEST_F(BallControlTest, ATapThatMayNotSteerStartsNothing) {
+    enum class When { Finished, Dead, FinishedUnderTheFinger };
+    struct Case {
+        const char* name;
+        When when;
+        int dieTimes;
+    };
+    const Case cases[] = {
+        {"finished", When::Finished, 0},
+        {"dead", When::Dead, 1},
+        {"finished under the finger", When::FinishedUnderTheFinger, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ball->gameObject()->SetActive(false);
+        engine::Destroy(ball->gameObject());
+        Step();
+        GM().SetLevelTargetNum(1);  // the launch below starts the sub level afresh
+        GM().mBigLevelDieTime = 0;
+        ball = MakeBall();
+        ball->ballRigid->SetDrag(0);
+        Step();
+
+        Launch();
+        ASSERT_TRUE(GM().mIsLevelStart);
+        const int starts = GM().playcountBeforeEnterbackground;
+        auto finish = [this] {
+            GM().DestroyTargetNoAni();
+            GM().DestroyTarget();
+            GM().PauseGame();  // as the scene does on the finish
+        };
+        switch (c.when) {
+            case When::Finished:
+                finish();
+                break;
+            case When::Dead:
+                GM().LevelFail();
+                ASSERT_TRUE(ball->isDie);
+                break;
+            case When::FinishedUnderTheFinger:
+                Press();
+                Drag({0, 50});
+                ASSERT_TRUE(ball->isTouch);
+                finish();
+                Drag({0, 60});
+                break;
+        }
+        const bool finished = GM().mIsLevelFinish, failed = GM().mIsLevelFail;
+        Press();
+        Release();
+        Launch();
+
+        EXPECT_EQ(GM().playcountBeforeEnterbackground, starts) << "no second start";
+        EXPECT_FALSE(GM().mIsLevelStart);
+        EXPECT_EQ(GM().mIsLevelFinish, finished);
+        EXPECT_EQ(GM().mIsLevelFail, failed);
+        EXPECT_TRUE(GM().IsPause());
+        GM().CountDownStep(100);  // the whole countdown runs out
+        EXPECT_EQ(GM().mBigLevelDieTime, c.dieTimes);
+        EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+    }
 }
 
 }  // namespace

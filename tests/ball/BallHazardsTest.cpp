@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,7 @@ struct LadderCase {
     int thornUses, waterUses;
     int livesLeft;
     bool invincible;
+    friend void PrintTo(const LadderCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BallLadderTest : public BallHazardsTest, public testing::WithParamInterface<LadderCase> {};
@@ -276,6 +278,7 @@ struct IgnoredCase {
     const char* name;
     Hazard hazard;
     bool launched, targetsDown, invincible;
+    friend void PrintTo(const IgnoredCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BallIgnoredHazardTest : public BallHazardsTest,
@@ -321,6 +324,7 @@ struct ContactCase {
     const char* tag;
     bool trigger;
     bool GameManager::*cause;  // none: unharmed
+    friend void PrintTo(const ContactCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BallContactTest : public BallHazardsTest, public testing::WithParamInterface<ContactCase> {};
@@ -581,6 +585,7 @@ struct DeathCase {
     const char* state;
     bool stops;  // the velocity is zeroed (a drowning keeps its motion)
     bool shakes;
+    friend void PrintTo(const DeathCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BallDeathTest : public BallHazardsTest, public testing::WithParamInterface<DeathCase> {};
@@ -730,6 +735,7 @@ struct FinishCase {
     const char* lastHit;
     bool pose;     // the ball stops and hides its followers
     bool success;  // and dances before the bomb camera
+    friend void PrintTo(const FinishCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BallFinishPoseTest : public BallHazardsTest,

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ball/HandlePanel.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/PointerEventData.h"
 #include "tests/ball/BallFixture.h"
 #include "ui/PanelManager.h"
 
@@ -85,6 +88,52 @@ TEST_F(HandlePanelTest, DragSourceFeedsTheRocker) {
     drag->Event_DragEnd.Invoke(panel->Rect_Mask.Get(), {-40, 0});
     EXPECT_EQ(log, (std::vector<std::string>{"start", "info", "end"}));
     EXPECT_NEAR(aimZ, 270.0f, 1e-3f);
+}
+
+// A press far to one side and a drag through the real drag source: a touch area stretched over
+// the panel both ways stays where it is (so the next press anywhere still lands on it); any
+// other follows the finger.
+TEST_F(HandlePanelTest, ATouchAreaStretchedOverThePanelStaysPut) {
+    struct Case {
+        const char* name;
+        Vector2 anchorMin, anchorMax;
+        bool follows;
+    };
+    const Case cases[] = {
+        {"full screen", {0, 0}, {1, 1}, false},
+        {"stretched across", {0, 0.5f}, {1, 0.5f}, true},
+        {"point", {0.5f, 0.5f}, {0.5f, 0.5f}, true},
+    };
+    engine::RectTransform* mask = panel->Rect_Mask.Get();
+    UGUIDrag* drag = mask->gameObject()->GetComponent<UGUIDrag>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mask->SetAnchorMin(c.anchorMin);
+        mask->SetAnchorMax(c.anchorMax);
+        mask->SetAnchoredPosition({0, 0});
+        engine::PointerEventData event;
+        event.position = {900, 500};
+        drag->OnPointerDown(event);
+        drag->OnBeginDrag(event);
+        event.position = {960, 500};
+        drag->OnDrag(event);
+        drag->OnPointerUp(event);
+        EXPECT_EQ(mask->anchoredPosition() != Vector2(0, 0), c.follows);
+        EXPECT_EQ(Pos(panel->Rect_BG_Rocker), panel->savePos);  // the rocker went home
+    }
+    EXPECT_EQ(std::count(log.begin(), log.end(), "end"), 3);
+}
+
+// A listener that cancels the press inside OnMoveStart (a ball that may not be steered) ends
+// the press: the release that follows raises nothing.
+TEST_F(HandlePanelTest, ACancelInsideTheStartEventHolds) {
+    panel->OnMoveStart.Add([this] { panel->CancelTouch(); });
+    panel->OnRockerPointerDown(nullptr, {20, 30});
+    panel->OnRockerDraging(nullptr, {80, 30});
+    panel->OnRockerDragEnd(nullptr, {80, 30});
+    EXPECT_EQ(log, std::vector<std::string>{"start"});
+    EXPECT_FALSE(panel->isTouch);
+    EXPECT_EQ(Pos(panel->Rect_BG_Rocker), panel->savePos);
 }
 
 // The shipped rocker made through the panel factory: its creation step has found its parts by

@@ -95,8 +95,8 @@ TEST(ShippedTablesTest, ValidationFindsNothingAndCountsEveryTable) {
         {"LevelTemplate", 99},           {"LifeTimeTemplate", 101},
         {"MessageTemplate", 3},          {"RealLevelTemplate", 99},
         {"SkillTemplate", 19},           {"SlowTimeTemplate", 101},
-        {"SoundTemplate", 27},           {"StringTemplate", 109},
-        {"StringTemplate_Chinese", 109}, {"VideoTemplate", 13}};
+        {"SoundTemplate", 27},           {"StringTemplate", 117},
+        {"StringTemplate_Chinese", 117}, {"VideoTemplate", 13}};
     EXPECT_EQ(counts, expected);
 }
 
@@ -169,6 +169,7 @@ TEST_F(ShippedContentTest, UpgradesRiseFromLevelOneToLevelOneHundredAndOne) {
 
 TEST_F(ShippedContentTest, SkillsUnlockOverTheBigLevels) {
     int fromStart = 0;
+    std::set<int> chestLevels;
     for (const SkillTemplate* skill : SkillTemplate::Dic()) {
         EXPECT_GE(skill->maxLevel, 1) << skill->key;
         EXPECT_LE(skill->maxLevel, 4) << skill->key;
@@ -177,10 +178,14 @@ TEST_F(ShippedContentTest, SkillsUnlockOverTheBigLevels) {
         if (skill->level == 0) {
             ++fromStart;
         } else {
-            EXPECT_TRUE(skill->level >= 2 && skill->level <= 40) << skill->key;
+            chestLevels.insert(skill->level);
+            // Unlocked by the skill chest, which opens on every fourth big level.
+            EXPECT_EQ(skill->level % 4, 0) << skill->key;
+            EXPECT_TRUE(skill->level >= 4 && skill->level <= 52) << skill->key;
         }
     }
     EXPECT_EQ(SkillTemplate::Dic().Count(), 19u);
+    EXPECT_EQ(chestLevels.size(), 19u - static_cast<size_t>(fromStart));  // one skill a chest
     EXPECT_GE(fromStart, 5);
     EXPECT_LE(fromStart, 8);
     EXPECT_EQ(SkillTemplate::Tem("Missile")->level, 0);  // the first skill ever dealt

@@ -125,8 +125,6 @@ TEST(GameManagerProgramTest, FreshInstallThenASecondLaunchTheSameDay) {
 
     auto [events, dump] = run("first");
     ASSERT_TRUE(dump.is_object());
-    if (!dump.contains("gameManager") && !dump.contains("skillManager"))
-        GTEST_SKIP() << "the program does not start the game yet (no GameApplication start-up)";
     ASSERT_TRUE(dump.contains("gameManager")) << "the program did not create the GameManager";
     std::vector<std::string> names;
     for (const auto& e : events) names.push_back(e.value("event", ""));

@@ -217,6 +217,7 @@ TEST_F(GameManagerProgressTest, FinishingBigLevel33EntersEndlessAtItsFirstEntry)
     EXPECT_EQ(PlayerPrefs::GetInt("CurrentShowBigLevel"), 34);
     EXPECT_TRUE(gm.IsEndlessMode());
     EXPECT_EQ(gm.endlessBigLevel, 1);
+    ASSERT_GE(gm.mEndlessLevelList.size(), 2u);
     EXPECT_EQ(gm.GetCurrentRealLevel(), gm.mEndlessLevelList[0]);
     gm.SetCurrentLevelToNext();
     EXPECT_EQ(gm.GetCurrentRealLevel(), gm.mEndlessLevelList[1]);
@@ -230,6 +231,7 @@ TEST_F(GameManagerProgressTest, UsedUpEndlessListIsRebuilt) {
     gm.subLevel = 3;
     gm.SetCurrentLevelToNext();
     EXPECT_EQ(gm.endlessBigLevel, 31);
+    ASSERT_EQ(gm.mEndlessLevelList.size(), 93u);
     gm.mEndlessLevelList[0] = "marker";
 
     gm.subLevel = 3;

@@ -410,6 +410,55 @@ TEST_F(GameManagerRuntimeTest, SettingTheScaleStopsTheClimb) {
     EXPECT_EQ(gm.currentTimeScalePriority, TimeScalePriority::System);
 }
 
+// A hold keeps its scale for the given real time, then restores it at its own priority; what
+// happens in between decides what the restore finds.
+TEST_F(GameManagerRuntimeTest, HeldScaleIsRestoredAfterItsRealTime) {
+    using P = TimeScalePriority;
+    enum class Between { Nothing, Touch, SecondHold };
+    struct Case {
+        const char* name;
+        Between between;  // at 0.3 s
+        float scaleAt06, scaleAt09;
+        P priorityAt09;
+    };
+    const Case cases[] = {
+        {"alone", Between::Nothing, 1.f, 1.f, P::None},
+        {"touch takes over", Between::Touch, 0.05f, 0.05f, P::Touch},
+        {"second hold restarts it", Between::SecondHold, 0.2f, 1.f, P::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameManager& gm = GM();
+        gm.TimeScaleNormal(P::System);
+        Step();
+        gm.TimeScaleForRealTime(0.2f, 0.5f, P::Item);
+        EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), 0.02f * 0.2f);
+        Step(3, 0.1);
+        EXPECT_EQ(engine::Time::timeScale(), 0.2f) << "held, not climbing";
+        EXPECT_FALSE(gm.isTimeScaleReturn);
+        if (c.between == Between::Touch) gm.TimeScale(0.05f, P::Touch);
+        if (c.between == Between::SecondHold) gm.TimeScaleForRealTime(0.2f, 0.5f, P::Item);
+        Step(3, 0.1);
+        EXPECT_FLOAT_EQ(engine::Time::timeScale(), c.scaleAt06);
+        Step(3, 0.1);
+        EXPECT_FLOAT_EQ(engine::Time::timeScale(), c.scaleAt09);
+        EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), 0.02f * c.scaleAt09);
+        EXPECT_EQ(gm.currentTimeScalePriority, c.priorityAt09);
+    }
+}
+
+TEST_F(GameManagerRuntimeTest, HoldUnderAHigherPriorityChangesNothingLater) {
+    GameManager& gm = GM();
+    Step();
+    gm.TimeScale(0.05f, TimeScalePriority::Touch);
+    gm.TimeScaleForRealTime(0.2f, 0.5f, TimeScalePriority::Item);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.05f);
+    gm.TimeScaleNormal(TimeScalePriority::Touch);
+    gm.TimeScale(0.5f, TimeScalePriority::Item);  // a later slow motion of the same priority
+    Step(10, 0.1);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.5f) << "the refused hold restores nothing";
+}
+
 // ---- Upgrade tables -----------------------------------------------------------------------------
 
 TEST_F(GameManagerRuntimeTest, UpgradeLevelBeyondTheTablesUsesTheLastRowAndLogsOnce) {

@@ -273,6 +273,7 @@ TEST_F(HazardsTest, BrokenGroundDoesNotRestartItsAnimation) {
 struct CrateCase {
     const char* tag;
     bool breaks;
+    friend void PrintTo(const CrateCase& c, std::ostream* os) { *os << c.tag; }
 };
 
 class CrateTagTest : public HazardsTest, public ::testing::WithParamInterface<CrateCase> {

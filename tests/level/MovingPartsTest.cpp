@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "level/MoveWall.h"
@@ -156,6 +158,26 @@ INSTANTIATE_TEST_SUITE_P(Loops, MoveWallRouteTest,
                          ::testing::Values(RouteCase{"Repeat", LoopType::Repeat, {4, 2}},
                                            RouteCase{"None", LoopType::None, {2, 2}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Legs of 0 s, as a level may give them: the layer jumps to the end of each after its wait.
+TEST_F(MovingPartsTest, MoveWallLegsOfNoTimeJumpToTheirEnds) {
+    engine::GameObject* go = Place("movewall", {0, 0});
+    engine::GameObject* layer = engine::GameObject::Create("MoveLayer", go->transform());
+    auto* wall = go->AddComponent<MoveWall>();
+    wall->MovePropertyList = nlohmann::json::parse(R"([
+        {"offset": [2, 0], "moveTime": 0, "startWaitTime": 0.5},
+        {"offset": [0, 2], "moveTime": 0, "startWaitTime": 0.5}])")
+                                 .get<std::vector<MoveProperty>>();
+    wall->loopType = LoopType::None;
+    Activate(wall);
+    RunFor(0.4);
+    ExpectAt(layer, {0, 0}, "waiting before the first leg");
+    RunFor(0.2);  // 0.6 s
+    ExpectAt(layer, {2, 0}, "the first leg done at once");
+    RunFor(0.5);  // 1.1 s
+    ExpectAt(layer, {2, 2}, "the second leg done at once");
+    EXPECT_EQ(wall->currentPathNo, 1);
+}
 
 TEST_F(MovingPartsTest, MoveWallWithoutLayerOrLegsDoesNothing) {
     auto* bare = PlaceWith<MoveWall>("bare", {0, 0});

@@ -287,7 +287,8 @@ TEST_F(TargetTest, BoxFollowedByTheBombCameraAndShowsItsSkillBoxOnASkillLevel) {
     auto* bombCam =
         engine::GameObject::Find("Camera/BombCamera")->GetComponent<engine::VirtualCamera>();
     EXPECT_EQ(bombCam->follow.Get(), box->transform());
-    if (box->unlockSkillType == SkillType::None) GTEST_SKIP() << "no skill unlocks at level 4";
+    ASSERT_NE(box->unlockSkillType, SkillType::None)
+        << "the shipped tables unlock a skill at level 4";
     EXPECT_TRUE(box->isSkillGetLevel);
     EXPECT_TRUE(hint->activeSelf());
     box->Hit();

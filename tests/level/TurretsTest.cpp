@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,9 @@ struct FanCase {
     int num;
     float angle;
     std::vector<float> offsets;
+    friend void PrintTo(const FanCase& c, std::ostream* os) {
+        *os << c.num << " at " << c.angle << " degrees";
+    }
 };
 
 class FanTest : public ::testing::TestWithParam<FanCase> {};
@@ -354,6 +358,32 @@ TEST_F(TurretsTest, BallSlowsTimeWhenItPassesThroughATriggerTurret) {
     EXPECT_FALSE(l->collider2d->isTrigger());
 }
 
+// The ball's hit holds the slow motion at 0.2 for half a second of real time, then restores
+// it, for both kinds of turret.
+TEST_F(TurretsTest, BallHitHoldsTheSlowMotionForHalfARealSecond) {
+    for (bool laser : {false, true}) {
+        SCOPED_TRACE(laser ? "laser" : "bullet");
+        GM().TimeScaleNormal(TimeScalePriority::System);
+        if (laser)
+            Laser({0, 0}, {{1, 1}});
+        else
+            Turret({0, 0}, {{1, 1, 0, 0, 1}});
+        RunFor(0.2);
+        GM().SetBallCannonStatus(true);  // the ball passes through a trigger turret
+        Shooter({-3, 0}, {10, 0})->GetComponent<engine::Rigidbody2D>()->SetGravityScale(0);
+        int frames = 0;
+        while (engine::Time::timeScale() == 1.f && frames++ < 60) Frames(1);
+        ASSERT_EQ(engine::Time::timeScale(), 0.2f) << "the ball reached the turret";
+        RunFor(0.45);
+        EXPECT_EQ(engine::Time::timeScale(), 0.2f);
+        EXPECT_EQ(GM().currentTimeScalePriority, TimeScalePriority::Item);
+        RunFor(0.1);
+        EXPECT_EQ(engine::Time::timeScale(), 1.f);
+        EXPECT_EQ(GM().currentTimeScalePriority, TimeScalePriority::None);
+        GM().SetBallCannonStatus(false);
+    }
+}
+
 TEST_F(TurretsTest, LaserTurretIsDestroyedByPlayerShotsAndPaysNothing) {
     LaserCannon* l = Laser({0, 0}, {{1, 1}});
     RunFor(0.2);
@@ -364,6 +394,7 @@ TEST_F(TurretsTest, LaserTurretIsDestroyedByPlayerShotsAndPaysNothing) {
     EXPECT_TRUE(l->IsBroken());
     EXPECT_FALSE(l->isLaserOn);
     EXPECT_EQ(GM().GetCurrentCoin(), before);
+    ASSERT_EQ(l->linePositions.size(), 2u);
     EXPECT_EQ(l->linePositions[0], engine::Vector3(0, 0, 0));
     EXPECT_EQ(l->linePositions[1], engine::Vector3(0, 0, 0));
 }

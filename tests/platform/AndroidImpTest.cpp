@@ -37,6 +37,7 @@ struct CallCase {
     const char* name;
     std::function<void(QxApplicationAndroidImp&)> run;
     Strings calls;
+    friend void PrintTo(const CallCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class AndroidCallsTest : public AndroidImpTest, public ::testing::WithParamInterface<CallCase> {};

@@ -80,8 +80,8 @@ TEST_F(GameApplicationTest, ProgramStartOpensTheGameSceneThroughTheLoadingScene)
         [&](engine::Scene* scene, engine::LoadSceneMode) { loaded.push_back(scene->name()); });
     StartGame();
     GameApplication* app = GameApplication::Instance();
-    Step(3);
-    EXPECT_EQ(loaded, (Strings{"LoadingScene", "GameScene"}));
+    RunFor(2);
+    EXPECT_EQ(loaded, (Strings{"LoadingScene", "LoadingBlankScene", "GameScene"}));
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "GameScene");
     EXPECT_EQ(GameApplication::Instance(), app);
     EXPECT_EQ(engine::GameObject::Find("__qxapplication__"), app->gameObject());
@@ -100,7 +100,7 @@ TEST_F(GameApplicationTest, ProgramStartAfterAnEarlyAccessStillOpensTheGameScene
     engine::LogCapture capture;
     GameApplication* early = GameApplication::Instance();
     StartGame();
-    Step(3);
+    RunFor(2);
     EXPECT_EQ(GameApplication::Instance(), early);
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "GameScene");
 }
@@ -137,7 +137,7 @@ TEST_F(GameApplicationTest, FreshStartWritesTheStartupEventsAndUnlocksTheFirstSk
 
     engine::LogCapture capture;
     StartGame();
-    Step(5);
+    RunFor(2);
     nlohmann::json dump = engine::StateDump::Collect();
     engine::Analytics::CloseFile();
 

@@ -87,12 +87,27 @@ TEST_F(SandboxRunTest, ADragToTheRightLaunchesRightAtNormalSpeedAndStartsTheLeve
     EXPECT_FALSE(ball["isTouch"].get<bool>());
     const double normalSpeed = ball["normalSpeed"].get<double>();
     const json& v = ball["velocity"];
+    ASSERT_EQ(v.size(), 2u) << ball.dump();
     EXPECT_GT(v[0].get<double>(), 0);
     EXPECT_NEAR(v[1].get<double>(), 0, 1e-3);
     // The body has had at most one physics step of drag since the release.
     EXPECT_NEAR(Speed(v), normalSpeed, normalSpeed * 0.02);
     EXPECT_NEAR(ball["currentDirection"][0].get<double>(), 1, 1e-4);
     EXPECT_EQ(run.Count("levelstart"), 1);
+}
+
+// Every press steers, wherever the presses before it went down and were let go: a steer near
+// the right edge aiming right, then one near the left edge aiming straight up.
+TEST_F(SandboxRunTest, APressFarFromTheLastReleaseStillSteers) {
+    constexpr float kRight = 1040, kLeft = 40;
+    SandboxRun run =
+        Run({Op(0.5, "down", kRight), Op(0.55, "move", kRight + 30), Op(0.6, "move", kRight + 38),
+             Op(0.7, "up", kRight + 38), Op(0.9, "down", kLeft),
+             Op(0.95, "move", kLeft, kPressY - 160), Op(1.0, "up", kLeft, kPressY - 160)},
+            1.0);
+    const json& direction = run.Ball()["currentDirection"];
+    EXPECT_NEAR(direction[0].get<double>(), 0, 1e-3) << direction;
+    EXPECT_NEAR(direction[1].get<double>(), 1, 1e-3) << direction;
 }
 
 TEST_F(SandboxRunTest, AHeldTouchEndsByItselfAfterTheSlowTime) {
@@ -130,20 +145,24 @@ TEST_F(SandboxRunTest, TheRestartKeyBuildsTheLayoutAfresh) {
               launched.dump.at("gameManager").at("mCurrentLeftTime").get<double>());
 }
 
-// Twenty seconds of play: the level's countdown is fifteen.
-TEST_F(SandboxRunTest, TheBuiltInPlayerClearsTheTestLevel) {
-    for (const char* variant : {"1", "3"}) {
-        SCOPED_TRACE(variant);
-        std::string log = (dir.Path() / ("autoplay" + std::string(variant) + ".log")).string();
-        testing_support::RunResult result =
-            RunSlingball({"--headless", "--level", "ObjectTest", "--variant", variant, "--autoplay",
-                          "--seed", "7", "--frames", "1200", "--log", log, "--data-dir",
-                          (dir.Path() / ("autoplay" + std::string(variant))).string()});
-        ASSERT_EQ(result.exitCode, 0) << result.output;
-        std::string lines = ReadFile(log);
-        EXPECT_NE(lines.find("level finish"), std::string::npos) << lines;
-        EXPECT_EQ(lines.find("Ball die"), std::string::npos) << lines;
-    }
+// Twenty seconds of play: the level's countdown is fifteen. One test per variant, so CTest runs
+// the two long runs side by side.
+class AutoplayTest : public SandboxRunTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AutoplayTest, TheBuiltInPlayerClearsTheTestLevel) {
+    const std::string variant = GetParam();
+    std::string log = (dir.Path() / ("autoplay" + variant + ".log")).string();
+    testing_support::RunResult result =
+        RunSlingball({"--headless", "--level", "ObjectTest", "--variant", variant, "--autoplay",
+                      "--seed", "7", "--frames", "1200", "--log", log, "--data-dir",
+                      (dir.Path() / ("autoplay" + variant)).string()});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    std::string lines = ReadFile(log);
+    EXPECT_NE(lines.find("level finish"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("Ball die"), std::string::npos) << lines;
 }
+
+INSTANTIATE_TEST_SUITE_P(Variants, AutoplayTest, ::testing::Values("1", "3"),
+                         [](const auto& info) { return std::string("Variant") + info.param; });
 
 }  // namespace

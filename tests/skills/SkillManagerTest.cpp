@@ -481,7 +481,8 @@ TEST_F(SkillManagerTest, TheStateDumpShowsTheRegistry) {
     skills.AddSkill(S::Missile, 2);
     nlohmann::json dump = engine::StateDump::Collect()["skillManager"];
     EXPECT_EQ(dump["currentSkillDict"], nlohmann::json({{"Missile", 2}}));
-    EXPECT_EQ(dump["mUnlockedSkill"].size(), skills.mUnlockedSkill.size());
+    ASSERT_FALSE(skills.mUnlockedSkill.empty());
+    ASSERT_EQ(dump["mUnlockedSkill"].size(), skills.mUnlockedSkill.size());
     EXPECT_EQ(dump["mUnlockedSkill"][0], std::string(SkillTypeName(skills.mUnlockedSkill[0])));
     EXPECT_EQ(dump["mLeftSkillListSize"], 72);
     EXPECT_EQ(dump["aimReflectTime"], 2);

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the assets the game code loads by name that no other generator makes: the success
-banner and its particles, the second touch tutorial's overlay, the death-bomb burst and the skill
+banner and its particles, the death-bomb burst and the skill
 icons of the skill boxes. Usage: gen_named_assets.py [ASSET_ROOT] (default: the checkout's assets/)."""
 
 import math
@@ -28,9 +28,6 @@ def templates():
         startSize=[0.2, 0.45], startRotation=[0, 360], gravityModifier=0.5, simulationSpace="World",
         rateOverTime=0, bursts=[{"time": 0, "count": 40}], shapeType="Circle", shapeRadius=0.4,
         sprite=FX_TEX + "star", colorOverLifetime=fade([1, 0.9, 0.4], 0.7), stopAction="Destroy")])
-    tutorial = {"name": "tutorial2", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-                "children": [ui_text("hint", "Hold, drag the way to fly, release to shoot", 60, "#FFFFFF",
-                                     position=(0, -500, 0))]}
     die_bomb = node("DieBomb", [particles(
         duration=0.3, loop=False, startLifetime=[0.3, 0.6], startSpeed=[4, 10], startSize=[0.2, 0.5],
         simulationSpace="World", rateOverTime=0, bursts=[{"time": 0, "count": 24}], shapeType="Circle",
@@ -39,7 +36,6 @@ def templates():
                            {"t": 1, "color": [0.4, 0.1, 0.05, 0]}], stopAction="Destroy")])
     return {"UI/Prefabs/SuccessText": success_text,
             "UI/Prefabs/SuccessParticlePanel": success_particles,
-            "UI/Prefabs/tutorial2": tutorial,
             "Entities/Prefabs/object/tool/realObject/DieBomb": die_bomb}
 
 

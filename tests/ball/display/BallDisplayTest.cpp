@@ -435,6 +435,7 @@ TEST_F(ParticleTargets, WithoutTargetNothingMoves) {
     Add(ps, {1, 1, 0}, 1);
     ps->gameObject()->AddComponent<ParticleSystemTarget>();
     Step();
+    ASSERT_EQ(ps->particleCount(), 1);
     EXPECT_EQ(ps->particles()[0].position, Vector3(1, 1, 0));
 }
 

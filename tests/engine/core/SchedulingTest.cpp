@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Coroutine.h"
@@ -77,6 +78,9 @@ struct ScaleCase {
     float scale;
     float gameSeconds;
     double expectedReal;  // < 0: never
+    friend void PrintTo(const ScaleCase& c, std::ostream* os) {
+        *os << "scale " << c.scale << ", " << c.gameSeconds << " s";
+    }
 };
 
 class ScaledWaitTest : public SchedulingTest, public ::testing::WithParamInterface<ScaleCase> {};

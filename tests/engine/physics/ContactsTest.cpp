@@ -39,6 +39,7 @@ struct EndCase {
     std::function<void(GameObject* zone, GameObject* ball)> end;
     bool zoneHearsExit;
     bool ballHearsExit;
+    friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TriggerEndTest : public PhysicsTest, public ::testing::WithParamInterface<EndCase> {};

@@ -127,7 +127,7 @@ TEST_F(QueriesTest, OverlapColliderUsesTheContactFilter) {
     ContactFilter2D onlyBridge;
     onlyBridge.SetLayerMask(ProjectSettings::GetMask({"BreakGround"}));
     std::vector<Collider2D*> found;
-    EXPECT_EQ(collider.OverlapCollider(onlyBridge, found), 1);
+    ASSERT_EQ(collider.OverlapCollider(onlyBridge, found), 1);
     EXPECT_EQ(found[0]->gameObject()->name(), "bridge");
     EXPECT_EQ(collider.OverlapCollider(ContactFilter2D::NoFilter(), found), 2);
     ContactFilter2D solidOnly;

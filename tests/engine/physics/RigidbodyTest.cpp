@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -116,6 +117,7 @@ struct TunnelCase {
     float wallThickness;
     RigidbodyType2D wallBody;  // Static: no body
     bool trigger;
+    friend void PrintTo(const TunnelCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TunnelTest : public PhysicsTest, public ::testing::WithParamInterface<TunnelCase> {};

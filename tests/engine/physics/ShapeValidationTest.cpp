@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <ostream>
 
 #include "engine/assets/PrefabLoader.h"
 #include "engine/core/Log.h"
@@ -23,6 +24,7 @@ struct BadShape {
     const char* name;
     std::function<Collider2D*(GameObject*)> make;
     const char* error;
+    friend void PrintTo(const BadShape& c, std::ostream* os) { *os << c.name; }
 };
 
 class BadShapeTest : public PhysicsTest, public ::testing::WithParamInterface<BadShape> {};

@@ -88,6 +88,7 @@ TEST(TiledCorpus, DesertTmxWithExternalSpacedTileset) {
     EXPECT_EQ(map.tilewidth, 32);
     EXPECT_EQ(map.tileheight, 32);
     ASSERT_EQ(map.tilesets.size(), 1u);
+    ASSERT_FALSE(map.tilesets.empty());
     const TiledTileset& ts = map.tilesets[0];
     EXPECT_EQ(ts.name, "Desert");
     EXPECT_EQ(ts.firstgid, 1);
@@ -191,6 +192,7 @@ TEST(TiledCorpus, OrthogonalOutsideObjectsAndTypedProperties) {
     ASSERT_NE(tint, nullptr);
     EXPECT_EQ(tint->type, TiledPropertyType::Color);
     EXPECT_EQ(tint->color, (TiledColor{0xa3, 0x36, 0x36, 0xff}));
+    ASSERT_FALSE(map.tilesets.empty());
     EXPECT_EQ(map.tilesets[0].tilecount, 288);
     ASSERT_EQ(LayerNames(map), (std::vector<std::string>{"Ground", "Fringe", "Objects"}));
     EXPECT_EQ(map.layers[2].objects.size(), 29u);
@@ -236,6 +238,7 @@ TEST(TiledCorpus, ForestImageCollectionWithGapsInTileIds) {
     TiledMap map = LoadOk("forest/forest.tmx");
     ASSERT_FALSE(map.layers.empty()) << "the map did not load";
     ASSERT_EQ(map.tilesets.size(), 1u);
+    ASSERT_FALSE(map.tilesets.empty());
     const TiledTileset& ts = map.tilesets[0];
     EXPECT_TRUE(ts.collection);
     EXPECT_EQ(ts.tilecount, 7);
@@ -265,6 +268,7 @@ TEST(TiledCorpus, IslandExternalTilesetAndRotatedCells) {
     ASSERT_FALSE(map.layers.empty()) << "the map did not load";
     EXPECT_EQ(map.width, 58);
     EXPECT_EQ(map.height, 47);
+    ASSERT_FALSE(map.tilesets.empty());
     const TiledTileset& ts = map.tilesets[0];
     EXPECT_EQ(ts.source, Corpus("rpg/beach_tileset.tsx"));
     EXPECT_EQ(ts.tilecount, 936);
@@ -287,6 +291,7 @@ TEST(TiledCorpus, PerspectiveWallsTileOffsetAndImageSizeFromPng) {
     TiledMap map = LoadOk("perspective_walls.tmx");
     ASSERT_FALSE(map.layers.empty()) << "the map did not load";
     EXPECT_EQ(map.tilewidth, 31);
+    ASSERT_FALSE(map.tilesets.empty());
     const TiledTileset& ts = map.tilesets[0];
     EXPECT_EQ(ts.tilewidth, 64);
     EXPECT_EQ(ts.tileoffsetx, -32);
@@ -312,6 +317,7 @@ TEST(TiledCorpus, StickerKnightSandboxWithTemplates) {
     const TiledMap& map = *result.map;
     EXPECT_EQ(map.width, 79);
     EXPECT_EQ(map.height, 45);
+    ASSERT_FALSE(map.tilesets.empty());
     EXPECT_EQ(map.tilesets[0].tilecount, 62);
     EXPECT_TRUE(map.tilesets[0].collection);
     ASSERT_EQ(map.layers.size(), 11u);

@@ -2,6 +2,8 @@
 // and never yields a map.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/core/Log.h"
 #include "engine/tiled/TiledLoader.h"
 #include "tests/engine/tiled/TiledTestFiles.h"
@@ -89,6 +91,7 @@ struct BadCase {
     // The error line expected among the errors; a trailing '*' matches it as a prefix.
     std::string expected;
     bool json = false;
+    friend void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 };
 
 std::string Line(const std::string& rest) {

@@ -56,7 +56,8 @@ TEST(TiledUnits, TileObjectAnchorFollowsTheTilesetAlignment) {
         TiledMap map =
             Load(R"(<objectgroup name="o"><object id="1" gid="1" x="64" y="48"/></objectgroup>)",
                  Aligned(c.alignment));
-        if (map.layers.empty()) continue;
+        ASSERT_EQ(map.layers.size(), 1u) << c.alignment;
+        ASSERT_EQ(map.layers[0].objects.size(), 1u) << c.alignment;
         const TiledObject& o = map.layers[0].objects[0];
         EXPECT_EQ(map.ObjectPosition(o), (TiledVec2{2, 2})) << c.alignment;
         ExpectNear(map.ObjectCenter(o), c.center);
@@ -69,7 +70,7 @@ TEST(TiledUnits, UnknownAlignmentIsRefused) {
         R"(<map orientation="orthogonal" width="2" height="2" tilewidth="16" tileheight="16">)" +
             Aligned("middle") + "</map>",
         "units.tmx");
-    ASSERT_FALSE(r.Ok());
+    ASSERT_EQ(r.errors.size(), 1u);
     EXPECT_EQ(r.errors[0].Format(),
               "units.tmx: tileset \"t\": unknown object alignment \"middle\"");
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -249,6 +251,76 @@ TEST_F(Tweens, EndlessSequenceRepeatsItsCallbacksUntilKilled) {
     TweenManager::Kill("FireBullet7");
     Frames(10, 0.05);
     EXPECT_EQ(shots, 11);
+}
+
+// A leg of no length (a move of 0 s in level data) still lands on its end value, alone, after an
+// interval, before another leg, after a delay and with loops, and completes once.
+TEST_F(Tweens, ZeroLengthTweensReachTheirEndValue) {
+    struct Case {
+        const char* name;
+        std::function<Tween(Transform*, int& completions)> start;
+        double seconds;  // run this long, then check
+        Vector3 expected;
+        bool over = true;  // completed by then
+    };
+    const Case cases[] = {
+        {"alone",
+         [](Transform* t, int& n) {
+             return DOMove(t, {3, 4, 0}, 0).OnComplete([&n] { ++n; });
+         },
+         1.0 / 60,
+         {3, 4, 0}},
+        {"relative, after a delay",
+         [](Transform* t, int& n) {
+             return DOLocalMove(t, {2, 0, 0}, 0).SetRelative().SetDelay(0.25f).OnComplete([&n] {
+                 ++n;
+             });
+         },
+         0.3,
+         {3, 0, 0}},
+        {"with three restarting loops",
+         [](Transform* t, int& n) {
+             return DOMove(t, {5, 0, 0}, 0).SetLoops(3).OnComplete([&n] { ++n; });
+         },
+         1.0 / 60,
+         {5, 0, 0}},
+        {"in a sequence after an interval",
+         [](Transform* t, int& n) {
+             Sequence seq = Sequence::Create();
+             seq.AppendInterval(0.5f).Append(
+                 DOLocalMove(t, {0, 2, 0}, 0).SetRelative().SetEase(Ease::Linear));
+             seq.OnComplete([&n] { ++n; });
+             return seq;
+         },
+         0.55,
+         {1, 2, 0}},
+        {"in a sequence before a timed leg",
+         [](Transform* t, int& n) {
+             Sequence seq = Sequence::Create();
+             seq.Append(DOLocalMove(t, {0, 2, 0}, 0).SetRelative())
+                 .Append(DOLocalMove(t, {4, 0, 0}, 1).SetRelative().SetEase(Ease::Linear));
+             seq.OnComplete([&n] { ++n; });
+             return seq;
+         },
+         0.5,
+         {3, 2, 0},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* go = GameObject::Create("walker");
+        go->transform()->SetPosition({1, 0, 0});
+        int completions = 0;
+        Tween tween = c.start(go->transform(), completions);
+        Frames(static_cast<int>(std::ceil(c.seconds * 60 - 1e-6)));
+        const Vector3 at = go->transform()->position();
+        EXPECT_NEAR(at.x, c.expected.x, 1e-4f);
+        EXPECT_NEAR(at.y, c.expected.y, 1e-4f);
+        EXPECT_EQ(completions, c.over ? 1 : 0);
+        EXPECT_EQ(tween.IsActive(), !c.over);
+        Destroy(go);
+        Frames(1);
+    }
 }
 
 TEST_F(Tweens, DelayWaitsAndTheStartIsReadAfterIt) {

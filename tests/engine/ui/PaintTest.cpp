@@ -76,6 +76,7 @@ TEST_F(PaintTest, CanvasGroupAlphaMultipliesDownTheTree) {
     EXPECT_NEAR(backend->calls[0].vertices[0].color.a, 0.2f, 1e-5f);
     inner->GetComponent<CanvasGroup>()->ignoreParentGroups = true;
     Step();
+    ASSERT_EQ(backend->calls.size(), 1u);
     EXPECT_NEAR(backend->calls[0].vertices[0].color.a, 0.4f, 1e-5f);
     panel->GetComponent<CanvasGroup>()->SetAlpha(0);  // as a tween would
     inner->GetComponent<CanvasGroup>()->ignoreParentGroups = false;

@@ -46,7 +46,7 @@ TEST(StartupRunTest, AFirstLaunchReportsTheStartupEventsAndUnlocksTheFirstSkills
     testing_support::TempDir dir;
     std::string events = (dir.Path() / "events.jsonl").string();
     std::string dump = (dir.Path() / "dump.json").string();
-    auto run = testing_support::RunSlingball({"--headless", "--frames", "30", "--seed", "3",
+    auto run = testing_support::RunSlingball({"--headless", "--frames", "120", "--seed", "3",
                                               "--data-dir", (dir.Path() / "data").string(),
                                               "--events", events, "--dump-state", dump});
     ASSERT_EQ(run.exitCode, 0) << run.output;
