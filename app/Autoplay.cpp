@@ -17,6 +17,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Screen.h"
 #include "game/GameManager.h"
+#include "level/SkillBox.h"
 #include "level/Target.h"
 
 namespace slingball {
@@ -66,9 +67,9 @@ std::vector<Target*> StandingTargets() {
     return targets;
 }
 
-// Whether a ball-sized cast from `from` meets the target before anything else.
-bool InPlainSight(engine::Vector2 from, const Target& target) {
-    engine::Vector3 to3 = target.transform()->position();
+// Whether a ball-sized cast from `from` meets `goal` (or a part of it) before anything else.
+bool InPlainSight(engine::Vector2 from, const engine::Transform& goal) {
+    engine::Vector3 to3 = goal.position();
     engine::Vector2 to{to3.x, to3.y};
     engine::Vector2 delta = to - from;
     float distance = glm::length(delta);
@@ -77,8 +78,25 @@ bool InPlainSight(engine::Vector2 from, const Target& target) {
         from, AimLine::kBallRadius, delta / distance, distance, AimLine::ObstacleMask());
     if (!hit.collider) return true;
     for (engine::Transform* t = hit.collider->transform(); t; t = t->parent())
-        if (t == target.transform()) return true;
+        if (t == &goal) return true;
     return false;
+}
+
+// A skill box standing in plain sight: a player takes it before the last target ends the level,
+// for the skill cards it brings.
+const SkillBox* SkillBoxInSight(engine::Vector2 from) {
+    for (int i = 0; i < engine::SceneManager::sceneCount(); ++i)
+        for (engine::GameObject* root : engine::SceneManager::GetSceneAt(i)->GetRootGameObjects())
+            for (const SkillBox* box : root->GetComponentsInChildren<SkillBox>(false))
+                if (box->isActiveAndEnabled() && InPlainSight(from, *box->transform())) return box;
+    return nullptr;
+}
+
+engine::Vector2 Towards(engine::Vector2 from, const engine::Transform& goal) {
+    engine::Vector3 p = goal.position();
+    engine::Vector2 delta = engine::Vector2{p.x, p.y} - from;
+    float length = glm::length(delta);
+    return length < 1e-4f ? engine::Vector2{0, 1} : delta / length;
 }
 
 }  // namespace
@@ -88,6 +106,7 @@ std::optional<engine::Vector2> Autoplay::ChooseHeading(const BallControl& ball) 
     engine::Vector2 here{here3.x, here3.y};
     std::vector<Target*> targets = StandingTargets();
     if (targets.empty()) return std::nullopt;
+    if (const SkillBox* box = SkillBoxInSight(here)) return Towards(here, *box->transform());
     auto distanceTo = [&](const Target* t) {
         engine::Vector3 p = t->transform()->position();
         return glm::length(engine::Vector2{p.x, p.y} - here);
@@ -96,15 +115,11 @@ std::optional<engine::Vector2> Autoplay::ChooseHeading(const BallControl& ball) 
               [&](const Target* a, const Target* b) { return distanceTo(a) < distanceTo(b); });
     const Target* chosen = targets.front();
     for (const Target* t : targets)
-        if (InPlainSight(here, *t)) {
+        if (InPlainSight(here, *t->transform())) {
             chosen = t;
             break;
         }
-    engine::Vector3 p = chosen->transform()->position();
-    engine::Vector2 delta = engine::Vector2{p.x, p.y} - here;
-    float length = glm::length(delta);
-    if (length < 1e-4f) return engine::Vector2{0, 1};
-    return delta / length;
+    return Towards(here, *chosen->transform());
 }
 
 engine::GameObject* Autoplay::ChooseMenuButton() const {

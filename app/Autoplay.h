@@ -15,7 +15,8 @@ namespace slingball {
 class BallControl;
 
 // The built-in player of --autoplay: it steers the player's ball with the rocker as a finger
-// would, aiming each shot at the nearest target it can see (or the nearest one at all when no
+// would, aiming each shot at a skill box in plain sight (for the skill cards it brings), else at
+// the nearest target it can see (or the nearest one at all when no
 // target is in plain sight, trusting the walls). It presses, drags along the wanted heading and
 // lets go; a new shot comes when the ball has nearly stopped or the last shot is a while ago.
 // On the panels it presses what a player going on would press (see kMenuChoices in the source):
