@@ -57,6 +57,16 @@ protected:
     fs::path AssetRoot() const override { return dir.Path(); }
 
     void AddPanelTemplate(const std::string& path) {
+        // The shipped folders are linked in: a linked folder on the way is replaced by a copy
+        // first, so that the template is written to this root and not into the shipped assets.
+        fs::path at = dir.Path();
+        for (const fs::path& part : fs::path(path).parent_path()) {
+            at /= part;
+            if (!fs::is_symlink(at)) continue;
+            fs::path shippedFolder = fs::read_symlink(at);
+            fs::remove(at);
+            fs::copy(shippedFolder, at, fs::copy_options::recursive);
+        }
         dir.Write(path + ".prefab.json",
                   R"({"name": "panel", "rect": {}, "components": [{"type": "SceneTestPanel"}]})");
     }
@@ -158,6 +168,7 @@ TEST_F(GameSceneTest, TakenSkillBoxOpensSkillSelectionAndTheNextLevelFollowsItsC
 }
 
 TEST_F(GameSceneTest, MissingSkillSelectionTemplateDoesNotStopTheFlow) {
+    fs::remove(dir.Path() / "UI/Prefabs/SkillSelect");  // the link to the shipped folder only
     Advance(1);
     OpenScene();
     inLevel->SkillBoxMarker()->SetActive(true);
