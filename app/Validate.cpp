@@ -16,6 +16,7 @@
 #include "engine/core/ProjectSettings.h"
 #include "engine/level/LevelMapLoader.h"
 #include "game/AnimationContract.h"
+#include "game/GameLevelRules.h"
 
 namespace slingball {
 namespace {
@@ -53,7 +54,7 @@ int ValidateLevels(const Options& options) {
     engine::Engine engine({.assetRoot = root});
     std::vector<std::string> problems = LoadProjectSettings(root);
     for (const std::string& file : options.files) {
-        std::vector<std::string> found = engine::ValidateLevelFile(file);
+        std::vector<std::string> found = engine::ValidateLevelFile(file, GameLevelRules());
         problems.insert(problems.end(), found.begin(), found.end());
     }
     for (const std::string& p : problems) std::printf("%s\n", p.c_str());
@@ -96,7 +97,7 @@ int ValidateAssets(const Options& options) {
     }
     size_t levels = 0;
     {
-        std::vector<std::string> found = engine::ValidateAllLevels(root, &levels);
+        std::vector<std::string> found = engine::ValidateAllLevels(root, GameLevelRules(), &levels);
         problems.insert(problems.end(), found.begin(), found.end());
     }
     size_t controllers = 0;

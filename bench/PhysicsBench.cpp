@@ -73,6 +73,16 @@ public:
     void OnCollisionExit2D(Collision2D&) override { ++events; }
 };
 
+// Destroys its targets in its first Update.
+class Reaper : public Component {
+public:
+    std::vector<GameObject*> targets;
+    void Update() override {
+        for (GameObject* go : targets) Destroy(go);
+        targets.clear();
+    }
+};
+
 // The level through the engine's components.
 class EngineLevel {
 public:
@@ -274,9 +284,12 @@ public:
     void DeactivateAll() {
         for (GameObject* go : mBodies) go->SetActive(false);
     }
+    // Destroyed in one frame, as a level's objects go: removed together at its end.
     void DestroyAll() {
-        for (GameObject* go : mBodies) DestroyImmediate(go);
+        GameObject::Create("reaper")->AddComponent<Reaper>()->targets = std::move(mBodies);
         mBodies.clear();
+        mClock.Advance(1.0 / 60);
+        mEngine.Tick();
     }
 
 private:
@@ -320,7 +333,8 @@ BENCHMARK(BM_CrowdStep<Crowd::Kind::Heap>)
     ->Unit(benchmark::kMillisecond);
 
 // Every body of the swarm leaving the world at once, each ending its trigger contact: switched
-// off (the physics world's part alone) and destroyed (with the scene's own bookkeeping).
+// off (the physics world's part alone) and destroyed in one frame (with the scene's own
+// bookkeeping, and that frame's other work).
 template <bool destroy>
 void BM_CrowdRemove(benchmark::State& state) {
     for (auto _ : state) {

@@ -11,6 +11,7 @@
 
 #include "engine/level/LevelMapConverter.h"
 #include "engine/tiled/TiledLoader.h"
+#include "game/GameLevelRules.h"
 
 namespace {
 
@@ -213,7 +214,8 @@ void BM_BuildLevelObjects(benchmark::State& state) {
     CheckLoaded(state, loaded);
     if (!loaded.Ok()) return;
     for (auto _ : state) {
-        engine::LevelBuildResult level = engine::LevelMapConverter::Build(*loaded.map, "objects");
+        engine::LevelBuildResult level =
+            engine::LevelMapConverter::Build(*loaded.map, "objects", slingball::GameLevelRules());
         benchmark::DoNotOptimize(level.root);
     }
     state.SetComplexityN(state.range(0));

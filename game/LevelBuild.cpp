@@ -11,10 +11,12 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/level/LevelMapLoader.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/tilemap/RuleTile.h"
 #include "engine/tilemap/Tilemap.h"
 #include "engine/ui/Screen.h"
+#include "game/GameLevelRules.h"
 #include "game/GameManager.h"
 #include "game/LevelShadow.h"
 #include "level/Target.h"
@@ -53,6 +55,7 @@ std::string LevelBuild::ResolveLayout(const std::string& layoutName, int subLeve
 engine::GameObject* LevelBuild::SpawnLayout(std::string_view layoutName,
                                             engine::Transform* parent) {
     std::string path = std::string(kLayoutFolder) + std::string(layoutName);
+    engine::SetLevelAssetRules(GameLevelRules());
     engine::GameObject* layout = TolvikUtils::InstantiateTemplate(path, parent);
     if (!layout) {
         engine::Log::Error("LevelBuild: no level layout '" + path + "'");

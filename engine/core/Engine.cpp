@@ -188,6 +188,7 @@ void Engine::FlushDestroys() {
         }
     }
     // Callbacks run by a destruction may destroy more; keep going until nothing is left.
+    Lifecycle::DestroyBatch batch;
     while (!mPendingDestroys.empty()) {
         auto batch = std::move(mPendingDestroys);
         mPendingDestroys.clear();

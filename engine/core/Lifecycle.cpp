@@ -1,11 +1,13 @@
 #include "engine/core/Lifecycle.h"
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Contract.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -65,6 +67,9 @@ void Lifecycle::MarkDestroyed(GameObject& go) {
 }
 
 namespace {
+int gBatchDepth = 0;
+std::vector<Ref<Scene>> gScenesWithEmptySlots;
+
 void NotifyDestroy(GameObject& go) {
     for (size_t i = 0; i < go.components().size(); ++i) {
         Component& c = *go.components()[i];
@@ -93,8 +98,18 @@ void Lifecycle::DestroyNow(GameObject& go) {
         NotifyDestroy(go);
         NotifyOnDestroy(go, engine);
     }
+    if (!go.mParent) {
+        Scene* scene = go.mScene;
+        if (!scene) return;  // a detached root is freed by its owner
+        const bool firstSlot = !scene->HasEmptySlots();
+        std::unique_ptr<GameObject> doomed = scene->TakeRoot(go);
+        if (gBatchDepth == 0)
+            scene->CompactRoots();
+        else if (doomed && firstSlot)
+            gScenesWithEmptySlots.push_back(Ref<Scene>(scene));
+        return;  // freed here, with its subtree
+    }
     auto* owner = Transform::OwnerList(go);
-    if (!owner) return;  // a detached root is freed by its owner
     for (auto it = owner->begin(); it != owner->end(); ++it)
         if (it->get() == &go) {
             std::unique_ptr<GameObject> doomed = std::move(*it);
@@ -124,6 +139,18 @@ void Lifecycle::DestroyNow(Component& c) {
             list.erase(it);
             return;
         }
+}
+
+Lifecycle::DestroyBatch::DestroyBatch() {
+    ++gBatchDepth;
+}
+
+Lifecycle::DestroyBatch::~DestroyBatch() {
+    if (--gBatchDepth > 0) return;
+    auto scenes = std::move(gScenesWithEmptySlots);
+    gScenesWithEmptySlots.clear();
+    for (const Ref<Scene>& scene : scenes)
+        if (scene) scene->CompactRoots();
 }
 
 }  // namespace engine

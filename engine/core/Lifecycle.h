@@ -20,6 +20,17 @@ public:
     // OnDisable and OnDestroy over the subtree, then frees it.
     static void DestroyNow(GameObject& object);
     static void DestroyNow(Component& component);
+
+    // While one is open, roots that DestroyNow frees leave empty slots in their scene's list,
+    // closed once when the outermost batch ends: N destroys cost O(N), not O(N²). Code run
+    // meanwhile sees the roots through the scene's accessors, which skip the slots.
+    class DestroyBatch {
+    public:
+        DestroyBatch();
+        ~DestroyBatch();
+        DestroyBatch(const DestroyBatch&) = delete;
+        DestroyBatch& operator=(const DestroyBatch&) = delete;
+    };
 };
 
 }  // namespace engine

@@ -117,8 +117,11 @@ void Engine::ProcessSceneLoads() {
 void Engine::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
     if (mode == LoadSceneMode::Single) {
         // Every open scene goes, with OnDestroy for its objects; survivors stay in theirs.
-        for (auto& scene : mScenes)
-            for (GameObject* root : scene->GetRootGameObjects()) Lifecycle::DestroyNow(*root);
+        {
+            Lifecycle::DestroyBatch batch;
+            for (auto& scene : mScenes)
+                for (GameObject* root : scene->GetRootGameObjects()) Lifecycle::DestroyNow(*root);
+        }
         for (auto& scene : mScenes) {
             scene->mLoaded = false;
             mSceneUnloaded.Invoke(scene.get());

@@ -126,7 +126,9 @@ Transform* Transform::Find(std::string_view path) const {
 
 std::vector<std::unique_ptr<GameObject>>* Transform::OwnerList(GameObject& object) {
     if (object.mParent) return &object.mParent->mChildren;
-    if (object.mScene) return &object.mScene->mRoots;
+    if (!object.mScene) return nullptr;
+    object.mScene->CompactRoots();  // a batch of destroys may have left empty slots
+    return &object.mScene->mRoots;
     return nullptr;
 }
 

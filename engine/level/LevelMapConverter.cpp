@@ -102,7 +102,7 @@ struct TileAsset {
 
 class Converter {
 public:
-    explicit Converter(const TiledMap& map) : mMap(map) {}
+    Converter(const TiledMap& map, const LevelRules& rules) : mMap(map), mRules(rules) {}
 
     LevelBuildResult Run(const std::string& rootName) {
         PlanNodes(rootName);
@@ -202,24 +202,37 @@ private:
         return "object " + std::to_string(object.id);
     }
 
-    static bool IsBall(const TiledObject& object) {
-        return object.name == "ball" && object.shape == TiledShape::Point;
+    static bool Names(const std::vector<std::string>& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    }
+    const LevelRules::Named* RequiredTileLayer(const std::string& name) const {
+        for (const LevelRules::Named& layer : mRules.requiredTileLayers)
+            if (layer.name == name) return &layer;
+        return nullptr;
+    }
+
+    bool IsPlaceholder(const TiledObject& object) const {
+        return !mRules.placeholderPoint.name.empty() &&
+               object.name == mRules.placeholderPoint.name && object.shape == TiledShape::Point;
     }
 
     void LayoutChecks() {
+        LayerChecks();
+        if (!mRules.placeholderPoint.name.empty()) PlaceholderChecks();
+    }
+
+    // The layers the rules name: tile layers where they must be, none twice, the required there.
+    void LayerChecks() {
         std::map<std::string, const TiledLayer*> firstOf;
-        int grounds = 0;
         for (const TiledLayer& layer : mMap.layers) {
             const std::string& name = layer.name;
-            bool special = name == "GroundMap" || name == "SkillMap" || name == "1" ||
-                           name == "2" || name == "3";
-            if (!special) continue;
+            bool tileLayer = RequiredTileLayer(name) || Names(mRules.optionalTileLayers, name);
+            if (!tileLayer && !Names(mRules.variantGroups, name)) continue;
             std::string where = TiledLayerWhere(layer);
-            if ((name == "GroundMap" || name == "SkillMap") && layer.kind != TiledLayerKind::Tile) {
+            if (tileLayer && layer.kind != TiledLayerKind::Tile) {
                 Problem(where, Quoted(name) + " must be a tile layer");
                 continue;
             }
-            if (name == "GroundMap") ++grounds;
             if (firstOf.count(name)) {
                 Problem(where, "a second layer named " + Quoted(name) + " (the game uses only " +
                                    TiledLayerWhere(*firstOf[name]) + ")");
@@ -227,32 +240,42 @@ private:
             }
             firstOf[name] = &layer;
         }
-        if (grounds == 0) Problem("", "no tile layer named \"GroundMap\" (the level's ground)");
+        for (const LevelRules::Named& required : mRules.requiredTileLayers)
+            if (!firstOf.count(required.name))
+                Problem("", "no tile layer named " + Quoted(required.name) + " (" +
+                                required.purpose + ")");
+    }
 
-        const TiledObject* ball = nullptr;
-        const TiledLayer* ballLayer = nullptr;
+    // Exactly one point of the placeholder's name, with no class, and no other object so named.
+    void PlaceholderChecks() {
+        const std::string& name = mRules.placeholderPoint.name;
+        const TiledObject* first = nullptr;
+        const TiledLayer* firstLayer = nullptr;
         for (const TiledLayer& layer : mMap.layers)
             for (std::size_t i = 0; i < layer.objects.size(); ++i) {
                 const TiledObject& object = layer.objects[i];
-                if (object.name != "ball") continue;
+                if (object.name != name) continue;
                 std::string where = TiledObjectWhere(object, &layer, int(i));
                 if (object.shape != TiledShape::Point) {
-                    Problem(where, "only a point may be named \"ball\" (the ball's placeholder)");
+                    Problem(where, "only a point may be named " + Quoted(name) + " (the " + name +
+                                       "'s placeholder)");
                     continue;
                 }
-                if (ball) {
-                    Problem(where, "a second \"ball\" placeholder (the first is " +
-                                       TiledObjectWhere(*ball, ballLayer, -1) + ")");
+                if (first) {
+                    Problem(where, "a second " + Quoted(name) + " placeholder (the first is " +
+                                       TiledObjectWhere(*first, firstLayer, -1) + ")");
                     continue;
                 }
-                ball = &object;
-                ballLayer = &layer;
+                first = &object;
+                firstLayer = &layer;
                 std::string cls = mMap.ObjectClass(object);
                 if (!cls.empty())
-                    Problem(where, "the \"ball\" placeholder takes no class (it has " +
-                                       Quoted(cls) + "); the game puts the ball there");
+                    Problem(where, "the " + Quoted(name) + " placeholder takes no class (it has " +
+                                       Quoted(cls) + "); the game puts the " + name + " there");
             }
-        if (!ball) Problem("", "no point object named \"ball\" (the ball's start)");
+        if (!first)
+            Problem("", "no point object named " + Quoted(name) + " (" +
+                            mRules.placeholderPoint.purpose + ")");
     }
 
     // ---- Node bodies ----------------------------------------------------------------------
@@ -317,7 +340,7 @@ private:
         if (ComponentRegistry::Find("TilemapRenderer"))
             components.push_back({{"type", "TilemapRenderer"}});
 
-        bool collider = layer.name == "GroundMap";
+        bool collider = Names(mRules.solidTileLayers, layer.name);
         if (const TiledProperty* p = FindTiledProperty(layer.properties, "collider")) {
             if (p->type == TiledPropertyType::Bool)
                 collider = p->boolValue;
@@ -457,13 +480,13 @@ private:
             IsBoxShape(object.shape) ? mMap.ObjectCenter(object) : mMap.ObjectPosition(object);
         double z = 0;
         json scale;
-        bool ball = IsBall(object);
+        bool ball = IsPlaceholder(object);
         std::string cls = ball ? std::string() : mMap.ObjectClass(object);
 
         Holder holder{index, "the object", {}, nullptr, space};
         bool usable = true;
         if (!cls.empty()) {
-            std::string path = std::string(LevelMapConverter::kObjectPrefabFolder) + cls;
+            std::string path = mRules.objectPrefabFolder + cls;
             if (!IsPlainAssetPath(path)) {
                 Problem(node.where, "class " + Quoted(cls) + " is not a valid prefab name");
                 usable = false;
@@ -806,6 +829,7 @@ private:
     }
 
     const TiledMap& mMap;
+    const LevelRules& mRules;
     std::vector<Node> mNodes;
     std::unordered_map<const TiledObject*, int> mObjectNode;
     std::vector<PendingRef> mRefs;
@@ -846,8 +870,9 @@ std::vector<TiledError> LevelMapConverter::CheckLimits(const TiledMap& map) {
     return problems;
 }
 
-LevelBuildResult LevelMapConverter::Build(const TiledMap& map, const std::string& rootName) {
-    return Converter(map).Run(rootName);
+LevelBuildResult LevelMapConverter::Build(const TiledMap& map, const std::string& rootName,
+                                          const LevelRules& rules) {
+    return Converter(map, rules).Run(rootName);
 }
 
 }  // namespace engine

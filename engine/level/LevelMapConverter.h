@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/level/LevelRules.h"
 #include "engine/tiled/TiledMap.h"
 
 // Turns a level authored in Tiled into a template object tree (a prefab), the way the game's
@@ -23,10 +24,10 @@
 // name) puts the layer under that layer instead, its offset then relative to it (the skill
 // box's object layer under "SkillMap", shown and hidden with it).
 //
-// Tile layers ("GroundMap", "SkillMap", water layers). Components Tilemap (its colour's alpha =
-// the layer's opacity) and TilemapRenderer; with TilemapCollider2D and a static Rigidbody2D
-// when the layer's bool property "collider" is true, or when it is named "GroundMap" and does
-// not say "collider" false. Tiled cell (column, row) becomes cell (column, height - 1 - row).
+// Tile layers (the ground, water layers). Components Tilemap (its colour's alpha = the layer's
+// opacity) and TilemapRenderer; with TilemapCollider2D and a static Rigidbody2D when the
+// layer's bool property "collider" is true, or when the rules name it solid and it does not say
+// "collider" false. Tiled cell (column, row) becomes cell (column, height - 1 - row).
 // Which tile asset a tileset tile stands for, first rule that applies:
 //   1. the tile's own property "tile": the asset path as text ("Tiles/ground") or a file
 //      property pointing at the asset file (Tiles/ground.tile.json);
@@ -36,13 +37,13 @@
 // Flipped or rotated cells are placed unflipped (and reported: tile maps draw tiles as they
 // are). Example water layer: "collider" true, "TilemapCollider2D.isTrigger" true, "tag" Water.
 //
-// Object layers ("1", "2", "3" for the variant groups; others for objects always present). A
-// child named after the layer; every object in it becomes a child of that:
+// Object layers (the rules' variant groups, others for objects always present). A child named
+// after the layer; every object in it becomes a child of that:
 //   - the object's class (Tiled's "class", formerly "type"; for tile objects without one, the
-//     tile's class) names its prefab: "Entities/Prefabs/object/" + class. An unknown class is
-//     reported and the object is built as an empty object, its properties unused;
+//     tile's class) names its prefab: the rules' object prefab folder + class. An unknown class
+//     is reported and the object is built as an empty object, its properties unused;
 //   - without a class it is an empty marker object (waypoints, named points);
-//   - a point named "ball" is the ball's placeholder: an empty object named "ball";
+//   - a point named as the rules' placeholder point is an empty object of that name;
 //   - the object is named after its name, else its class, else "object <id>";
 //   - it sits at the centre of its box (rectangles, ellipses, tiles, texts) or at its anchor
 //     (points, polygons, polylines), relative to its layer, turned by Tiled's rotation (Tiled
@@ -73,8 +74,9 @@
 // named by "shapeField", if given. A polygon keeps its points as drawn (the first is not
 // repeated at the end).
 //
-// Checks made on every level: exactly one point named "ball" and no other object of that
-// name; exactly one tile layer "GroundMap"; at most one "SkillMap", "1", "2" and "3".
+// Checks made by the rules (LevelRules): exactly one placeholder point and no other object of
+// its name; exactly one of each required tile layer; at most one of each optional tile layer
+// and of each variant group; the named tile layers are tile layers.
 //
 // Every value is checked before it reaches a component (finite numbers, JSON at most 32 levels
 // deep, asset paths inside the asset root); the map itself comes checked from the Tiled loader.
@@ -104,15 +106,14 @@ struct LevelBuildResult {
 
 class LevelMapConverter {
 public:
-    static constexpr const char* kObjectPrefabFolder = "Entities/Prefabs/object/";
-
     // Every way `map` passes LevelLimits, as problems naming the layer or object (the first
     // object past the count); empty when it keeps them.
     static std::vector<TiledError> CheckLimits(const TiledMap& map);
 
-    // Builds `map`'s object tree, the root named `rootName`. Prefabs and tile assets come
-    // through Resources (its root is the asset root for file properties too).
-    static LevelBuildResult Build(const TiledMap& map, const std::string& rootName);
+    // Builds `map`'s object tree, the root named `rootName`, checked against `rules`. Prefabs
+    // and tile assets come through Resources (its root is the asset root for file properties too).
+    static LevelBuildResult Build(const TiledMap& map, const std::string& rootName,
+                                  const LevelRules& rules);
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/assets/PrefabLoader.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/Log.h"
 #include "engine/tiled/TiledLoader.h"
 
@@ -11,7 +12,19 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-LevelBuildResult LoadLevelMap(const fs::path& file) {
+namespace {
+constinit EngineLocal<LevelRules> gAssetRules;
+}  // namespace
+
+void SetLevelAssetRules(LevelRules rules) {
+    gAssetRules.Get() = std::move(rules);
+}
+
+const LevelRules& LevelAssetRules() {
+    return gAssetRules.Get();
+}
+
+LevelBuildResult LoadLevelMap(const fs::path& file, const LevelRules& rules) {
     TiledLoadResult loaded;
     {
         LogCapture quiet;  // the loader logs its errors; here they are returned instead
@@ -24,22 +37,23 @@ LevelBuildResult LoadLevelMap(const fs::path& file) {
         refused.problems = std::move(refusal);
         return refused;
     }
-    return LevelMapConverter::Build(*loaded.map, file.stem().string());
+    return LevelMapConverter::Build(*loaded.map, file.stem().string(), rules);
 }
 
-std::vector<std::string> ValidateLevelFile(const fs::path& file) {
+std::vector<std::string> ValidateLevelFile(const fs::path& file, const LevelRules& rules) {
     LogCapture capture;
-    std::vector<std::string> problems = LoadLevelMap(file).ProblemLines();
+    std::vector<std::string> problems = LoadLevelMap(file, rules).ProblemLines();
     // What the asset store reports while the level's assets load, tagged with the level.
     for (const std::string& line : capture.Lines())
         problems.push_back(file.generic_string() + ": " + line);
     return problems;
 }
 
-std::vector<std::string> ValidateAllLevels(const fs::path& assetRoot, std::size_t* levelCount) {
+std::vector<std::string> ValidateAllLevels(const fs::path& assetRoot, const LevelRules& rules,
+                                           std::size_t* levelCount) {
     std::vector<fs::path> files;
     std::error_code ec;
-    fs::path folder = assetRoot / "Entities/Prefabs/Level";
+    fs::path folder = assetRoot / rules.levelFolder;
     if (fs::is_directory(folder, ec))
         for (auto it = fs::recursive_directory_iterator(folder, ec);
              !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
@@ -56,7 +70,7 @@ std::vector<std::string> ValidateAllLevels(const fs::path& assetRoot, std::size_
     if (reroot) Resources::SetRoot(assetRoot);
     std::vector<std::string> problems;
     for (const fs::path& file : files) {
-        std::vector<std::string> found = ValidateLevelFile(file);
+        std::vector<std::string> found = ValidateLevelFile(file, rules);
         problems.insert(problems.end(), found.begin(), found.end());
     }
     if (reroot) Resources::SetRoot(previous);
@@ -66,7 +80,7 @@ std::vector<std::string> ValidateAllLevels(const fs::path& assetRoot, std::size_
 namespace {
 
 std::shared_ptr<Asset> LoadLevelAsset(const fs::path& file, std::string_view, std::string& error) {
-    LevelBuildResult level = LoadLevelMap(file);
+    LevelBuildResult level = LoadLevelMap(file, LevelAssetRules());
     for (const TiledError& p : level.problems) Log::Error(p.Format());
     if (!level.root) {
         error = "the level map is refused (" + std::to_string(level.problems.size()) +

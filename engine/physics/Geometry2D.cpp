@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
+#include <set>
+#include <tuple>
+#include <unordered_map>
 
 namespace engine::geometry {
 namespace {
@@ -47,6 +52,13 @@ bool IsConvexAllowingStraight(const std::vector<Vector2>& p) {
 
 bool PointInTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
     return Cross(b - a, p - a) >= 0 && Cross(c - b, p - b) >= 0 && Cross(a - c, p - c) >= 0;
+}
+
+std::vector<Vector2> PointsOf(const std::vector<Vector2>& poly, const std::vector<int>& indices) {
+    std::vector<Vector2> points;
+    points.reserve(indices.size());
+    for (int k : indices) points.push_back(poly[k]);
+    return points;
 }
 
 }  // namespace
@@ -97,13 +109,35 @@ std::vector<Vector2> Simplify(const std::vector<Vector2>& points, float minDista
 bool IsSimple(const std::vector<Vector2>& polygon) {
     const size_t n = polygon.size();
     if (n < 3) return false;
+    // Only edges whose boxes meet can touch: a sweep over the edges in order of their left ends
+    // tests just those pairs (testing every pair made large polygons cost n²). The margin is far
+    // wider than the tolerance SegmentsTouch allows.
+    struct Edge {
+        Vector2 lo, hi;  // its box
+        size_t index;
+    };
+    std::vector<Edge> edges(n);
+    Vector2 extentLo = polygon[0], extentHi = polygon[0];
     for (size_t i = 0; i < n; ++i) {
         Vector2 a = polygon[i], b = polygon[(i + 1) % n];
-        for (size_t j = i + 1; j < n; ++j) {
+        edges[i] = {glm::min(a, b), glm::max(a, b), i};
+        extentLo = glm::min(extentLo, a);
+        extentHi = glm::max(extentHi, a);
+    }
+    const Vector2 size = extentHi - extentLo;
+    const float margin = 1e-5f * std::max(size.x, size.y);
+    std::sort(edges.begin(), edges.end(),
+              [](const Edge& e, const Edge& f) { return e.lo.x < f.lo.x; });
+    for (size_t k = 0; k < n; ++k) {
+        const Edge& e = edges[k];
+        for (size_t m = k + 1; m < n && edges[m].lo.x <= e.hi.x + margin; ++m) {
+            const Edge& f = edges[m];
+            if (f.lo.y > e.hi.y + margin || e.lo.y > f.hi.y + margin) continue;
+            auto [i, j] = std::minmax(e.index, f.index);
             // Adjacent edges share a vertex by construction.
             if (j == i + 1 || (i == 0 && j == n - 1)) continue;
-            Vector2 c = polygon[j], d = polygon[(j + 1) % n];
-            if (SegmentsTouch(a, b, c, d)) return false;
+            if (SegmentsTouch(polygon[i], polygon[(i + 1) % n], polygon[j], polygon[(j + 1) % n]))
+                return false;
         }
     }
     return true;
@@ -119,6 +153,166 @@ bool IsConvexCcw(const std::vector<Vector2>& polygon) {
     }
     return true;
 }
+
+namespace {
+
+// Ear clipping of a counter-clockwise polygon into triangles (as vertex indices) and the last
+// ring; nothing when no ear is found. Only vertices that are not convex at the start can lie
+// inside an ear (clipping makes reflex vertices convex, never the reverse), so only those are
+// tested: a polygon with few reflex vertices clips in about linear time.
+std::vector<std::vector<int>> EarClip(const std::vector<Vector2>& poly) {
+    const int n = static_cast<int>(poly.size());
+    auto convex = [&](int ia, int ib, int ic) {
+        Vector2 a = poly[ia], b = poly[ib], c = poly[ic];
+        float scale = glm::length(b - a) * glm::length(c - b);
+        return Cross(b - a, c - b) > 1e-7f * scale;
+    };
+    std::vector<int> ring(n);
+    std::vector<int> blockers;
+    std::vector<char> inRing(n, 1);
+    for (int i = 0; i < n; ++i) {
+        ring[i] = i;
+        if (!convex((i + n - 1) % n, i, (i + 1) % n)) blockers.push_back(i);
+    }
+    std::vector<std::vector<int>> parts;
+    while (ring.size() > 3) {
+        const int m = static_cast<int>(ring.size());
+        bool clipped = false;
+        for (int i = 0; i < m; ++i) {
+            int ia = ring[(i + m - 1) % m], ib = ring[i], ic = ring[(i + 1) % m];
+            if (!convex(ia, ib, ic)) continue;  // reflex or straight
+            Vector2 a = poly[ia], b = poly[ib], c = poly[ic];
+            bool empty = std::none_of(blockers.begin(), blockers.end(), [&](int k) {
+                if (!inRing[k] || k == ia || k == ib || k == ic) return false;
+                Vector2 p = poly[k];
+                return p != a && p != b && p != c && PointInTriangle(p, a, b, c);
+            });
+            if (!empty) continue;
+            parts.push_back({ia, ib, ic});
+            ring.erase(ring.begin() + i);
+            inRing[ib] = 0;
+            clipped = true;
+            break;
+        }
+        if (!clipped) return {};
+    }
+    parts.push_back(ring);
+    return parts;
+}
+
+// Neighbouring convex pieces of a triangulation, merged across their shared edges while the union
+// stays convex and small enough. The merge made is always the first possible one in the order
+// (first piece, second piece, edge of the first) over the pieces as they stand, so the result
+// depends only on the pieces; the pairs that could merge are kept in an ordered set and only
+// those touching a merged piece are looked at again, which keeps the cost near linear (a
+// rescan of every pair after each merge made a 10,000-vertex polygon hang).
+class PieceMerger {
+public:
+    PieceMerger(const std::vector<Vector2>& poly, std::vector<std::vector<int>> parts,
+                int maxVertices)
+        : mPoly(poly),
+          mParts(std::move(parts)),
+          mAlive(mParts.size(), true),
+          mMaxVertices(maxVertices) {
+        for (size_t p = 0; p < mParts.size(); ++p) AddEdges(p);
+        for (size_t p = 0; p < mParts.size(); ++p)
+            for (size_t r : Neighbours(p))
+                if (r > p) AddCandidates(p, r);
+    }
+
+    std::vector<std::vector<int>> Run() {
+        while (!mCandidates.empty()) {
+            auto [p, q, i] = *mCandidates.begin();
+            Merge(p, q, i);
+        }
+        std::vector<std::vector<int>> out;
+        for (size_t p = 0; p < mParts.size(); ++p)
+            if (mAlive[p]) out.push_back(std::move(mParts[p]));
+        return out;
+    }
+
+private:
+    using Candidate = std::tuple<size_t, size_t, size_t>;  // piece, later piece, edge of the first
+
+    uint64_t EdgeKey(int a, int b) const {
+        return static_cast<uint64_t>(a) * mPoly.size() + static_cast<uint64_t>(b);
+    }
+    static int Next(const std::vector<int>& part, size_t i) { return part[(i + 1) % part.size()]; }
+
+    void AddEdges(size_t p) {
+        const auto& part = mParts[p];
+        for (size_t i = 0; i < part.size(); ++i) mEdgeOwner[EdgeKey(part[i], Next(part, i))] = p;
+    }
+    void RemoveEdges(size_t p) {
+        const auto& part = mParts[p];
+        for (size_t i = 0; i < part.size(); ++i) mEdgeOwner.erase(EdgeKey(part[i], Next(part, i)));
+    }
+    // The piece across edge i of piece p, or p itself on the outline.
+    size_t Across(size_t p, size_t i) const {
+        const auto& part = mParts[p];
+        auto it = mEdgeOwner.find(EdgeKey(Next(part, i), part[i]));
+        return it == mEdgeOwner.end() ? p : it->second;
+    }
+    std::vector<size_t> Neighbours(size_t p) const {
+        std::vector<size_t> out;
+        for (size_t i = 0; i < mParts[p].size(); ++i)
+            if (size_t r = Across(p, i); r != p) out.push_back(r);
+        return out;
+    }
+
+    // Piece p from the far end of its edge i round to its near end, then piece q's vertices
+    // strictly between; nothing when that union is not convex or too large.
+    std::optional<std::vector<int>> Joined(size_t p, size_t q, size_t i) const {
+        const auto& A = mParts[p];
+        const auto& B = mParts[q];
+        int b = Next(A, i);
+        size_t j = static_cast<size_t>(std::find(B.begin(), B.end(), b) - B.begin());
+        std::vector<int> joined;
+        for (size_t k = 0; k < A.size(); ++k) joined.push_back(A[(i + 1 + k) % A.size()]);
+        for (size_t k = 2; k < B.size(); ++k) joined.push_back(B[(j + k) % B.size()]);
+        if (static_cast<int>(joined.size()) > mMaxVertices + 2) return std::nullopt;
+        std::vector<Vector2> pts = PointsOf(mPoly, joined);
+        if (!IsConvexAllowingStraight(pts)) return std::nullopt;
+        if (static_cast<int>(Simplify(pts, 0, true, 1e-6f).size()) > mMaxVertices)
+            return std::nullopt;
+        return joined;
+    }
+
+    // Every edge by which the pieces p < q could merge.
+    void AddCandidates(size_t p, size_t q) {
+        for (size_t i = 0; i < mParts[p].size(); ++i)
+            if (Across(p, i) == q && Joined(p, q, i)) mCandidates.insert({p, q, i});
+    }
+    void DropCandidates(size_t p) {
+        for (size_t r : Neighbours(p)) {
+            auto [lo, hi] = std::minmax(p, r);
+            mCandidates.erase(mCandidates.lower_bound({lo, hi, 0}),
+                              mCandidates.lower_bound({lo, hi + 1, 0}));
+        }
+    }
+
+    void Merge(size_t p, size_t q, size_t i) {
+        std::vector<int> joined = *Joined(p, q, i);
+        DropCandidates(p);
+        DropCandidates(q);
+        RemoveEdges(p);
+        RemoveEdges(q);
+        mParts[p] = std::move(joined);
+        mAlive[q] = false;
+        mParts[q].clear();
+        AddEdges(p);
+        for (size_t r : Neighbours(p)) AddCandidates(std::min(p, r), std::max(p, r));
+    }
+
+    const std::vector<Vector2>& mPoly;
+    std::vector<std::vector<int>> mParts;
+    std::vector<bool> mAlive;
+    int mMaxVertices;
+    std::unordered_map<uint64_t, size_t> mEdgeOwner;  // directed edge -> the piece it bounds
+    std::set<Candidate> mCandidates;
+};
+
+}  // namespace
 
 std::vector<std::vector<Vector2>> DecomposeConvex(const std::vector<Vector2>& input,
                                                   int maxVertices) {
@@ -140,73 +334,12 @@ std::vector<std::vector<Vector2>> DecomposeConvex(const std::vector<Vector2>& in
         return pieces;
     }
 
-    // Ear clipping into triangles (as vertex indices).
-    std::vector<int> ring(n);
-    for (int i = 0; i < n; ++i) ring[i] = i;
-    std::vector<std::vector<int>> parts;
-    while (ring.size() > 3) {
-        const int m = static_cast<int>(ring.size());
-        bool clipped = false;
-        for (int i = 0; i < m; ++i) {
-            int ia = ring[(i + m - 1) % m], ib = ring[i], ic = ring[(i + 1) % m];
-            Vector2 a = poly[ia], b = poly[ib], c = poly[ic];
-            float scale = glm::length(b - a) * glm::length(c - b);
-            if (Cross(b - a, c - b) <= 1e-7f * scale) continue;  // reflex or straight
-            bool empty = true;
-            for (int k : ring) {
-                if (k == ia || k == ib || k == ic) continue;
-                Vector2 p = poly[k];
-                if (p == a || p == b || p == c) continue;
-                if (PointInTriangle(p, a, b, c)) {
-                    empty = false;
-                    break;
-                }
-            }
-            if (!empty) continue;
-            parts.push_back({ia, ib, ic});
-            ring.erase(ring.begin() + i);
-            clipped = true;
-            break;
-        }
-        if (!clipped) return {};
-    }
-    parts.push_back(ring);
+    std::vector<std::vector<int>> parts = EarClip(poly);
+    if (parts.empty()) return {};
 
-    // Merge pieces across shared edges while the union stays convex and small enough.
-    auto toPoints = [&](const std::vector<int>& idx) {
-        std::vector<Vector2> pts;
-        for (int k : idx) pts.push_back(poly[k]);
-        return pts;
-    };
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (size_t p = 0; p < parts.size() && !merged; ++p) {
-            for (size_t q = p + 1; q < parts.size() && !merged; ++q) {
-                const auto& A = parts[p];
-                const auto& B = parts[q];
-                for (size_t i = 0; i < A.size() && !merged; ++i) {
-                    int a = A[i], b = A[(i + 1) % A.size()];
-                    auto jt = std::find(B.begin(), B.end(), b);
-                    if (jt == B.end()) continue;
-                    size_t j = static_cast<size_t>(jt - B.begin());
-                    if (B[(j + 1) % B.size()] != a) continue;
-                    // A from b round to a, then B's vertices strictly between a and b.
-                    std::vector<int> joined;
-                    for (size_t k = 0; k < A.size(); ++k) joined.push_back(A[(i + 1 + k) % A.size()]);
-                    for (size_t k = 2; k < B.size(); ++k) joined.push_back(B[(j + k) % B.size()]);
-                    std::vector<Vector2> pts = toPoints(joined);
-                    if (static_cast<int>(joined.size()) > maxVertices + 2) continue;
-                    if (!IsConvexAllowingStraight(pts)) continue;
-                    if (static_cast<int>(Simplify(pts, 0, true, 1e-6f).size()) > maxVertices) continue;
-                    parts[p] = std::move(joined);
-                    parts.erase(parts.begin() + static_cast<long>(q));
-                    merged = true;
-                }
-            }
-        }
-    }
+    parts = PieceMerger(poly, std::move(parts), maxVertices).Run();
     std::vector<std::vector<Vector2>> out;
-    for (const auto& idx : parts) out.push_back(Simplify(toPoints(idx), 0, true, 1e-6f));
+    for (const auto& idx : parts) out.push_back(Simplify(PointsOf(poly, idx), 0, true, 1e-6f));
     return out;
 }
 

@@ -41,51 +41,81 @@ Bounds TilemapRenderer::bounds() const {
     return out;
 }
 
+TilemapRenderer::BuildKey TilemapRenderer::KeyOf(const Tilemap& map) const {
+    return {map.GetInstanceID(), map.Version(), map.cellSize(), map.tileAnchor(), map.color()};
+}
+
+void TilemapRenderer::Build(const Tilemap& map) {
+    mGroups.clear();
+    mPlaced = false;
+    ++mBuildCount;
+    const Vector2 cellSize = map.cellSize();
+    const Vector2 anchor = map.tileAnchor();
+    std::map<const Texture*, size_t> groupOf;
+    map.ForEachCell([&](const Tilemap::CellView& cell) {
+        const Sprite* sprite = SpriteFor(cell.sprite);
+        if (!sprite || !sprite->texture()) return;
+        auto [it, added] = groupOf.try_emplace(sprite->texture().get(), mGroups.size());
+        if (added) mGroups.push_back({sprite->texture(), {}});
+        Vector3 origin =
+            map.CellToLocal(cell.cell) + Vector3(anchor.x * cellSize.x, anchor.y * cellSize.y, 0);
+        Bounds local = sprite->bounds();
+        Vector3 lo = origin + local.min(), hi = origin + local.max();
+        mGroups[it->second].quads.push_back(
+            CellQuad{{lo.x, lo.y}, {hi.x, hi.y}, sprite->UvRect(), cell.color, {}, {}});
+    });
+}
+
+void TilemapRenderer::Place(const glm::mat4& m) {
+    for (TextureGroup& group : mGroups)
+        for (CellQuad& q : group.quads) {
+            q.world[0] = Vector3(m * glm::vec4(q.lo.x, q.hi.y, 0, 1));
+            q.world[1] = Vector3(m * glm::vec4(q.hi.x, q.hi.y, 0, 1));
+            q.world[2] = Vector3(m * glm::vec4(q.hi.x, q.lo.y, 0, 1));
+            q.world[3] = Vector3(m * glm::vec4(q.lo.x, q.lo.y, 0, 1));
+            q.box = Bounds{q.world[0], Vector3(0)};
+            for (int i = 1; i < 4; ++i) q.box.Encapsulate(q.world[i]);
+        }
+    mPlacedAt = m;
+    mPlaced = true;
+}
+
+void TilemapRenderer::Draw(RenderContext& context, const TextureGroup& group, TextureId id) const {
+    const Bounds view = context.view.VisibleBounds();
+    for (const CellQuad& q : group.quads) {
+        Color c = material ? material->Apply(q.color) : q.color;
+        if (c.a <= 0) continue;
+        if (!q.box.Intersects2D(view)) continue;  // off screen
+        auto corner = [&](int i, float u, float v) {
+            return RenderVertex{context.view.WorldToScreen(q.world[i]), c, {u, v}};
+        };
+        context.batch.Quad(id, {corner(0, q.uv.x, q.uv.y), corner(1, q.uv.z, q.uv.y),
+                                corner(2, q.uv.z, q.uv.w), corner(3, q.uv.x, q.uv.w)});
+    }
+}
+
 void TilemapRenderer::Render(RenderContext& context) {
     Tilemap* map = Map();
     if (!map) return;
+    if (BuildKey key = KeyOf(*map); !(key == mBuilt)) {
+        Build(*map);
+        mBuilt = key;
+    }
     const glm::mat4 m = transform()->localToWorldMatrix();
-    const Bounds view = context.view.VisibleBounds();
-    const Vector2 cellSize = map->cellSize();
-    const Vector2 anchor = map->tileAnchor();
-    const bool silhouette = material && material->silhouette;
+    if (!mPlaced || m != mPlacedAt) Place(m);
 
-    struct Quad {
-        TextureId texture;
-        std::array<RenderVertex, 4> corners;
-    };
-    std::vector<Quad> quads;
-    map->ForEachCell([&](const Tilemap::CellView& cell) {
-        const Sprite* sprite = SpriteFor(cell.sprite);
-        if (!sprite || !sprite->texture()) return;
-        const Texture& texture = silhouette ? *sprite->texture()->Silhouette() : *sprite->texture();
-        TextureId id = context.TextureFor(texture);
-        if (id == 0) return;
-        Color c = cell.color;  // the tile's colour times the map's
-        if (material) c = material->Apply(c);
-        if (c.a <= 0) return;
-        Vector3 origin =
-            map->CellToLocal(cell.cell) + Vector3(anchor.x * cellSize.x, anchor.y * cellSize.y, 0);
-        Bounds local = sprite->bounds();
-        Vector3 lo = origin + local.min(), hi = origin + local.max();
-        const Vector3 world[4] = {
-            Vector3(m * glm::vec4(lo.x, hi.y, 0, 1)), Vector3(m * glm::vec4(hi.x, hi.y, 0, 1)),
-            Vector3(m * glm::vec4(hi.x, lo.y, 0, 1)), Vector3(m * glm::vec4(lo.x, lo.y, 0, 1))};
-        Bounds box{world[0], Vector3(0)};
-        for (int i = 1; i < 4; ++i) box.Encapsulate(world[i]);
-        if (!box.Intersects2D(view)) return;  // off screen
-        Vector4 uv = sprite->UvRect();
-        auto corner = [&](int i, float u, float v) {
-            return RenderVertex{context.view.WorldToScreen(world[i]), c, {u, v}};
-        };
-        Quad q{id,
-               {corner(0, uv.x, uv.y), corner(1, uv.z, uv.y), corner(2, uv.z, uv.w),
-                corner(3, uv.x, uv.w)}};
-        quads.push_back(q);
-    });
-    std::stable_sort(quads.begin(), quads.end(),
-                     [](const Quad& a, const Quad& b) { return a.texture < b.texture; });
-    for (const Quad& q : quads) context.batch.Quad(q.texture, q.corners);
+    // Textures are uploaded (or re-uploaded after a change) on use, so their ids are asked for
+    // every frame; groups draw in order of id, as one sorted pass over the cells would.
+    const bool silhouette = material && material->silhouette;
+    std::vector<std::pair<TextureId, const TextureGroup*>> order;
+    order.reserve(mGroups.size());
+    for (const TextureGroup& group : mGroups) {
+        const Texture& texture = silhouette ? *group.texture->Silhouette() : *group.texture;
+        if (TextureId id = context.TextureFor(texture); id != 0) order.emplace_back(id, &group);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [id, group] : order) Draw(context, *group, id);
 }
 
 }  // namespace engine

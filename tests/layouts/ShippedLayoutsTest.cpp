@@ -13,6 +13,7 @@
 #include "engine/core/ProjectSettings.h"
 #include "engine/level/LevelMapLoader.h"
 #include "engine/tilemap/Tilemap.h"
+#include "game/GameLevelRules.h"
 #include "level/SkillBox.h"
 #include "level/Target.h"
 #include "tests/support/EngineFixture.h"
@@ -39,6 +40,7 @@ class ShippedLayoutsTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        engine::SetLevelAssetRules(slingball::GameLevelRules());
         ASSERT_TRUE(engine::ProjectSettings::Load(SLINGBALL_ASSETS_DIR "/ProjectSettings.json"));
     }
     static engine::GameObject* Child(const engine::GameObject& root, const char* name) {
@@ -50,8 +52,9 @@ protected:
 TEST_F(ShippedLayoutsTest, EachIsSoundWithGroundBallATargetPerVariantAndItsSkillBox) {
     for (const Layout& layout : kLayouts) {
         SCOPED_TRACE(layout.name);
-        EXPECT_EQ(engine::ValidateLevelFile(kFolder + layout.name + ".tmx"),
-                  std::vector<std::string>{});
+        EXPECT_EQ(
+            engine::ValidateLevelFile(kFolder + layout.name + ".tmx", slingball::GameLevelRules()),
+            std::vector<std::string>{});
 
         engine::LogCapture capture;
         auto asset = engine::Resources::Load<engine::PrefabAsset>(

@@ -8,6 +8,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/level/LevelMapLoader.h"
+#include "game/GameLevelRules.h"
 #include "game/LevelBuild.h"
 #include "level/Target.h"
 #include "tests/assets/objects/ObjectWorld.h"
@@ -31,8 +32,8 @@ protected:
 };
 
 TEST_F(ObjectTestLevelTest, ConvertsWithoutProblems) {
-    const std::vector<std::string> problems =
-        engine::ValidateLevelFile(std::string(SLINGBALL_ASSETS_DIR) + "/" + kLevel + ".tmx");
+    const std::vector<std::string> problems = engine::ValidateLevelFile(
+        std::string(SLINGBALL_ASSETS_DIR) + "/" + kLevel + ".tmx", slingball::GameLevelRules());
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
 

@@ -5,9 +5,11 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Time.h"
+#include "engine/level/LevelMapLoader.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/GameLevelRules.h"
 #include "game/LevelBuild.h"
 #include "skills/SkillManager.h"
 #include "tests/support/GameServices.h"
@@ -24,6 +26,7 @@ void ObjectWorld::SetUp() {
     engine::PlayerPrefs::Use(&prefs);
     ASSERT_TRUE(engine::ProjectSettings::Load(SLINGBALL_ASSETS_DIR "/ProjectSettings.json"));
     EngineFixture::SetUp();
+    engine::SetLevelAssetRules(GameLevelRules());
     engine::Time::PinWallClock(1773136800);                 // 2026-03-10
     engine::PlayerPrefs::SetInt("CurrentShowBigLevel", 1);  // not a diamond level
     // The managers first: their creation logs its own lines.

@@ -147,6 +147,58 @@ TEST_F(LifecycleTest, DisabledComponentStillAwakesButIsNotEnabled) {
     EXPECT_EQ(r->updates, 1);
 }
 
+std::vector<std::string> RootNames() {
+    std::vector<std::string> names;
+    for (GameObject* root : SceneManager::GetActiveScene()->GetRootGameObjects())
+        names.push_back(root->name());
+    return names;
+}
+
+// Roots destroyed in one frame are removed together at its end: the survivors keep their order,
+// and code run by the destructions meanwhile sees only survivors and may reparent and create.
+TEST_F(LifecycleTest, ABatchOfRootDestroysKeepsTheOrderOfTheRemainingRoots) {
+    struct Destroyer : Component {
+        std::vector<Ref<GameObject>> targets;
+        void Update() override {
+            for (auto& t : targets)
+                if (t) Destroy(t.Get());
+            targets.clear();
+        }
+    };
+    struct Witness : Component {
+        std::vector<std::string>* seen = nullptr;
+        size_t* count = nullptr;
+        Ref<GameObject> mover, newParent;
+        void OnDestroy() override {
+            *seen = RootNames();
+            *count = SceneManager::GetActiveScene()->rootCount();
+            mover->transform()->SetParent(newParent->transform());
+            GameObject::Create("late");
+        }
+    };
+    auto* destroyer = GameObject::Create("d")->AddComponent<Destroyer>();
+    std::vector<GameObject*> roots;
+    for (int i = 0; i < 10; ++i) roots.push_back(GameObject::Create("r" + std::to_string(i)));
+    for (int i = 1; i < 10; i += 2) destroyer->targets.emplace_back(roots[i]);
+    auto* witness = roots[5]->AddComponent<Witness>();
+    witness->mover = roots[8];
+    witness->newParent = roots[0];
+    Ref<GameObject> moved(roots[8]);
+    std::vector<std::string> seen;
+    size_t countSeen = 0;
+    witness->seen = &seen;
+    witness->count = &countSeen;
+    Step();
+
+    // r1 and r3 are gone, r7 and r9 are marked: neither kind is listed.
+    EXPECT_EQ(seen, (std::vector<std::string>{"d", "r0", "r2", "r4", "r6", "r8"}));
+    EXPECT_EQ(countSeen, 9u) << "objects marked for the end of the frame still count";
+    EXPECT_EQ(RootNames(), (std::vector<std::string>{"d", "r0", "r2", "r4", "r6", "late"}));
+    EXPECT_EQ(SceneManager::GetActiveScene()->rootCount(), 6u);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->parent(), roots[0]);
+}
+
 TEST_F(LifecycleTest, SingleSceneLoadDestroysOldObjectsButKeepsSurvivors) {
     SceneManager::RegisterBuilder("Next", [](Scene&) { GameObject::Create("fresh"); });
     GameObject* old = GameObject::Create("old");

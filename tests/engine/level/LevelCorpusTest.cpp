@@ -35,7 +35,7 @@ TEST_F(LevelCorpus, EveryLoadableMapConverts) {
         if (!loaded.Ok()) continue;  // refused by the loader (its own suite checks why)
         SCOPED_TRACE(entry.path().string());
         LevelBuildResult level =
-            LevelMapConverter::Build(*loaded.map, entry.path().stem().string());
+            LevelMapConverter::Build(*loaded.map, entry.path().stem().string(), GameRules());
         ASSERT_NE(level.root, nullptr);
         ++converted;
         // Every layer but image layers and every object is there (none of the classes has a
@@ -56,7 +56,7 @@ TEST_F(LevelCorpus, OrthogonalOutsideReportsWhatItLacks) {
     LogCapture capture;
     TiledLoadResult loaded = LoadTiledMap(CorpusDir() / "orthogonal-outside.tmx");
     ASSERT_TRUE(loaded.Ok()) << loaded.ErrorText();
-    LevelBuildResult level = LevelMapConverter::Build(*loaded.map, "outside");
+    LevelBuildResult level = LevelMapConverter::Build(*loaded.map, "outside", GameRules());
     ASSERT_NE(level.root, nullptr);
     std::vector<std::string> lines = level.ProblemLines();
     auto has = [&](const std::string& tail) {

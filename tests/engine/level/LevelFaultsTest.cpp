@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/level/LevelMapLoader.h"
 #include "engine/tilemap/Tilemap.h"
+#include "engine/tilemap/TilemapCollider2D.h"
 #include "tests/engine/level/LevelTestSupport.h"
 
 using namespace engine;
@@ -263,7 +264,7 @@ TEST_F(LevelFaults, EachFaultGivesItsLine) {
         std::filesystem::path file =
             dir.Write(std::string("levels/") + fault.name + ".tmx", MapXml(fault.map));
         std::string prefix = file.generic_string() + ": ";
-        std::vector<std::string> problems = ValidateLevelFile(file);
+        std::vector<std::string> problems = ValidateLevelFile(file, GameRules());
         ASSERT_FALSE(problems.empty());
         for (const std::string& p : problems) EXPECT_EQ(p.rfind(prefix, 0), 0u) << p;
         bool found = std::any_of(problems.begin(), problems.end(), [&](const std::string& p) {
@@ -280,7 +281,49 @@ TEST_F(LevelFaults, TheSoundMapHasNoProblems) {
     std::filesystem::path file =
         dir.Write("levels/sound.tmx",
                   MapXml(Objects(Probe(R"(<property name="hp" type="int" value="4"/>)"))));
-    EXPECT_EQ(ValidateLevelFile(file), std::vector<std::string>{});
+    EXPECT_EQ(ValidateLevelFile(file, GameRules()), std::vector<std::string>{});
+}
+
+// What a level must hold comes from the rules passed in: the loader itself requires nothing.
+TEST_F(LevelFaults, TheRulesSayWhatALevelMustHold) {
+    testing_support::TempDir dir;
+    MapParts floor = Objects(Probe(""));
+    floor.groundName = "Floor";
+    floor.ball = R"(<object id="1" name="start" x="16" y="16"><point/></object>)";
+    std::filesystem::path floorFile = dir.Write("levels/floor.tmx", MapXml(floor));
+    std::filesystem::path gameFile = dir.Write("levels/game.tmx", MapXml(MapParts{}));
+
+    LevelRules other;
+    other.placeholderPoint = {"start", "where the player starts"};
+    other.requiredTileLayers = {{"Floor", "the floor"}};
+    other.solidTileLayers = {"Floor"};
+    other.variantGroups = {"1"};
+    other.objectPrefabFolder = "Entities/Prefabs/object/";
+
+    // Nothing required: neither map has a problem of its layout.
+    EXPECT_EQ(ValidateLevelFile(gameFile, LevelRules{}), std::vector<std::string>{});
+    LevelBuildResult plain = LoadLevelMap(gameFile, LevelRules{});
+    ASSERT_NE(plain.root, nullptr);
+    ASSERT_NE(plain.root->transform()->Find("GroundMap"), nullptr);
+    EXPECT_EQ(plain.root->transform()->Find("GroundMap")->GetComponent<TilemapCollider2D>(),
+              nullptr)
+        << "only the rules make a tile layer solid";
+
+    EXPECT_EQ(ValidateLevelFile(floorFile, other), std::vector<std::string>{});
+    LevelBuildResult built = LoadLevelMap(floorFile, other);
+    ASSERT_NE(built.root, nullptr);
+    Transform* start = built.root->transform()->Find("1/start");
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->gameObject()->components().size(), 1u)
+        << "a placeholder holds only its transform";
+    EXPECT_NE(built.root->transform()->Find("1/probe")->GetComponent<LevelProbe>(), nullptr);
+    EXPECT_NE(built.root->transform()->Find("Floor")->GetComponent<TilemapCollider2D>(), nullptr);
+
+    const std::string prefix = gameFile.generic_string() + ": ";
+    EXPECT_EQ(ValidateLevelFile(gameFile, other),
+              (std::vector<std::string>{
+                  prefix + R"(no tile layer named "Floor" (the floor))",
+                  prefix + R"(no point object named "start" (where the player starts))"}));
 }
 
 // A fault costs only what is wrong: the other objects, fields and cells are built.
@@ -293,7 +336,7 @@ TEST_F(LevelFaults, UnknownClassesAndBadFieldsLeaveTheRestStanding) {
         R"(</properties></object>)");
     m.groundRows = "0,0,0,0,\n1,2147483649,0,1";
     std::filesystem::path file = dir.Write("levels/partial.tmx", MapXml(m));
-    LevelBuildResult level = LoadLevelMap(file);
+    LevelBuildResult level = LoadLevelMap(file, GameRules());
     ASSERT_NE(level.root, nullptr);
     EXPECT_EQ(level.problems.size(), 3u) << ::testing::PrintToString(level.ProblemLines());
     Transform* root = level.root->transform();
@@ -309,7 +352,7 @@ TEST_F(LevelFaults, ALayerWithAParentIsBuiltUnderItAndKeepsItsReferences) {
     MapParts m = Objects(Probe(R"(<property name="next" type="object" value="1"/>)"));
     m.objectLayerProperties = R"(<property name="parent" value="GroundMap"/>)";
     std::filesystem::path file = dir.Write("levels/nested.tmx", MapXml(m));
-    LevelBuildResult level = LoadLevelMap(file);
+    LevelBuildResult level = LoadLevelMap(file, GameRules());
     ASSERT_NE(level.root, nullptr);
     EXPECT_TRUE(level.problems.empty()) << ::testing::PrintToString(level.ProblemLines());
     Transform* root = level.root->transform();
@@ -322,7 +365,7 @@ TEST_F(LevelFaults, ALayerWithAParentIsBuiltUnderItAndKeepsItsReferences) {
 
 TEST_F(LevelFaults, AMissingFileIsOneLine) {
     std::filesystem::path file = DataDir() / "no-such-level.tmx";
-    EXPECT_EQ(ValidateLevelFile(file),
+    EXPECT_EQ(ValidateLevelFile(file, GameRules()),
               std::vector<std::string>{file.generic_string() + ": the map file does not exist"});
 }
 
@@ -344,7 +387,7 @@ TEST_F(LevelFaults, ValuesThePhysicsCannotTakeNeverStopTheProgram) {
         R"(</properties><point/></object>)");
     std::filesystem::path file = dir.Write("levels/hostile.tmx", MapXml(m));
     LogCapture capture;
-    LevelBuildResult level = LoadLevelMap(file);
+    LevelBuildResult level = LoadLevelMap(file, GameRules());
     ASSERT_NE(level.root, nullptr) << ::testing::PrintToString(level.ProblemLines());
     GameObject* copy = Instantiate(*level.root);
     ASSERT_NE(copy, nullptr);
@@ -362,7 +405,7 @@ TEST_F(LevelFaults, NegativeDragOfABodyNeverStopsTheProgram) {
                          R"(<property name="Rigidbody2D.drag" type="float" value="-1"/>)"
                          R"(</properties><point/></object>)");
     LogCapture capture;
-    LevelBuildResult level = LoadLevelMap(dir.Write("levels/drag.tmx", MapXml(m)));
+    LevelBuildResult level = LoadLevelMap(dir.Write("levels/drag.tmx", MapXml(m)), GameRules());
     ASSERT_NE(level.root, nullptr);
     Instantiate(*level.root);
     Step(2);

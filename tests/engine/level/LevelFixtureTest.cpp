@@ -218,6 +218,7 @@ class ShippedLevel : public testing_support::EngineFixture {};
 
 TEST_F(ShippedLevel, SandboxHasTheLayoutsParts) {
     ProjectSettings::Load(std::filesystem::path(SLINGBALL_ASSETS_DIR) / "ProjectSettings.json");
+    SetLevelAssetRules(GameRules());
     LogCapture capture;
     auto level = Resources::Load<PrefabAsset>("Entities/Prefabs/Level/finish/Test/Sandbox");
     ASSERT_NE(level, nullptr);

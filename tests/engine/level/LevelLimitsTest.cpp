@@ -86,7 +86,7 @@ TEST_F(LevelLimitsTest, HostileSizesAreRefusedWithTheirLine) {
     for (const Hostile& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::path file = dir.Write("levels/hostile.tmx", c.xml);
-        LevelBuildResult level = LoadLevelMap(file);
+        LevelBuildResult level = LoadLevelMap(file, GameRules());
         EXPECT_EQ(level.root, nullptr);
         EXPECT_EQ(level.ProblemLines(),
                   std::vector<std::string>{file.generic_string() + ": " + c.expected});
@@ -99,7 +99,7 @@ TEST_F(LevelLimitsTest, MapsAtTheLimitsAreBuilt) {
     std::string objects = Markers(1998) + R"(<object id="2000" x="0" y="0"><polyline points=")" +
                           Points(64) + R"("/></object>)";
     std::filesystem::path file = dir.Write("levels/big.tmx", LevelXml(256, 4, objects));
-    LevelBuildResult level = LoadLevelMap(file);
+    LevelBuildResult level = LoadLevelMap(file, GameRules());
     ASSERT_NE(level.root, nullptr);
     EXPECT_EQ(level.ProblemLines(), std::vector<std::string>{});
     const Transform* layer = level.root->transform()->Find("1");
@@ -120,7 +120,7 @@ TEST_F(LevelLimitsTest, APropertyListTooLongIsLeftOut) {
             R"(<object id="2" name="probe" type="Probe" x="64" y="32" width="32" height="32"><properties>)"
             R"(<property name="list" value=")" +
                 list + R"("/></properties></object>)"));
-    EXPECT_EQ(ValidateLevelFile(file),
+    EXPECT_EQ(ValidateLevelFile(file, GameRules()),
               std::vector<std::string>{file.generic_string() +
                                        ": object 2: property \"list\": a list in the JSON text has "
                                        "257 items; a level list holds at most 256"});
@@ -140,7 +140,7 @@ TEST_F(TurretLimitTest, AVolleyOfTooManyBulletsIsRefused) {
                  R"(<object id="2" type="BulletCannon" x="64" y="32" width="32" height="32">)"
                  R"(<properties><property name="firePropertyList" value='[{"FireLastTime": 1, )"
                  R"("FireIntervelTime": 0, "FireBulletNum": 100000}]'/></properties></object>)"));
-    std::vector<std::string> problems = ValidateLevelFile(file);
+    std::vector<std::string> problems = ValidateLevelFile(file, GameRules());
     std::string all;
     for (const std::string& p : problems) all += p + "\n";
     EXPECT_NE(all.find(file.generic_string() + ": object 2: "), std::string::npos) << all;

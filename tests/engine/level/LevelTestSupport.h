@@ -1,7 +1,8 @@
 #pragma once
 
 // Helpers of the level-map suites: stand-in level-object components (the prefabs under
-// data/Entities/Prefabs/object use them), the test asset root and an engine rooted there.
+// data/Entities/Prefabs/object use them), the test asset root and an engine rooted there, and
+// the game's level rules the suites check by.
 
 #include <filesystem>
 #include <memory>
@@ -13,7 +14,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ProjectSettings.h"
+#include "engine/level/LevelMapLoader.h"
 #include "engine/tilemap/TileBase.h"
+#include "game/GameLevelRules.h"
 #include "tests/support/EngineFixture.h"
 
 namespace level_test {
@@ -62,11 +65,17 @@ inline std::filesystem::path CorpusDir() {
     return std::filesystem::path(SLINGBALL_TILED_CORPUS).lexically_normal();
 }
 
-// An engine whose asset root is DataDir(), with the shipped project settings (tags, layers).
+inline engine::LevelRules GameRules() {
+    return slingball::GameLevelRules();
+}
+
+// An engine whose asset root is DataDir(), with the shipped project settings (tags, layers);
+// level assets load by the game's rules.
 class LevelTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        engine::SetLevelAssetRules(GameRules());
         engine::ProjectSettings::Load(std::filesystem::path(SLINGBALL_ASSETS_DIR) /
                                       "ProjectSettings.json");
     }

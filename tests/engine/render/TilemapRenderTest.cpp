@@ -73,6 +73,39 @@ TEST_F(TilemapRendering, CellsDrawTheirTilesSpritesWhereTheCellsAre) {
     EXPECT_TRUE(Near(At(110, 90), kBackground));
 }
 
+// The quads are kept between frames: a still map is not built again, while every kind of
+// change shows on the very next frame.
+TEST_F(TilemapRendering, QuadsAreBuiltAgainOnlyWhenTheMapChanges) {
+    auto red = MakeTile("Tiles/red");
+    auto green = MakeTile("Tiles/green");
+    map->SetTile({0, 0, 0}, red);
+    Frame();
+    Frame();
+    EXPECT_EQ(renderer->BuildCount(), 1u);
+    EXPECT_TRUE(Near(At(110, 90), {255, 0, 0, 255}));
+
+    map->transform()->SetPosition({1, 0, 0});  // moved, not changed: placed again only
+    Frame();
+    EXPECT_EQ(renderer->BuildCount(), 1u);
+    EXPECT_TRUE(Near(At(130, 90), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(At(110, 90), kBackground));
+
+    map->SwapTile(red.get(), green);
+    Frame();
+    EXPECT_EQ(renderer->BuildCount(), 2u);
+    EXPECT_TRUE(Near(At(130, 90), {0, 255, 0, 255}));
+
+    map->SetTileAnchor({1.5f, 0.5f});  // the sprite's pivot one cell to the right
+    Frame();
+    EXPECT_TRUE(Near(At(150, 90), {0, 255, 0, 255}));
+    EXPECT_TRUE(Near(At(130, 90), kBackground));
+
+    map->SetTile({0, 0, 0}, nullptr);
+    Frame();
+    EXPECT_TRUE(Near(At(150, 90), kBackground));
+    EXPECT_EQ(renderer->BuildCount(), 4u);
+}
+
 TEST_F(TilemapRendering, ADisabledMapStillDrawsWithItsMaterialAndTint) {
     map->SetTile({0, 0, 0}, MakeTile("Tiles/red"));
     map->SetTile({1, 0, 0}, MakeTile("Tiles/green"));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/physics/Geometry2D.h"
 #include "engine/tilemap/TileOutline.h"
 
@@ -83,20 +85,60 @@ TEST(TileOutlineTest, RectanglesCoverTheCellsWithoutOverlap) {
     EXPECT_EQ(covered, static_cast<int>(cells.size()));
 }
 
-TEST(Geometry2DTest, DecomposedPolygonsAreConvexAndCoverTheArea) {
-    // A comb: concave with several notches.
-    std::vector<Vector2> comb{{0, 0}, {7, 0}, {7, 3}, {6, 3}, {6, 1}, {5, 1}, {5, 3}, {4, 3},
-                              {4, 1}, {3, 1}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}};
-    auto pieces = geometry::DecomposeConvex(comb, 8);
-    ASSERT_FALSE(pieces.empty());
-    float area = 0;
-    for (const auto& p : pieces) {
-        EXPECT_TRUE(geometry::IsConvexCcw(p));
-        EXPECT_LE(p.size(), 8u);
-        area += geometry::SignedArea(p);
+// A star whose points alternate between two radii: every other vertex is reflex.
+std::vector<Vector2> Star(int vertices) {
+    std::vector<Vector2> star;
+    for (int i = 0; i < vertices; ++i) {
+        float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(vertices);
+        float radius = i % 2 ? 90.f : 100.f;
+        star.push_back({radius * std::cos(angle), radius * std::sin(angle)});
     }
-    EXPECT_NEAR(area, geometry::SignedArea(comb), 1e-4f);
-    EXPECT_TRUE(geometry::DecomposeConvex({{0, 0}, {2, 2}, {2, 0}, {0, 2}}, 8).empty()) << "crossed";
+    return star;
+}
+
+TEST(Geometry2DTest, DecomposedPolygonsAreConvexAndCoverTheArea) {
+    struct Case {
+        const char* name;
+        std::vector<Vector2> polygon;
+        float areaTolerance;
+    };
+    const Case cases[] = {
+        // Concave with several notches.
+        {"comb",
+         {{0, 0},
+          {7, 0},
+          {7, 3},
+          {6, 3},
+          {6, 1},
+          {5, 1},
+          {5, 3},
+          {4, 3},
+          {4, 1},
+          {3, 1},
+          {3, 3},
+          {2, 3},
+          {2, 1},
+          {1, 1},
+          {1, 3},
+          {0, 3}},
+         1e-4f},
+        // Thousands of vertices: merging the pieces once took time cubic in their number.
+        {"star", Star(4000), 1.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto pieces = geometry::DecomposeConvex(c.polygon, 8);
+        ASSERT_FALSE(pieces.empty());
+        float area = 0;
+        for (const auto& p : pieces) {
+            EXPECT_TRUE(geometry::IsConvexCcw(p));
+            EXPECT_LE(p.size(), 8u);
+            area += geometry::SignedArea(p);
+        }
+        EXPECT_NEAR(area, geometry::SignedArea(c.polygon), c.areaTolerance);
+    }
+    EXPECT_TRUE(geometry::DecomposeConvex({{0, 0}, {2, 2}, {2, 0}, {0, 2}}, 8).empty())
+        << "crossed";
 }
 
 }  // namespace
