@@ -10,6 +10,8 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/level/LevelMapLoader.h"
+#include "game/GameLevelRules.h"
 #include "game/GameTypes.h"
 #include "game/LevelBuild.h"
 #include "level/Target.h"
@@ -94,6 +96,7 @@ std::string Joined(const std::vector<std::string>& parts) {
 
 LayoutReport CheckLayouts(const fs::path& assetRoot) {
     LayoutReport report;
+    engine::SetLevelAssetRules(GameLevelRules());  // layouts load with their objects, as in play
     const std::string folder(LevelBuild::kLayoutFolder);
     std::vector<fs::path> files;
     std::error_code ec;
