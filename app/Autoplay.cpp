@@ -1,12 +1,15 @@
 #include "app/Autoplay.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
+#include "app/UiClick.h"
 #include "ball/AimLine.h"
 #include "ball/BallControl.h"
 #include "ball/HandlePanel.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
@@ -14,6 +17,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Screen.h"
 #include "game/GameManager.h"
+#include "level/SkillBox.h"
 #include "level/Target.h"
 
 namespace slingball {
@@ -26,6 +30,26 @@ constexpr double kHoldSeconds = 0.12;
 // A new shot once the ball is this slow, or this long after the last one.
 constexpr float kRestingSpeed = 3.0f;
 constexpr double kShotInterval = 1.0;
+
+// The panel buttons a player presses, in order of preference, by the names the panels give
+// them. `onlyWith` names a button that must be on offer too (the chest's "Get" beside its
+// "Discard", not the skill cards' re-roll "Get").
+struct MenuChoice {
+    const char* button;
+    const char* onlyWith;
+};
+constexpr MenuChoice kMenuChoices[] = {
+    {"Skill1", nullptr},     // skill selection: the first card
+    {"USE", nullptr},        // skill chest, opened: use the skill
+    {"Get", "Discard"},      // skill chest: open it (a video)
+    {"Discard", nullptr},    // skill chest that would not open
+    {"Continue", nullptr},   // success: on to the next big level
+    {"ChestRoom", nullptr},  // success with three keys: the only way on
+    {"Reborn", nullptr},     // fail: the rebirth on offer (a video)
+    {"Retry", nullptr},      // fail: start the big level again
+    {"Nothanks", nullptr},   // fail: to the page with the retry
+    {"Skip", nullptr},       // fail: the last way on
+};
 
 BallControl* FindBall() {
     engine::GameObject* go = engine::GameObject::Find("ball");
@@ -43,9 +67,9 @@ std::vector<Target*> StandingTargets() {
     return targets;
 }
 
-// Whether a ball-sized cast from `from` meets the target before anything else.
-bool InPlainSight(engine::Vector2 from, const Target& target) {
-    engine::Vector3 to3 = target.transform()->position();
+// Whether a ball-sized cast from `from` meets `goal` (or a part of it) before anything else.
+bool InPlainSight(engine::Vector2 from, const engine::Transform& goal) {
+    engine::Vector3 to3 = goal.position();
     engine::Vector2 to{to3.x, to3.y};
     engine::Vector2 delta = to - from;
     float distance = glm::length(delta);
@@ -54,8 +78,25 @@ bool InPlainSight(engine::Vector2 from, const Target& target) {
         from, AimLine::kBallRadius, delta / distance, distance, AimLine::ObstacleMask());
     if (!hit.collider) return true;
     for (engine::Transform* t = hit.collider->transform(); t; t = t->parent())
-        if (t == target.transform()) return true;
+        if (t == &goal) return true;
     return false;
+}
+
+// A skill box standing in plain sight: a player takes it before the last target ends the level,
+// for the skill cards it brings.
+const SkillBox* SkillBoxInSight(engine::Vector2 from) {
+    for (int i = 0; i < engine::SceneManager::sceneCount(); ++i)
+        for (engine::GameObject* root : engine::SceneManager::GetSceneAt(i)->GetRootGameObjects())
+            for (const SkillBox* box : root->GetComponentsInChildren<SkillBox>(false))
+                if (box->isActiveAndEnabled() && InPlainSight(from, *box->transform())) return box;
+    return nullptr;
+}
+
+engine::Vector2 Towards(engine::Vector2 from, const engine::Transform& goal) {
+    engine::Vector3 p = goal.position();
+    engine::Vector2 delta = engine::Vector2{p.x, p.y} - from;
+    float length = glm::length(delta);
+    return length < 1e-4f ? engine::Vector2{0, 1} : delta / length;
 }
 
 }  // namespace
@@ -65,6 +106,7 @@ std::optional<engine::Vector2> Autoplay::ChooseHeading(const BallControl& ball) 
     engine::Vector2 here{here3.x, here3.y};
     std::vector<Target*> targets = StandingTargets();
     if (targets.empty()) return std::nullopt;
+    if (const SkillBox* box = SkillBoxInSight(here)) return Towards(here, *box->transform());
     auto distanceTo = [&](const Target* t) {
         engine::Vector3 p = t->transform()->position();
         return glm::length(engine::Vector2{p.x, p.y} - here);
@@ -73,18 +115,47 @@ std::optional<engine::Vector2> Autoplay::ChooseHeading(const BallControl& ball) 
               [&](const Target* a, const Target* b) { return distanceTo(a) < distanceTo(b); });
     const Target* chosen = targets.front();
     for (const Target* t : targets)
-        if (InPlainSight(here, *t)) {
+        if (InPlainSight(here, *t->transform())) {
             chosen = t;
             break;
         }
-    engine::Vector3 p = chosen->transform()->position();
-    engine::Vector2 delta = engine::Vector2{p.x, p.y} - here;
-    float length = glm::length(delta);
-    if (length < 1e-4f) return engine::Vector2{0, 1};
-    return delta / length;
+    return Towards(here, *chosen->transform());
+}
+
+engine::GameObject* Autoplay::ChooseMenuButton() const {
+    for (const MenuChoice& choice : kMenuChoices) {
+        engine::GameObject* button = FindClickable(choice.button);
+        if (!button || (choice.onlyWith && !FindClickable(choice.onlyWith))) continue;
+        bool pressedBefore = std::any_of(mPressed.begin(), mPressed.end(),
+                                         [&](const auto& p) { return p.Get() == button; });
+        if (!pressedBefore) return button;
+    }
+    return nullptr;
+}
+
+bool Autoplay::MenuStep(double now) {
+    if (now - mLastPress < kSettleSeconds) return true;
+    std::erase_if(mPressed, [](const auto& p) { return !p; });
+    engine::GameObject* button = ChooseMenuButton();
+    if (!button) {
+        mOnOffer = nullptr;
+        return false;
+    }
+    if (mOnOffer.Get() != button) {
+        mOnOffer = button;
+        mOnOfferSince = now;
+    }
+    if (now - mOnOfferSince < kReadSeconds) return true;
+    std::string why;
+    if (!Click(*button, why)) engine::Log::Write("autoplay: cannot press: " + why);
+    mPressed.emplace_back(button);
+    mLastPress = now;
+    mOnOffer = nullptr;
+    return true;
 }
 
 void Autoplay::BeforeFrame(double now) {
+    if (mPhase == Phase::Waiting && MenuStep(now)) return;
     BallControl* ball = FindBall();
     if (mPhase == Phase::Dragging) {
         if (now - mPhaseStart >= kHoldSeconds) {

@@ -1,19 +1,35 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace slingball {
 
 class BallControl;
 
 // The built-in player of --autoplay: it steers the player's ball with the rocker as a finger
-// would, aiming each shot at the nearest target it can see (or the nearest one at all when no
+// would, aiming each shot at a skill box in plain sight (for the skill cards it brings), else at
+// the nearest target it can see (or the nearest one at all when no
 // target is in plain sight, trusting the walls). It presses, drags along the wanted heading and
 // lets go; a new shot comes when the ball has nearly stopped or the last shot is a while ago.
+// On the panels it presses what a player going on would press (see kMenuChoices in the source):
+// a skill card, the rebirth when offered and otherwise a retry, continue after a win. A button
+// is pressed once it has been on offer a moment, each button object at most once, and the
+// player waits a little after each press for the screen to change.
 class Autoplay {
 public:
+    // A button is pressed after it has been on offer this long, and nothing is pressed this long
+    // after a press (real seconds).
+    static constexpr double kReadSeconds = 0.5;
+    static constexpr double kSettleSeconds = 1.0;
+
     // Queues this frame's pointer events; `now` is real time since start.
     void BeforeFrame(double now);
 
@@ -21,6 +37,15 @@ public:
     static std::optional<engine::Vector2> ChooseHeading(const BallControl& ball);
 
 private:
+    // The menu side: true while a panel button is being pressed or its effect awaited.
+    bool MenuStep(double now);
+    engine::GameObject* ChooseMenuButton() const;
+
+    std::vector<engine::Ref<engine::GameObject>> mPressed;  // buttons pressed already
+    engine::Ref<engine::GameObject> mOnOffer;               // the button the player reads
+    double mOnOfferSince = 0;
+    double mLastPress = -1e9;
+
     enum class Phase { Waiting, Dragging };
     Phase mPhase = Phase::Waiting;
     double mPhaseStart = 0;

@@ -34,7 +34,7 @@ const std::vector<Flag>& Flags() {
          }},
         {"--script", "FILE", "scripted input, one JSON object per line",
          [](Options& o, const std::string& v) { return !(o.scriptFile = v).empty(); }},
-        {"--autoplay", nullptr, "a built-in player that aims at the nearest reachable target",
+        {"--autoplay", nullptr, "a built-in player: aims, shoots and presses on through the panels",
          [](Options& o, const std::string&) { return o.autoplay = true; }},
         {"--data-dir", "DIR", "saved state and caches (default: the user's data directory)",
          [](Options& o, const std::string& v) { return !(o.dataDir = v).empty(); }},
@@ -136,7 +136,8 @@ std::string HelpText() {
         "       slingball validate-level FILE... check level maps without running them\n"
         "       slingball validate-assets [--assets DIR]  check every shipped asset\n\nflags:\n";
     for (const Flag& f : Flags()) {
-        std::string left = std::string("  ") + f.name + (f.argument ? std::string(" ") + f.argument : "");
+        std::string left =
+            std::string("  ") + f.name + (f.argument ? std::string(" ") + f.argument : "");
         if (left.size() < 24) left.resize(24, ' ');
         text += left + " " + f.help + "\n";
     }

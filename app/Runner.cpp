@@ -8,7 +8,10 @@
 
 #include "app/Autoplay.h"
 #include "app/IsoTime.h"
+#include "app/SceneDump.h"
 #include "app/Script.h"
+#include "app/UiClick.h"
+#include "app/UiDump.h"
 #include "engine/assets/PrefabLoader.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSystem.h"
@@ -34,8 +37,6 @@
 #include "engine/services/Http.h"
 #include "engine/services/RandomSource.h"
 #include "engine/services/RemoteSettings.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Screen.h"
 #include "game/LevelBuild.h"
 #include "game/Sandbox.h"
@@ -146,21 +147,11 @@ private:
     engine::PrefsStore mPrefs;
 };
 
-nlohmann::json SceneSection() {
-    nlohmann::json scene = nlohmann::json::object();
-    engine::Scene* active = engine::SceneManager::GetActiveScene();
-    scene["name"] = active ? active->name() : "";
-    nlohmann::json roots = nlohmann::json::array();
-    if (active)
-        for (engine::GameObject* root : active->GetRootGameObjects()) roots.push_back(root->name());
-    scene["roots"] = roots;
-    return scene;
-}
-
 bool WriteDump(const std::string& file, engine::PrefsStore& prefs) {
     nlohmann::json dump = engine::StateDump::Collect();
     dump["prefs"] = prefs.ToJson();
     dump["scene"] = SceneSection();
+    dump["ui"] = UiSection();
     std::ofstream out(file, std::ios::trunc);
     out << dump.dump(2) << '\n';
     return static_cast<bool>(out);
@@ -182,18 +173,19 @@ private:
                 y * engine::Screen::height() / engine::ProjectSettings::ReferenceHeight()};
     }
 
+    // Presses the first active, interactable button the op names; a miss is logged with the
+    // line, so a script that clicks nothing does not pass unnoticed.
     static void Click(const ScriptOp& op) {
-        const std::string& target = op.path.empty() ? op.name : op.path;
-        engine::GameObject* go = engine::GameObject::Find(target);
-        auto* rect = go ? dynamic_cast<engine::RectTransform*>(go->transform()) : nullptr;
-        engine::Vector2 pixel;
-        if (!rect || !engine::RectTransformUtility::CenterPixel(*rect, pixel)) {
-            Log::Error("script line " + std::to_string(op.line) + ": click: no active UI object '" +
-                       target + "'");
+        const bool byName = op.path.empty();
+        const std::string& target = byName ? op.name : op.path;
+        std::string prefix = "script line " + std::to_string(op.line) + ": click: ";
+        engine::GameObject* button = FindClickable(target);
+        if (!button) {
+            Log::Error(prefix + "no active, interactable button " + (byName ? "named" : "at") +
+                       " '" + target + "'");
             return;
         }
-        engine::Input::QueuePointer({engine::PointerPhase::Down, pixel, 0});
-        engine::Input::QueuePointer({engine::PointerPhase::Up, pixel, 0});
+        if (std::string why; !slingball::Click(*button, why)) Log::Error(prefix + why);
     }
 
     void Apply(const ScriptOp& op, engine::Engine& engine) {

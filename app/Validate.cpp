@@ -1,5 +1,7 @@
 #include "app/Validate.h"
 
+#include "app/LayoutCheck.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -110,15 +112,20 @@ int ValidateAssets(const Options& options) {
         engine::LogCapture capture;
         ValidateTables(problems, rowCounts, root);
     }
+    LayoutReport layouts = CheckLayouts(root);
+    problems.insert(problems.end(), layouts.problems.begin(), layouts.problems.end());
     for (const std::string& p : problems) std::printf("%s\n", p.c_str());
+    // Layouts still to be authored are warnings: the game falls back to another layout.
+    for (const std::string& m : layouts.missing) std::printf("%s\n", m.c_str());
     for (const auto& [table, rows] : rowCounts)
         std::printf("table %s: %zu rows\n", table.c_str(), rows);
     std::printf(
-        "validate-assets: %zu prefabs, %zu scenes, %zu levels, %zu animation controllers, %zu "
-        "tables, %zu assets the code loads by name under %s: "
-        "%zu problem(s)\n",
-        prefabs, scenes, levels, controllers, rowCounts.size(),
-        engine::RequiredAssets::All().size(), root.string().c_str(), problems.size());
+        "validate-assets: %zu prefabs, %zu scenes, %zu levels, %zu layouts, %zu animation "
+        "controllers, %zu tables, %zu assets the code loads by name under %s: "
+        "%zu problem(s), %zu missing layout(s)\n",
+        prefabs, scenes, levels, layouts.layouts, controllers, rowCounts.size(),
+        engine::RequiredAssets::All().size(), root.string().c_str(), problems.size(),
+        layouts.missing.size());
     return problems.empty() ? 0 : 1;
 }
 

@@ -197,7 +197,7 @@ void UiRuntime::PrepareLayout() {
     }
 }
 
-std::vector<UiDrawItem> UiRuntime::CollectDrawItems() const {
+std::vector<Canvas*> UiRuntime::CanvasesInDrawingOrder() const {
     struct Root {
         Canvas* canvas;
         int order;
@@ -215,10 +215,16 @@ std::vector<UiDrawItem> UiRuntime::CollectDrawItems() const {
         if (a.order != b.order) return a.order < b.order;
         return a.key < b.key;
     });
+    std::vector<Canvas*> canvases;
+    for (const Root& root : roots) canvases.push_back(root.canvas);
+    return canvases;
+}
+
+std::vector<UiDrawItem> UiRuntime::CollectDrawItems() const {
     std::vector<UiDrawItem> items;
-    for (const Root& root : roots) {
-        DrawCollector collector(*root.canvas->rootCanvas(), root.order, items);
-        GameObject& go = *root.canvas->gameObject();
+    for (Canvas* canvas : CanvasesInDrawingOrder()) {
+        DrawCollector collector(*canvas->rootCanvas(), canvas->SortingOrder(), items);
+        GameObject& go = *canvas->gameObject();
         collector.Walk(go, collector.Inherited(go));
     }
     return items;

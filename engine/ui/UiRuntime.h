@@ -41,6 +41,9 @@ public:
 
     // Places the root canvases over the screen and lays out the rows.
     void PrepareLayout();
+    // The root canvases and the nested ones that sort on their own, in drawing order (bottom
+    // first); each draws its tree apart from the nested sorting canvases in it.
+    std::vector<Canvas*> CanvasesInDrawingOrder() const;
     // The graphics in drawing order (bottom first).
     std::vector<UiDrawItem> CollectDrawItems() const;
     // The raycast targets under an output pixel, top-most first.
