@@ -44,10 +44,14 @@ std::optional<ScriptOp> ParseScriptLine(const nlohmann::json& j, std::string& er
         return std::nullopt;
     }
     static const std::pair<const char*, ScriptOp::Kind> kKinds[] = {
-        {"down", ScriptOp::Kind::Down},       {"move", ScriptOp::Kind::Move},
-        {"up", ScriptOp::Kind::Up},           {"key", ScriptOp::Kind::Key},
-        {"click", ScriptOp::Kind::Click},     {"background", ScriptOp::Kind::Background},
-        {"foreground", ScriptOp::Kind::Foreground}, {"quit", ScriptOp::Kind::Quit},
+        {"down", ScriptOp::Kind::Down},
+        {"move", ScriptOp::Kind::Move},
+        {"up", ScriptOp::Kind::Up},
+        {"key", ScriptOp::Kind::Key},
+        {"click", ScriptOp::Kind::Click},
+        {"background", ScriptOp::Kind::Background},
+        {"foreground", ScriptOp::Kind::Foreground},
+        {"quit", ScriptOp::Kind::Quit},
         {"advance-clock", ScriptOp::Kind::AdvanceClock}};
     auto kind = std::find_if(std::begin(kKinds), std::end(kKinds),
                              [&](const auto& k) { return name == k.first; });

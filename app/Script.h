@@ -13,11 +13,11 @@ struct ScriptOp {
     enum class Kind { Down, Move, Up, Key, Click, Background, Foreground, Quit, AdvanceClock };
     double t = 0;  // real seconds since start
     Kind kind = Kind::Quit;
-    float x = 0, y = 0;   // pointer ops: pixels of the 1080 x 1920 canvas, y from the top
-    std::string key;      // key op
-    std::string name;     // click op: the object's name ...
-    std::string path;     // ... or its path
-    double seconds = 0;   // advance-clock
+    float x = 0, y = 0;  // pointer ops: pixels of the 1080 x 1920 canvas, y from the top
+    std::string key;     // key op
+    std::string name;    // click op: the object's name ...
+    std::string path;    // ... or its path
+    double seconds = 0;  // advance-clock
     int line = 0;
 };
 

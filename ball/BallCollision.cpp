@@ -6,9 +6,8 @@
 
 namespace slingball {
 
-static const engine::ComponentRegistration<BallCollision> kBallCollision("BallCollision", [](auto& t) {
-    t.Field("ballControl", &BallCollision::ballControl);
-});
+static const engine::ComponentRegistration<BallCollision> kBallCollision(
+    "BallCollision", [](auto& t) { t.Field("ballControl", &BallCollision::ballControl); });
 
 void BallCollision::OnTriggerEnter2D(engine::Collider2D& other) {
     if (BallControl* ball = ballControl.Get()) ball->HandleTriggerEnter(other);

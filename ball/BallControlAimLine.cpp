@@ -9,7 +9,9 @@ namespace slingball {
 
 namespace {
 
-engine::Color Rgba(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
+engine::Color Rgba(int r, int g, int b) {
+    return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
+}
 
 const engine::Color kRingColor = Rgba(87, 10, 102);
 const engine::Color kExtendedDotColor = Rgba(75, 240, 255);
@@ -48,7 +50,8 @@ void BallControl::ShowLine() {
         Show(dot, true);
         if (placed.extended) {
             dot->color = kExtendedDotColor;
-            if (engine::SpriteRenderer* ring = mAimLineRingList[i].Get()) ring->color = kExtendedRingColor;
+            if (engine::SpriteRenderer* ring = mAimLineRingList[i].Get())
+                ring->color = kExtendedRingColor;
         }
     }
     if (engine::SpriteRenderer* last = mLastAimLineDotGo.Get()) {
@@ -56,7 +59,8 @@ void BallControl::ShowLine() {
         Show(last, layout.last.shown);
         if (layout.last.extended) {
             last->color = kExtendedDotColor;
-            if (engine::SpriteRenderer* ring = mLastAimLineRingGo.Get()) ring->color = kExtendedRingColor;
+            if (engine::SpriteRenderer* ring = mLastAimLineRingGo.Get())
+                ring->color = kExtendedRingColor;
         }
     }
 }

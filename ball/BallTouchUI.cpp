@@ -28,7 +28,8 @@ engine::Ref<T> Part(engine::GameObject* root, std::string_view name) {
 void BallTouchUI::Awake() {
     if (engine::GameObject* canvasGo = engine::GameObject::Find("Canvas"))
         canvas = engine::Ref<engine::Canvas>(canvasGo->GetComponent<engine::Canvas>());
-    rectTrans = engine::Ref<engine::RectTransform>(dynamic_cast<engine::RectTransform*>(transform()));
+    rectTrans =
+        engine::Ref<engine::RectTransform>(dynamic_cast<engine::RectTransform*>(transform()));
     circlePointGo = engine::Ref<engine::GameObject>(
         TolvikUtils::FindObjectByNameInAllChildren(gameObject(), "circlePoint"));
     mCircleImage = Part<engine::Image>(gameObject(), "circle1");
@@ -37,9 +38,10 @@ void BallTouchUI::Awake() {
     SlowDownEffectGo = engine::Ref<engine::GameObject>(
         TolvikUtils::FindObjectByNameInAllChildren(gameObject(), "SlowDownEffect"));
     if (engine::GameObject* effect = SlowDownEffectGo.Get()) {
-        SlowDownEffectRectTrans =
-            engine::Ref<engine::RectTransform>(dynamic_cast<engine::RectTransform*>(effect->transform()));
-        SlowDownEffectAnimator = engine::Ref<engine::Animator>(effect->GetComponent<engine::Animator>());
+        SlowDownEffectRectTrans = engine::Ref<engine::RectTransform>(
+            dynamic_cast<engine::RectTransform*>(effect->transform()));
+        SlowDownEffectAnimator =
+            engine::Ref<engine::Animator>(effect->GetComponent<engine::Animator>());
     }
     slowparticle = Part<engine::ParticleSystem>(gameObject(), "slowparticle");
 }
@@ -82,8 +84,8 @@ void BallTouchUI::Update() {
         }
         GameManager* gm = GameManager::Instance();
         float slowTime = gm ? gm->CurrentSlowTime : 0.0f;
-        leftTime = slowTime -
-                   (static_cast<float>(engine::Time::realtimeSinceStartup()) - ball->TouchTime);
+        leftTime =
+            slowTime - (static_cast<float>(engine::Time::realtimeSinceStartup()) - ball->TouchTime);
         std::array<float, 3> fill = FillAmounts(leftTime);
         if (engine::Image* c = mCircleImage.Get()) c->SetFillAmount(fill[0]);
         if (engine::Image* c = mCircleImage2.Get()) c->SetFillAmount(fill[1]);
@@ -93,7 +95,8 @@ void BallTouchUI::Update() {
     TolvikUtils::SetActive(circlePointGo.Get(), false);
     if (touchState) {
         touchState = false;
-        if (engine::Animator* anim = SlowDownEffectAnimator.Get()) anim->Play("SlowDownEffect@Hide");
+        if (engine::Animator* anim = SlowDownEffectAnimator.Get())
+            anim->Play("SlowDownEffect@Hide");
         if (engine::ParticleSystem* ps = slowparticle.Get()) ps->Stop(true);
     }
 }

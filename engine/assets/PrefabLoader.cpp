@@ -64,8 +64,8 @@ void MergeNode(json& base, json patch) {
             if (!children.is_array()) children = json::array();
             if (it->is_array())
                 for (json& c : *it) children.push_back(std::move(c));
-        } else if ((key == "transform" || key == "rect") && it->is_object() &&
-                   base.contains(key) && base[key].is_object()) {
+        } else if ((key == "transform" || key == "rect") && it->is_object() && base.contains(key) &&
+                   base[key].is_object()) {
             for (auto f = it->begin(); f != it->end(); ++f) base[key][f.key()] = f.value();
         } else {
             base[key] = std::move(*it);

@@ -30,7 +30,8 @@ bool IsSafeAssetPath(std::string_view path) {
     size_t start = 0;
     while (start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view part = path.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (part == "..") return false;
         if (slash == std::string_view::npos) break;
         start = slash + 1;
@@ -58,7 +59,9 @@ void Resources::SetRoot(std::filesystem::path root) {
     State().cache.clear();
 }
 
-const std::filesystem::path& Resources::Root() { return State().root; }
+const std::filesystem::path& Resources::Root() {
+    return State().root;
+}
 
 void Resources::RegisterLoader(std::type_index kind, std::string extension, Loader loader) {
     State().loaders.push_back(LoaderEntry{kind, std::move(extension), std::move(loader)});
@@ -92,7 +95,8 @@ std::shared_ptr<Asset> Resources::LoadKind(std::type_index kind, std::string_vie
         std::string error;
         std::shared_ptr<Asset> asset = entry.loader(file, path, error);
         if (!asset) {
-            Log::Error("Resources: " + file.string() + ": " + (error.empty() ? "load failed" : error));
+            Log::Error("Resources: " + file.string() + ": " +
+                       (error.empty() ? "load failed" : error));
             return nullptr;
         }
         asset->mPath = std::string(path);
@@ -132,6 +136,8 @@ void Resources::UnloadUnusedAssets() {
     }
 }
 
-size_t Resources::CachedCount() { return State().cache.size(); }
+size_t Resources::CachedCount() {
+    return State().cache.size();
+}
 
 }  // namespace engine

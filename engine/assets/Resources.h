@@ -42,8 +42,7 @@ class Resources {
 public:
     // Turns the bytes of a file into an asset, or returns nullptr after setting `error`.
     using Loader = std::function<std::shared_ptr<Asset>(const std::filesystem::path& file,
-                                                        std::string_view path,
-                                                        std::string& error)>;
+                                                        std::string_view path, std::string& error)>;
 
     static void SetRoot(std::filesystem::path root);
     static const std::filesystem::path& Root();

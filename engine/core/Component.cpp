@@ -16,7 +16,9 @@ Component::~Component() {
     }
 }
 
-Transform* Component::transform() const { return mGameObject ? mGameObject->transform() : nullptr; }
+Transform* Component::transform() const {
+    return mGameObject ? mGameObject->transform() : nullptr;
+}
 
 const std::string& Component::name() const {
     static const std::string kNone;
@@ -38,7 +40,9 @@ bool Component::isActiveAndEnabled() const {
     return mEnabled && !mDestroyed && mGameObject && mGameObject->activeInHierarchy();
 }
 
-const ComponentType* Component::Type() const { return ComponentRegistry::Find(typeid(*this)); }
+const ComponentType* Component::Type() const {
+    return ComponentRegistry::Find(typeid(*this));
+}
 
 void Component::Invoke(std::string_view method, float delay) {
     Engine::Current().Invokes().Add(*this, method, delay, -1);
@@ -48,13 +52,17 @@ void Component::InvokeRepeating(std::string_view method, float delay, float rate
     Engine::Current().Invokes().Add(*this, method, delay, rate);
 }
 
-void Component::CancelInvoke() { Engine::Current().Invokes().Cancel(*this); }
+void Component::CancelInvoke() {
+    Engine::Current().Invokes().Cancel(*this);
+}
 
 void Component::CancelInvoke(std::string_view method) {
     Engine::Current().Invokes().Cancel(*this, method);
 }
 
-bool Component::IsInvoking() const { return Engine::Current().Invokes().IsPending(*this); }
+bool Component::IsInvoking() const {
+    return Engine::Current().Invokes().IsPending(*this);
+}
 
 bool Component::IsInvoking(std::string_view method) const {
     return Engine::Current().Invokes().IsPending(*this, method);
@@ -69,8 +77,12 @@ CoroutineHandle Component::StartCoroutine(Coroutine routine) {
     return Engine::Current().Coroutines().Start(*this, std::move(routine));
 }
 
-void Component::StopCoroutine(CoroutineHandle handle) { Engine::Current().Coroutines().Stop(handle); }
+void Component::StopCoroutine(CoroutineHandle handle) {
+    Engine::Current().Coroutines().Stop(handle);
+}
 
-void Component::StopAllCoroutines() { Engine::Current().Coroutines().StopAll(*this); }
+void Component::StopAllCoroutines() {
+    Engine::Current().Coroutines().StopAll(*this);
+}
 
 }  // namespace engine

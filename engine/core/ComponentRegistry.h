@@ -37,9 +37,9 @@ class ComponentType {
 public:
     std::string name;
     std::type_index type = typeid(void);
-    std::function<std::unique_ptr<Component>()> create;              // null: not creatable by name
+    std::function<std::unique_ptr<Component>()> create;  // null: not creatable by name
     std::function<std::unique_ptr<Component>(const Component&)> clone;  // null: not copyable
-    std::vector<FieldInfo> fields;     // own and inherited, in registration order
+    std::vector<FieldInfo> fields;  // own and inherited, in registration order
     std::map<std::string, MethodInfo, std::less<>> methods;
 
     const FieldInfo* FindField(std::string_view fieldName) const;

@@ -52,9 +52,13 @@ Engine& Engine::Current() {
     return *gCurrent;
 }
 
-Engine* Engine::TryCurrent() { return gCurrent; }
+Engine* Engine::TryCurrent() {
+    return gCurrent;
+}
 
-uint64_t Engine::Generation() { return gGeneration; }
+uint64_t Engine::Generation() {
+    return gGeneration;
+}
 
 int Engine::AddSystem(FramePhase phase, std::function<void()> fn, int order) {
     int id = ++mNextSystemId;

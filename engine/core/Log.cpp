@@ -42,9 +42,13 @@ void Emit(std::string_view line, bool force) {
 
 }  // namespace
 
-void Log::Write(std::string_view line) { Emit(line, false); }
+void Log::Write(std::string_view line) {
+    Emit(line, false);
+}
 
-void Log::Error(std::string_view line) { Emit(line, true); }
+void Log::Error(std::string_view line) {
+    Emit(line, true);
+}
 
 void Log::SetEnabled(bool enabled) {
     std::lock_guard lock(State().mutex);
@@ -80,7 +84,9 @@ LogCapture::~LogCapture() {
     std::erase(captures, &mLines);
 }
 
-bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool LogCapture::Contains(std::string_view fragment) const {
+    return Count(fragment) > 0;
+}
 
 int LogCapture::Count(std::string_view fragment) const {
     int n = 0;

@@ -28,8 +28,8 @@ public:
     static void RemoveSink(int id);
 };
 
-// Collects every line written while it lives (switched off or not) and keeps them from reaching the other sinks, so a
-// test can silence the errors it expects and assert on them.
+// Collects every line written while it lives (switched off or not) and keeps them from reaching the
+// other sinks, so a test can silence the errors it expects and assert on them.
 class LogCapture {
 public:
     LogCapture();

@@ -57,8 +57,7 @@ public:
         }
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const { return mLink && mLink->alive ? mObject : nullptr; }
     // Using a handle whose object has gone (or that was never set) breaks a contract: test the

@@ -33,7 +33,9 @@ Settings& S() {
 
 }  // namespace
 
-void ProjectSettings::ResetToDefaults() { S() = Settings(); }
+void ProjectSettings::ResetToDefaults() {
+    S() = Settings();
+}
 
 bool ProjectSettings::Load(const std::filesystem::path& file) {
     std::string error;
@@ -56,7 +58,8 @@ bool ProjectSettings::Load(const std::filesystem::path& file) {
             auto& layers = j.at("layers");
             if (!layers.is_array() || layers.size() > kLayerCount)
                 return fail("'layers' must be a list of at most 32 names");
-            for (size_t i = 0; i < layers.size(); ++i) next.layers[i] = layers[i].get<std::string>();
+            for (size_t i = 0; i < layers.size(); ++i)
+                next.layers[i] = layers[i].get<std::string>();
         }
         if (j.contains("ignoreCollisions")) {
             for (auto& pair : j.at("ignoreCollisions")) {
@@ -64,18 +67,21 @@ bool ProjectSettings::Load(const std::filesystem::path& file) {
                     return fail("'ignoreCollisions' entries must be pairs of layer names");
                 auto find = [&](const std::string& n) {
                     auto it = std::find(next.layers.begin(), next.layers.end(), n);
-                    return it == next.layers.end() || n.empty() ? -1
-                                                                : static_cast<int>(it - next.layers.begin());
+                    return it == next.layers.end() || n.empty()
+                               ? -1
+                               : static_cast<int>(it - next.layers.begin());
                 };
                 int a = find(pair[0].get<std::string>()), b = find(pair[1].get<std::string>());
-                if (a < 0 || b < 0) return fail("'ignoreCollisions' names an unknown layer in " + pair.dump());
+                if (a < 0 || b < 0)
+                    return fail("'ignoreCollisions' names an unknown layer in " + pair.dump());
                 next.collide[a] &= ~(1u << b);
                 next.collide[b] &= ~(1u << a);
             }
         }
         if (j.contains("sortingLayers")) {
             next.sortingLayers.clear();
-            for (auto& n : j.at("sortingLayers")) next.sortingLayers.push_back(n.get<std::string>());
+            for (auto& n : j.at("sortingLayers"))
+                next.sortingLayers.push_back(n.get<std::string>());
             if (next.sortingLayers.empty()) next.sortingLayers.push_back("Default");
         }
         if (j.contains("referenceResolution")) {
@@ -96,7 +102,9 @@ bool ProjectSettings::Load(const std::filesystem::path& file) {
     return true;
 }
 
-const std::vector<std::string>& ProjectSettings::Tags() { return S().tags; }
+const std::vector<std::string>& ProjectSettings::Tags() {
+    return S().tags;
+}
 
 bool ProjectSettings::HasTag(std::string_view tag) {
     return std::find(S().tags.begin(), S().tags.end(), tag) != S().tags.end();
@@ -142,7 +150,9 @@ uint32_t ProjectSettings::CollisionMask(int layer) {
     return layer >= 0 && layer < kLayerCount ? S().collide[layer] : 0;
 }
 
-const std::vector<std::string>& ProjectSettings::SortingLayers() { return S().sortingLayers; }
+const std::vector<std::string>& ProjectSettings::SortingLayers() {
+    return S().sortingLayers;
+}
 
 int ProjectSettings::SortingLayerIndex(std::string_view name) {
     auto& layers = S().sortingLayers;
@@ -150,8 +160,14 @@ int ProjectSettings::SortingLayerIndex(std::string_view name) {
     return it == layers.end() ? 0 : static_cast<int>(it - layers.begin());
 }
 
-int ProjectSettings::ReferenceWidth() { return S().referenceWidth; }
-int ProjectSettings::ReferenceHeight() { return S().referenceHeight; }
-int ProjectSettings::FrameRate() { return S().frameRate; }
+int ProjectSettings::ReferenceWidth() {
+    return S().referenceWidth;
+}
+int ProjectSettings::ReferenceHeight() {
+    return S().referenceHeight;
+}
+int ProjectSettings::FrameRate() {
+    return S().frameRate;
+}
 
 }  // namespace engine

@@ -14,7 +14,9 @@ void StateDump::AddSection(std::string name, Section section) {
     Sections()[std::move(name)] = std::move(section);
 }
 
-void StateDump::RemoveSection(const std::string& name) { Sections().erase(name); }
+void StateDump::RemoveSection(const std::string& name) {
+    Sections().erase(name);
+}
 
 nlohmann::json StateDump::Collect() {
     nlohmann::json out = nlohmann::json::object();

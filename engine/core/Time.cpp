@@ -6,9 +6,13 @@
 
 namespace engine {
 
-float Time::deltaTime() { return sInFixedStep ? sFixedDeltaTime : sDeltaTime; }
+float Time::deltaTime() {
+    return sInFixedStep ? sFixedDeltaTime : sDeltaTime;
+}
 
-void Time::SetTimeScale(float scale) { sTimeScale = std::max(0.f, scale); }
+void Time::SetTimeScale(float scale) {
+    sTimeScale = std::max(0.f, scale);
+}
 
 void Time::SetFixedDeltaTime(float seconds) {
     sFixedDeltaTime = std::max(kMinimumFixedDeltaTime, seconds);

@@ -55,9 +55,9 @@ private:
     static inline int64_t sFrameCount = 0;
     static inline bool sInFixedStep = false;
     static inline bool sWallPinned = false;
-    static inline double sWallBase = 0;      // pinned epoch seconds
+    static inline double sWallBase = 0;        // pinned epoch seconds
     static inline double sWallAtRealtime = 0;  // realtime when pinned
-    static inline double sWallOffset = 0;    // advance-clock offsets on the real wall clock
+    static inline double sWallOffset = 0;      // advance-clock offsets on the real wall clock
 };
 
 }  // namespace engine

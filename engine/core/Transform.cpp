@@ -30,8 +30,8 @@ void Transform::SetLocalScale(const Vector3& s) {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1), mLocalPosition) * glm::mat4_cast(mLocalRotation) *
-                      glm::scale(glm::mat4(1), mLocalScale);
+    glm::mat4 local = glm::translate(glm::mat4(1), mLocalPosition) *
+                      glm::mat4_cast(mLocalRotation) * glm::scale(glm::mat4(1), mLocalScale);
     if (Transform* p = parent()) return p->localToWorldMatrix() * local;
     return local;
 }
@@ -97,7 +97,9 @@ Transform* Transform::root() const {
     return const_cast<Transform*>(t);
 }
 
-int Transform::childCount() const { return static_cast<int>(gameObject()->children().size()); }
+int Transform::childCount() const {
+    return static_cast<int>(gameObject()->children().size());
+}
 
 Transform* Transform::GetChild(int index) const {
     const auto& children = gameObject()->children();
@@ -213,7 +215,9 @@ void Transform::SetSiblingIndex(int index) {
     Touch();
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 bool Transform::IsChildOf(const Transform* ancestor) const {
     for (const Transform* t = this; t; t = t->parent())

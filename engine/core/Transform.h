@@ -24,7 +24,9 @@ public:
     void SetLocalRotation(const Quaternion& q);
     void SetLocalScale(const Vector3& s);
     Vector3 localEulerAngles() const { return EulerFromQuaternion(mLocalRotation); }
-    void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(QuaternionFromEuler(degrees)); }
+    void SetLocalEulerAngles(const Vector3& degrees) {
+        SetLocalRotation(QuaternionFromEuler(degrees));
+    }
 
     // World placement.
     Vector3 position() const;

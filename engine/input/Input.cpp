@@ -25,15 +25,17 @@ InputState& S() {
     return state;
 }
 
-size_t Index(KeyCode key) { return static_cast<size_t>(key); }
+size_t Index(KeyCode key) {
+    return static_cast<size_t>(key);
+}
 
 }  // namespace
 
 KeyCode KeyCodeFromName(std::string_view name) {
     static const std::pair<std::string_view, KeyCode> kNamed[] = {
-        {"Escape", KeyCode::Escape}, {"Space", KeyCode::Space}, {"Return", KeyCode::Return},
-        {"Backspace", KeyCode::Backspace}, {"Tab", KeyCode::Tab}, {"Left", KeyCode::Left},
-        {"Right", KeyCode::Right}, {"Up", KeyCode::Up}, {"Down", KeyCode::Down}};
+        {"Escape", KeyCode::Escape},       {"Space", KeyCode::Space}, {"Return", KeyCode::Return},
+        {"Backspace", KeyCode::Backspace}, {"Tab", KeyCode::Tab},     {"Left", KeyCode::Left},
+        {"Right", KeyCode::Right},         {"Up", KeyCode::Up},       {"Down", KeyCode::Down}};
     for (auto& [n, k] : kNamed)
         if (n == name) return k;
     if (name.size() >= 2 && name[0] == 'F') {
@@ -56,17 +58,35 @@ void Input::QueueKey(KeyCode key, bool down) {
     if (key != KeyCode::None && key != KeyCode::Count) S().queuedKeys.emplace_back(key, down);
 }
 
-void Input::QueuePointer(const PointerEvent& event) { S().queuedPointer.push_back(event); }
+void Input::QueuePointer(const PointerEvent& event) {
+    S().queuedPointer.push_back(event);
+}
 
-bool Input::GetKey(KeyCode key) { return S().held[Index(key)]; }
-bool Input::GetKeyDown(KeyCode key) { return S().down[Index(key)]; }
-bool Input::GetKeyUp(KeyCode key) { return S().up[Index(key)]; }
+bool Input::GetKey(KeyCode key) {
+    return S().held[Index(key)];
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return S().down[Index(key)];
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return S().up[Index(key)];
+}
 
-bool Input::GetPointer() { return S().pointerHeld; }
-bool Input::GetPointerDown() { return S().pointerDown; }
-bool Input::GetPointerUp() { return S().pointerUp; }
-Vector2 Input::PointerPosition() { return S().pointerPosition; }
-const std::vector<PointerEvent>& Input::PointerEventsThisFrame() { return S().pointerThisFrame; }
+bool Input::GetPointer() {
+    return S().pointerHeld;
+}
+bool Input::GetPointerDown() {
+    return S().pointerDown;
+}
+bool Input::GetPointerUp() {
+    return S().pointerUp;
+}
+Vector2 Input::PointerPosition() {
+    return S().pointerPosition;
+}
+const std::vector<PointerEvent>& Input::PointerEventsThisFrame() {
+    return S().pointerThisFrame;
+}
 
 void Input::BeginFrame() {
     InputState& s = S();
@@ -94,6 +114,8 @@ void Input::BeginFrame() {
     }
 }
 
-void Input::Reset() { S() = InputState(); }
+void Input::Reset() {
+    S() = InputState();
+}
 
 }  // namespace engine

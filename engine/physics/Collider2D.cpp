@@ -23,9 +23,8 @@ void Collider2DFields::Declare(TypeBuilder<Collider2D>& t) {
 
 namespace {
 
-const ComponentRegistration<Collider2D> kCollider2D("Collider2D", [](auto& t) {
-    Collider2DFields::Declare(t);
-});
+const ComponentRegistration<Collider2D> kCollider2D("Collider2D",
+                                                    [](auto& t) { Collider2DFields::Declare(t); });
 
 }  // namespace
 
@@ -63,7 +62,9 @@ Collider2D::~Collider2D() {
     if (PhysicsWorld* world = PhysicsWorld::FindSerial(mRt->world)) world->RemoveCollider(*this);
 }
 
-void Collider2D::OnEnable() { PhysicsWorld::Get().AddCollider(*this); }
+void Collider2D::OnEnable() {
+    PhysicsWorld::Get().AddCollider(*this);
+}
 
 void Collider2D::OnDisable() {
     if (PhysicsWorld* world = PhysicsWorld::FindSerial(mRt->world)) world->RemoveCollider(*this);
@@ -145,7 +146,8 @@ Bounds2D Collider2D::bounds() const {
         for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
             b2AABB aabb;
             f->GetShape()->ComputeAABB(&aabb, f->GetBody()->GetTransform(), i);
-            Vector2 lo(aabb.lowerBound.x, aabb.lowerBound.y), hi(aabb.upperBound.x, aabb.upperBound.y);
+            Vector2 lo(aabb.lowerBound.x, aabb.lowerBound.y),
+                hi(aabb.upperBound.x, aabb.upperBound.y);
             if (first) {
                 box.min = lo;
                 box.max = hi;
@@ -159,11 +161,13 @@ Bounds2D Collider2D::bounds() const {
     return box;
 }
 
-int Collider2D::OverlapCollider(const ContactFilter2D& filter, std::vector<Collider2D*>& results) const {
+int Collider2D::OverlapCollider(const ContactFilter2D& filter,
+                                std::vector<Collider2D*>& results) const {
     return Physics2D::OverlapCollider(*this, filter, results);
 }
 
-int Collider2D::OverlapCollider(const ContactFilter2D& filter, std::span<Collider2D*> results) const {
+int Collider2D::OverlapCollider(const ContactFilter2D& filter,
+                                std::span<Collider2D*> results) const {
     return Physics2D::OverlapCollider(*this, filter, results);
 }
 

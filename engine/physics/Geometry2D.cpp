@@ -12,7 +12,9 @@
 namespace engine::geometry {
 namespace {
 
-float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
+float Cross(Vector2 a, Vector2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 // Orientation of c relative to the directed line a-b, with a tolerance scaled to the lengths.
 int Orientation(Vector2 a, Vector2 b, Vector2 c) {
@@ -86,7 +88,8 @@ std::vector<Vector2> Simplify(const std::vector<Vector2>& points, float minDista
     for (const Vector2& p : points)
         if (out.empty() || glm::distance(out.back(), p) >= minDistance) out.push_back(p);
     if (closed)
-        while (out.size() > 1 && glm::distance(out.back(), out.front()) < minDistance) out.pop_back();
+        while (out.size() > 1 && glm::distance(out.back(), out.front()) < minDistance)
+            out.pop_back();
 
     // Remove straight (and back-tracking) vertices until none is left.
     for (bool changed = true; changed && out.size() > 2;) {

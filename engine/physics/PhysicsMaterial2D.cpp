@@ -72,7 +72,8 @@ std::shared_ptr<Asset> LoadMaterial(const std::filesystem::path& file, std::stri
 
 struct MaterialLoader {
     MaterialLoader() {
-        Resources::RegisterLoader(typeid(PhysicsMaterial2D), ".physicsMaterial2D.json", LoadMaterial);
+        Resources::RegisterLoader(typeid(PhysicsMaterial2D), ".physicsMaterial2D.json",
+                                  LoadMaterial);
     }
 } const kMaterialLoader;
 

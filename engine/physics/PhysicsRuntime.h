@@ -32,15 +32,15 @@ struct Fresh {
 
 // The physics world's state for one rigid body (internal to engine/physics).
 struct BodyRuntime {
-    uint64_t world = 0;            // serial of the world that holds `body`; 0 for none
-    int index = -1;                // slot in the world's body list
+    uint64_t world = 0;  // serial of the world that holds `body`; 0 for none
+    int index = -1;      // slot in the world's body list
     b2Body* body = nullptr;
     b2Body* sensorBody = nullptr;  // carries the triggers of a kinematic or static body
     uint64_t epoch = 0;            // changes whenever attached shapes must be rebuilt
     uint64_t placement = 0;        // transform chain signature at the last sync
     Vector2 syncedPosition{0, 0};  // pose last pushed to or taken from the engine
     float syncedAngle = 0;
-    Vector3 scale{1, 1, 1};        // lossy scale the attached shapes were built with
+    Vector3 scale{1, 1, 1};  // lossy scale the attached shapes were built with
     bool massDirty = true;
     bool hasMoveTarget = false;
     Vector2 moveTarget{0, 0};
@@ -56,9 +56,9 @@ struct BodyRuntime {
 // The physics world's state for one collider (internal to engine/physics).
 struct ColliderRuntime {
     uint64_t world = 0;
-    int index = -1;                  // slot in the world's collider list
-    b2Body* ownBody = nullptr;       // the body of a collider without a rigid body
-    b2Body* host = nullptr;          // the body its fixtures are on
+    int index = -1;             // slot in the world's collider list
+    b2Body* ownBody = nullptr;  // the body of a collider without a rigid body
+    b2Body* host = nullptr;     // the body its fixtures are on
     std::vector<b2Fixture*> fixtures;
     Rigidbody2D* attached = nullptr;
     uint64_t attachedEpoch = 0;

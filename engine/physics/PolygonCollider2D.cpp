@@ -57,7 +57,9 @@ void PolygonCollider2D::SetPath(int index, std::vector<Vector2> points) {
     mPaths.paths[index] = std::move(points);
 }
 
-void PolygonCollider2D::SetPathCount(int count) { mPaths.paths.resize(count < 0 ? 0 : count); }
+void PolygonCollider2D::SetPathCount(int count) {
+    mPaths.paths.resize(count < 0 ? 0 : count);
+}
 
 void PolygonCollider2D::DescribeShapes(ShapeList& shapes) const {
     const auto& all = mPaths.paths;

@@ -86,7 +86,8 @@ public:
     void MoveRotation(float degrees);
 
     void AddForce(Vector2 force, ForceMode2D mode = ForceMode2D::Force);
-    void AddForceAtPosition(Vector2 force, Vector2 worldPoint, ForceMode2D mode = ForceMode2D::Force);
+    void AddForceAtPosition(Vector2 force, Vector2 worldPoint,
+                            ForceMode2D mode = ForceMode2D::Force);
     void AddTorque(float torque, ForceMode2D mode = ForceMode2D::Force);
 
     Vector2 worldCenterOfMass() const;

@@ -24,11 +24,19 @@ public:
         float radius = 0;
     };
 
-    void AddCircle(Vector2 center, float radius) { mShapes.push_back({Kind::Circle, {center}, radius}); }
+    void AddCircle(Vector2 center, float radius) {
+        mShapes.push_back({Kind::Circle, {center}, radius});
+    }
     void AddBox(Vector2 center, Vector2 size);
-    void AddPolygon(std::vector<Vector2> points) { mShapes.push_back({Kind::Polygon, std::move(points)}); }
-    void AddLoop(std::vector<Vector2> points) { mShapes.push_back({Kind::Loop, std::move(points)}); }
-    void AddEdges(std::vector<Vector2> points) { mShapes.push_back({Kind::Edges, std::move(points)}); }
+    void AddPolygon(std::vector<Vector2> points) {
+        mShapes.push_back({Kind::Polygon, std::move(points)});
+    }
+    void AddLoop(std::vector<Vector2> points) {
+        mShapes.push_back({Kind::Loop, std::move(points)});
+    }
+    void AddEdges(std::vector<Vector2> points) {
+        mShapes.push_back({Kind::Edges, std::move(points)});
+    }
 
     // Refuses the collider's geometry; `why` names the fault ("size (0, 1) is not positive").
     void Fail(std::string why) {
@@ -46,8 +54,8 @@ private:
 
 inline void ShapeList::AddBox(Vector2 center, Vector2 size) {
     Vector2 h = size * 0.5f;
-    AddPolygon({center + Vector2(-h.x, -h.y), center + Vector2(h.x, -h.y), center + Vector2(h.x, h.y),
-                center + Vector2(-h.x, h.y)});
+    AddPolygon({center + Vector2(-h.x, -h.y), center + Vector2(h.x, -h.y),
+                center + Vector2(h.x, h.y), center + Vector2(-h.x, h.y)});
 }
 
 }  // namespace engine

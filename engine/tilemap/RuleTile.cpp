@@ -7,7 +7,7 @@ namespace engine {
 
 const std::array<Vector3Int, 8>& RuleTile::NeighborOffsets() {
     static const std::array<Vector3Int, 8> kOffsets{
-        Vector3Int(-1, 1, 0), Vector3Int(0, 1, 0),  Vector3Int(1, 1, 0),  Vector3Int(-1, 0, 0),
+        Vector3Int(-1, 1, 0), Vector3Int(0, 1, 0),   Vector3Int(1, 1, 0),  Vector3Int(-1, 0, 0),
         Vector3Int(1, 0, 0),  Vector3Int(-1, -1, 0), Vector3Int(0, -1, 0), Vector3Int(1, -1, 0)};
     return kOffsets;
 }
@@ -31,7 +31,8 @@ std::string RuleTile::GetSprite(const Tilemap& map, Vector3Int cell) const {
     if (!rule || rule->sprites.empty()) return defaultSprite;
     if (rule->sprites.size() == 1) return rule->sprites[0];
     // A fixed pick per cell, so redrawing never reshuffles the ground.
-    uint32_t h = static_cast<uint32_t>(cell.x) * 73856093u ^ static_cast<uint32_t>(cell.y) * 19349663u ^
+    uint32_t h = static_cast<uint32_t>(cell.x) * 73856093u ^
+                 static_cast<uint32_t>(cell.y) * 19349663u ^
                  static_cast<uint32_t>(cell.z) * 83492791u;
     return rule->sprites[h % rule->sprites.size()];
 }
@@ -82,7 +83,8 @@ bool RuleTile::FromJson(const nlohmann::json& j, RuleTile& out, std::string& err
                 std::string unfit;
                 if (!n[k].is_number_integer() || !ReadJsonNumber(n[k], condition, unfit) ||
                     condition < 0 || condition > 2) {
-                    error = where + "neighbour condition " + std::to_string(k) + " is not 0, 1 or 2";
+                    error =
+                        where + "neighbour condition " + std::to_string(k) + " is not 0, 1 or 2";
                     return false;
                 }
                 rule.neighbors[k] = condition;
@@ -108,7 +110,8 @@ bool RuleTile::FromJson(const nlohmann::json& j, RuleTile& out, std::string& err
                 }
             }
             rule.colliderType = t.defaultColliderType;
-            if (r.contains("collider") && !ReadTileColliderType(r["collider"], rule.colliderType, error)) {
+            if (r.contains("collider") &&
+                !ReadTileColliderType(r["collider"], rule.colliderType, error)) {
                 error = where + error;
                 return false;
             }

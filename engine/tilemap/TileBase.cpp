@@ -20,9 +20,12 @@ bool ReadTileColliderType(const nlohmann::json& j, TileColliderType& out, std::s
     }
     if (j.is_string()) {
         std::string s = j.get<std::string>();
-        if (s == "none" || s == "None") out = TileColliderType::None;
-        else if (s == "sprite" || s == "Sprite") out = TileColliderType::Sprite;
-        else if (s == "grid" || s == "Grid") out = TileColliderType::Grid;
+        if (s == "none" || s == "None")
+            out = TileColliderType::None;
+        else if (s == "sprite" || s == "Sprite")
+            out = TileColliderType::Sprite;
+        else if (s == "grid" || s == "Grid")
+            out = TileColliderType::Grid;
         else {
             error = "collider '" + s + "' is not \"none\", \"sprite\" or \"grid\"";
             return false;

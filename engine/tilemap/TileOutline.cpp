@@ -11,9 +11,8 @@ namespace {
 using Key = std::pair<int, int>;  // (y, x): row-major order
 
 std::vector<Vector2Int> SortedUnique(std::vector<Vector2Int> cells) {
-    std::sort(cells.begin(), cells.end(), [](Vector2Int a, Vector2Int b) {
-        return a.y != b.y ? a.y < b.y : a.x < b.x;
-    });
+    std::sort(cells.begin(), cells.end(),
+              [](Vector2Int a, Vector2Int b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
     cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
     return cells;
 }

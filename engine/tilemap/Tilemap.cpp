@@ -24,7 +24,8 @@ struct TilemapFields {
 
 namespace {
 
-const ComponentRegistration<Tilemap> kTilemap("Tilemap", [](auto& t) { TilemapFields::Declare(t); });
+const ComponentRegistration<Tilemap> kTilemap("Tilemap",
+                                              [](auto& t) { TilemapFields::Declare(t); });
 
 void GrowBounds(BoundsInt& b, Vector3Int cell) {
     if (b.size.x <= 0 || b.size.y <= 0 || b.size.z <= 0) {
@@ -167,11 +168,13 @@ void Tilemap::SetTile(Vector3Int cell, std::shared_ptr<TileBase> tile) {
     NotifyChanged();
 }
 
-void Tilemap::SetTiles(std::span<const Vector3Int> cells, std::span<const std::shared_ptr<TileBase>> tiles) {
+void Tilemap::SetTiles(std::span<const Vector3Int> cells,
+                       std::span<const std::shared_ptr<TileBase>> tiles) {
     const size_t n = std::min(cells.size(), tiles.size());
     if (cells.size() != tiles.size())
         Log::Error("Tilemap on '" + name() + "': SetTiles got " + std::to_string(cells.size()) +
-                   " cells and " + std::to_string(tiles.size()) + " tiles; the extra ones are left out");
+                   " cells and " + std::to_string(tiles.size()) +
+                   " tiles; the extra ones are left out");
     for (size_t i = 0; i < n; ++i) SetTile(cells[i], tiles[i]);
 }
 
@@ -208,7 +211,9 @@ void Tilemap::ClearAllTiles() {
     NotifyChanged();
 }
 
-void Tilemap::Grow(Vector3Int cell) { GrowBounds(mCells.bounds, cell); }
+void Tilemap::Grow(Vector3Int cell) {
+    GrowBounds(mCells.bounds, cell);
+}
 
 std::vector<std::shared_ptr<TileBase>> Tilemap::GetUsedTiles() const {
     std::vector<std::shared_ptr<TileBase>> used;
@@ -311,7 +316,10 @@ void Tilemap::ForEachCell(const std::function<void(const CellView&)>& fn) const 
     Refresh();
     for (const auto& [key, cell] : mCells.cells) {
         Color c = cell.tile->GetColor();
-        fn(CellView{{key.x, key.y, key.z}, *cell.tile, cell.sprite, cell.collider,
+        fn(CellView{{key.x, key.y, key.z},
+                    *cell.tile,
+                    cell.sprite,
+                    cell.collider,
                     {c.r * mColor.r, c.g * mColor.g, c.b * mColor.b, c.a * mColor.a}});
     }
 }

@@ -50,8 +50,8 @@ void TilemapCollider2D::DescribeShapes(ShapeList& shapes) const {
 uint64_t TilemapCollider2D::GeometryHash() const {
     const Tilemap* map = GetComponent<Tilemap>();
     if (!map) return 5;
-    return HashFloats({static_cast<float>(map->ColliderVersion()), map->cellSize().x, map->cellSize().y,
-                       static_cast<float>(map->GetInstanceID() & 0xFFFFFF)},
+    return HashFloats({static_cast<float>(map->ColliderVersion()), map->cellSize().x,
+                       map->cellSize().y, static_cast<float>(map->GetInstanceID() & 0xFFFFFF)},
                       6);
 }
 

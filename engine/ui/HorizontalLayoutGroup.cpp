@@ -34,8 +34,8 @@ void from_json(const nlohmann::json& j, RectOffset& o) {
     if (!j.is_object())
         throw std::runtime_error("padding must be an object or [left, right, top, bottom]");
     o = {};
-    for (auto [key, side] : {std::pair{"left", &o.left}, {"right", &o.right}, {"top", &o.top},
-                             {"bottom", &o.bottom}})
+    for (auto [key, side] :
+         {std::pair{"left", &o.left}, {"right", &o.right}, {"top", &o.top}, {"bottom", &o.bottom}})
         if (auto it = j.find(key); it != j.end()) *side = JsonNumberOrThrow<float>(*it, key);
 }
 

@@ -21,8 +21,8 @@ TEST(UGUIToolsTest, DragAngleIsMeasuredFromUpClockwise) {
         float theta;
     };
     const Case cases[] = {
-        {{10, 0}, 90},  {{-10, 0}, -90}, {{10, 10}, 45},  {{-10, -10}, -135},
-        {{0, 10}, 0},   {{0, -10}, 180}, {{0.001f, -10}, 180}, {{5, -5}, 135},
+        {{10, 0}, 90}, {{-10, 0}, -90}, {{10, 10}, 45},       {{-10, -10}, -135},
+        {{0, 10}, 0},  {{0, -10}, 180}, {{0.001f, -10}, 180}, {{5, -5}, 135},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(Theta(c.offset), c.theta, 0.01f) << c.offset.x << "," << c.offset.y;
@@ -34,7 +34,8 @@ TEST(UGUIToolsTest, AimRotationGivesTheLaunchHeading) {
         float aimZ;
         engine::Vector2 heading;
     };
-    const Case cases[] = {{90, {1, 0}}, {270, {-1, 0}}, {0, {0, 1}}, {180, {0, -1}}, {-45, {-0.7071f, 0.7071f}}};
+    const Case cases[] = {
+        {90, {1, 0}}, {270, {-1, 0}}, {0, {0, 1}}, {180, {0, -1}}, {-45, {-0.7071f, 0.7071f}}};
     for (const Case& c : cases) {
         engine::Vector2 dir = AimLine::AimDirection(engine::QuaternionFromEuler({0, 0, c.aimZ}));
         EXPECT_NEAR(dir.x, c.heading.x, 1e-4f) << c.aimZ;
@@ -52,7 +53,8 @@ TEST(BallTouchUITest, RingsEmptyOneAfterAnother) {
                           {2, {1, 0, 0}}};
     for (const Case& c : cases) {
         auto fill = BallTouchUI::FillAmounts(c.left);
-        for (int i = 0; i < 3; ++i) EXPECT_NEAR(fill[i], c.fill[i], 1e-5f) << c.left << " ring " << i;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(fill[i], c.fill[i], 1e-5f) << c.left << " ring " << i;
     }
 }
 

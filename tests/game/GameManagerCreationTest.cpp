@@ -118,8 +118,8 @@ TEST(GameManagerProgramTest, FreshInstallThenASecondLaunchTheSameDay) {
         std::string events = (dir.Path() / (tag + "-events.jsonl")).string();
         std::string dump = (dir.Path() / (tag + "-dump.json")).string();
         testing_support::RunResult r = testing_support::RunSlingball(
-            {"--headless", "--frames", "120", "--data-dir", data, "--events", events, "--dump-state",
-             dump, "--now", "2026-03-10T10:00:00", "--seed", "7"});
+            {"--headless", "--frames", "120", "--data-dir", data, "--events", events,
+             "--dump-state", dump, "--now", "2026-03-10T10:00:00", "--seed", "7"});
         EXPECT_EQ(r.exitCode, 0) << r.output;
         return std::make_pair(ReadEventLines(events), ReadJson(dump));
     };

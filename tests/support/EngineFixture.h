@@ -14,7 +14,9 @@ namespace testing_support {
 // default) and runs the frame.
 class EngineFixture : public ::testing::Test {
 protected:
-    void SetUp() override { mEngine = std::make_unique<engine::Engine>(engine::EngineOptions{&mClock, AssetRoot()}); }
+    void SetUp() override {
+        mEngine = std::make_unique<engine::Engine>(engine::EngineOptions{&mClock, AssetRoot()});
+    }
     void TearDown() override { mEngine.reset(); }
 
     // The asset root the engine uses; override to point at a fixture folder.

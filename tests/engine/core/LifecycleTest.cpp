@@ -227,7 +227,8 @@ TEST_F(LifecycleTest, AsyncLoadCompletesOnALaterFrameAndRaisesCompletion) {
     EXPECT_TRUE(op->isDone());
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(SceneManager::sceneCount(), 2);
-    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Untitled") << "additive keeps the active scene";
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Untitled")
+        << "additive keeps the active scene";
 }
 
 TEST_F(LifecycleTest, ShutdownRunsOnDestroyForEverything) {
@@ -253,8 +254,9 @@ public:
         DestroyImmediate(gameObject());
     }
 };
-const ComponentRegistration<SelfDestroyer> kSelfDestroyer(
-    "SelfDestroyer", [](auto& t) { t.Method("Vanish", &SelfDestroyer::Vanish); });
+const ComponentRegistration<SelfDestroyer> kSelfDestroyer("SelfDestroyer", [](auto& t) {
+    t.Method("Vanish", &SelfDestroyer::Vanish);
+});
 
 TEST_F(LifecycleTest, AMessageWhoseHandlerDestroysTheObjectStopsThere) {
     GameObject* go = GameObject::Create("doomed");

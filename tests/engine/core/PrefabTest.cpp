@@ -113,13 +113,14 @@ TEST_F(PrefabTest, InstantiateUnderAParentKeepsLocalOrWorldPlacement) {
     auto coin = Resources::Load<PrefabAsset>("Things/coin");
     GameObject* holder = GameObject::Create("holder");
     holder->transform()->SetPosition({10, 0, 0});
-    GameObject* local = Instantiate(coin->Root().transform()->Find("sprite")->gameObject()[0],
-                                    holder->transform());
+    GameObject* local =
+        Instantiate(coin->Root().transform()->Find("sprite")->gameObject()[0], holder->transform());
     EXPECT_FLOAT_EQ(local->transform()->position().x, 10);
     EXPECT_FLOAT_EQ(local->transform()->position().y, 0.5f);
     GameObject* world = Instantiate(*local, holder->transform(), true);
     EXPECT_FLOAT_EQ(world->transform()->position().x, 10);
-    GameObject* placed = Instantiate(*local, Vector3(3, 4, 0), QuaternionFromZ(90), holder->transform());
+    GameObject* placed =
+        Instantiate(*local, Vector3(3, 4, 0), QuaternionFromZ(90), holder->transform());
     EXPECT_FLOAT_EQ(placed->transform()->position().x, 3);
     EXPECT_NEAR(placed->transform()->eulerAngles().z, 90, 1e-3);
     EXPECT_EQ(placed->transform()->parent(), holder->transform());
@@ -179,7 +180,8 @@ TEST_F(PrefabTest, WrongTypesAndHugeNumbersAreReportedPerField) {
          "node 'a': transform rotation: out of range"},
         {"hugelayer", R"({"name": "a", "layer": 4294967296})",
          "node 'a': unknown layer 4294967296"},
-        {"hugeenum", R"({"name": "a", "components": [{"type": "Canvas", "renderMode": 4294967296}]})",
+        {"hugeenum",
+         R"({"name": "a", "components": [{"type": "Canvas", "renderMode": 4294967296}]})",
          "node 'a': Canvas.renderMode: value 4294967296 out of range"},
         {"hugepadding",
          R"({"name": "a", "components": [{"type": "HorizontalLayoutGroup",

@@ -65,9 +65,9 @@ TEST_F(CollidersTest, MaterialsCombineAsUsual) {
 }
 
 TEST_F(CollidersTest, TheProjectSettingsCarryTheGamesTagsLayersAndMatrix) {
-    for (const char* tag : {"Ball", "Wall", "Thorn", "Bullet", "Target", "BulletCannon", "Water",
-                            "Missile", "PlayerBullet", "ShockWave", "Shield", "Sword", "Coin", "Diamond",
-                            "Key", "Finish"})
+    for (const char* tag :
+         {"Ball", "Wall", "Thorn", "Bullet", "Target", "BulletCannon", "Water", "Missile",
+          "PlayerBullet", "ShockWave", "Shield", "Sword", "Coin", "Diamond", "Key", "Finish"})
         EXPECT_TRUE(ProjectSettings::HasTag(tag)) << tag;
     EXPECT_EQ(Layer("Default"), 0);
     EXPECT_EQ(Layer("UI"), 5);

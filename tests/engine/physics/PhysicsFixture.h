@@ -102,7 +102,8 @@ protected:
 
     // A dynamic ball of `radius` with the given material.
     engine::GameObject* Ball(const std::string& name, engine::Vector2 pos, float radius,
-                             engine::Vector2 velocity, float bounciness = 0, float friction = 0.4f) {
+                             engine::Vector2 velocity, float bounciness = 0,
+                             float friction = 0.4f) {
         auto* go = engine::GameObject::Create(name);
         go->SetLayer(Layer("Ball"));
         go->SetTag("Ball");
@@ -111,7 +112,8 @@ protected:
         rb->SetVelocity(velocity);
         auto* circle = go->AddComponent<engine::CircleCollider2D>();
         circle->SetRadius(radius);
-        circle->SetSharedMaterial(std::make_shared<engine::PhysicsMaterial2D>(friction, bounciness));
+        circle->SetSharedMaterial(
+            std::make_shared<engine::PhysicsMaterial2D>(friction, bounciness));
         return go;
     }
 

@@ -21,7 +21,8 @@ TEST_F(RigidbodyTest, DynamicBodiesMoveTheirTransformAndKeepItsDepth) {
     EXPECT_NEAR(p.x, 6, 1e-3f);
     EXPECT_NEAR(p.y, 2, 1e-5f) << "no gravity unless a body asks for it";
     EXPECT_FLOAT_EQ(p.z, 7);
-    EXPECT_NEAR(ball->transform()->eulerAngles().z, 90 * std::pow(1.f / (1 + 0.02f * 0.05f), 25.f), 1.f);
+    EXPECT_NEAR(ball->transform()->eulerAngles().z, 90 * std::pow(1.f / (1 + 0.02f * 0.05f), 25.f),
+                1.f);
     EXPECT_NEAR(Body(ball)->position().x, 6, 1e-3f);
 }
 
@@ -71,8 +72,7 @@ TEST_F(RigidbodyTest, ABodyThatIsNotSimulatedStaysPutAndKeepsItsVelocity) {
     Steps(10);
     EXPECT_FLOAT_EQ(ball->transform()->position().x, -0.7f);
     EXPECT_EQ(log->collisionEnter, 0) << "no contacts while not simulated";
-    EXPECT_EQ(Physics2D::OverlapPoint({-0.7f, 0}, Physics2D::kAllLayers), nullptr)
-        << "nor queries";
+    EXPECT_EQ(Physics2D::OverlapPoint({-0.7f, 0}, Physics2D::kAllLayers), nullptr) << "nor queries";
     EXPECT_FLOAT_EQ(Body(ball)->velocity().x, 3);
     // Moved while off, then back on: it starts where it was put, with its old velocity.
     Body(ball)->SetPosition({-3, 0});
@@ -148,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
     Walls, TunnelTest,
     ::testing::Values(TunnelCase{"StaticWall45", 45, 1, RigidbodyType2D::Static, false},
                       TunnelCase{"ThinStaticWall45", 45, 0.05f, RigidbodyType2D::Static, false},
-                      TunnelCase{"ThinKinematicWall90", 90, 0.05f, RigidbodyType2D::Kinematic, false},
+                      TunnelCase{"ThinKinematicWall90", 90, 0.05f, RigidbodyType2D::Kinematic,
+                                 false},
                       TunnelCase{"ThinDynamicWall90", 90, 0.05f, RigidbodyType2D::Dynamic, false},
                       TunnelCase{"TriggerBulletWall45", 45, 1, RigidbodyType2D::Static, true}),
     [](const auto& info) { return std::string(info.param.name); });

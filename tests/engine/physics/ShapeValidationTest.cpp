@@ -37,8 +37,10 @@ TEST_P(BadShapeTest, IsRefusedWithAnErrorNamingTheObject) {
     GameObject* ball = Ball("ball", {-3, 0}, 0.3f, {5, 0});
     Steps(5);
     EXPECT_EQ(collider->shapeCount(), 0);
-    EXPECT_EQ(capture.Count("on 'level/bad'"), 1) << (capture.Lines().empty() ? "" : capture.Lines()[0]);
-    EXPECT_TRUE(capture.Contains(GetParam().error)) << (capture.Lines().empty() ? "" : capture.Lines()[0]);
+    EXPECT_EQ(capture.Count("on 'level/bad'"), 1)
+        << (capture.Lines().empty() ? "" : capture.Lines()[0]);
+    EXPECT_TRUE(capture.Contains(GetParam().error))
+        << (capture.Lines().empty() ? "" : capture.Lines()[0]);
     EXPECT_TRUE(capture.Contains("the collider is left out"));
     EXPECT_GT(ball->transform()->position().x, -3) << "the world goes on";
 }
@@ -51,43 +53,101 @@ T* Add(GameObject* go) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, BadShapeTest,
     ::testing::Values(
-        BadShape{"ZeroSizeBox", [](GameObject* g) { auto* b = Add<BoxCollider2D>(g); b->SetSize({0, 1}); return b; },
+        BadShape{"ZeroSizeBox",
+                 [](GameObject* g) {
+                     auto* b = Add<BoxCollider2D>(g);
+                     b->SetSize({0, 1});
+                     return b;
+                 },
                  "BoxCollider2D on 'level/bad': size (0.000000, 1.000000) is not positive"},
-        BadShape{"NegativeBox", [](GameObject* g) { auto* b = Add<BoxCollider2D>(g); b->SetSize({2, -1}); return b; },
+        BadShape{"NegativeBox",
+                 [](GameObject* g) {
+                     auto* b = Add<BoxCollider2D>(g);
+                     b->SetSize({2, -1});
+                     return b;
+                 },
                  "is not positive"},
-        BadShape{"NaNBox", [](GameObject* g) { auto* b = Add<BoxCollider2D>(g); b->SetSize({kNaN, 1}); return b; },
+        BadShape{"NaNBox",
+                 [](GameObject* g) {
+                     auto* b = Add<BoxCollider2D>(g);
+                     b->SetSize({kNaN, 1});
+                     return b;
+                 },
                  "is not positive"},
-        BadShape{"ZeroCircle", [](GameObject* g) { auto* c = Add<CircleCollider2D>(g); c->SetRadius(0); return c; },
+        BadShape{"ZeroCircle",
+                 [](GameObject* g) {
+                     auto* c = Add<CircleCollider2D>(g);
+                     c->SetRadius(0);
+                     return c;
+                 },
                  "CircleCollider2D on 'level/bad': radius"},
         BadShape{"CollinearPolygon",
-                 [](GameObject* g) { auto* p = Add<PolygonCollider2D>(g); p->SetPoints({{0, 0}, {1, 0}, {2, 0}}); return p; },
+                 [](GameObject* g) {
+                     auto* p = Add<PolygonCollider2D>(g);
+                     p->SetPoints({{0, 0}, {1, 0}, {2, 0}});
+                     return p;
+                 },
                  "polygon has no area"},
         BadShape{"RepeatedPoints",
-                 [](GameObject* g) { auto* p = Add<PolygonCollider2D>(g); p->SetPoints({{0, 0}, {0, 0}, {0, 0}, {1, 1}}); return p; },
+                 [](GameObject* g) {
+                     auto* p = Add<PolygonCollider2D>(g);
+                     p->SetPoints({{0, 0}, {0, 0}, {0, 0}, {1, 1}});
+                     return p;
+                 },
                  "polygon has no area"},
         BadShape{"TinyPolygon",
-                 [](GameObject* g) { auto* p = Add<PolygonCollider2D>(g); p->SetPoints({{0, 0}, {0.001f, 0}, {0.001f, 0.001f}}); return p; },
+                 [](GameObject* g) {
+                     auto* p = Add<PolygonCollider2D>(g);
+                     p->SetPoints({{0, 0}, {0.001f, 0}, {0.001f, 0.001f}});
+                     return p;
+                 },
                  "polygon has no area"},
         BadShape{"CrossedPolygon",
-                 [](GameObject* g) { auto* p = Add<PolygonCollider2D>(g); p->SetPoints({{0, 0}, {2, 2}, {2, 0}, {0, 1}}); return p; },
+                 [](GameObject* g) {
+                     auto* p = Add<PolygonCollider2D>(g);
+                     p->SetPoints({{0, 0}, {2, 2}, {2, 0}, {0, 1}});
+                     return p;
+                 },
                  "polygon crosses itself"},
         BadShape{"TwoPointPolygon",
-                 [](GameObject* g) { auto* p = Add<PolygonCollider2D>(g); p->SetPoints({{0, 0}, {1, 1}}); return p; },
+                 [](GameObject* g) {
+                     auto* p = Add<PolygonCollider2D>(g);
+                     p->SetPoints({{0, 0}, {1, 1}});
+                     return p;
+                 },
                  "at least 3 points"},
         BadShape{"NaNPolygon",
-                 [](GameObject* g) { auto* p = Add<PolygonCollider2D>(g); p->SetPoints({{0, 0}, {kNaN, 1}, {1, 0}}); return p; },
+                 [](GameObject* g) {
+                     auto* p = Add<PolygonCollider2D>(g);
+                     p->SetPoints({{0, 0}, {kNaN, 1}, {1, 0}});
+                     return p;
+                 },
                  "not a finite number"},
         BadShape{"RepeatedEdgePoint",
-                 [](GameObject* g) { auto* e = Add<EdgeCollider2D>(g); e->SetPoints({{0, 0}, {0, 0.001f}, {1, 0}}); return e; },
+                 [](GameObject* g) {
+                     auto* e = Add<EdgeCollider2D>(g);
+                     e->SetPoints({{0, 0}, {0, 0.001f}, {1, 0}});
+                     return e;
+                 },
                  "edge points closer together"},
         BadShape{"OnePointEdge",
-                 [](GameObject* g) { auto* e = Add<EdgeCollider2D>(g); e->SetPoints({{0, 0}}); return e; },
+                 [](GameObject* g) {
+                     auto* e = Add<EdgeCollider2D>(g);
+                     e->SetPoints({{0, 0}});
+                     return e;
+                 },
                  "at least 2 points"},
         BadShape{"FarAway",
-                 [](GameObject* g) { g->transform()->SetPosition({1e9f, 0, 0}); return Add<BoxCollider2D>(g); },
+                 [](GameObject* g) {
+                     g->transform()->SetPosition({1e9f, 0, 0});
+                     return Add<BoxCollider2D>(g);
+                 },
                  "not a finite position inside the world"},
         BadShape{"NaNPosition",
-                 [](GameObject* g) { g->transform()->SetPosition({kNaN, 0, 0}); return Add<CircleCollider2D>(g); },
+                 [](GameObject* g) {
+                     g->transform()->SetPosition({kNaN, 0, 0});
+                     return Add<CircleCollider2D>(g);
+                 },
                  "not a finite position inside the world"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -119,7 +179,8 @@ TEST_F(ShapeValidationTest, ConcaveAndLargePolygonsAreSplitIntoConvexParts) {
 
     // A 20-sided circle-like polygon: more vertices than one convex shape may hold.
     std::vector<Vector2> ring;
-    for (int i = 0; i < 20; ++i) ring.push_back({2 * std::cos(i * 0.314159f) + 10, 2 * std::sin(i * 0.314159f)});
+    for (int i = 0; i < 20; ++i)
+        ring.push_back({2 * std::cos(i * 0.314159f) + 10, 2 * std::sin(i * 0.314159f)});
     auto* round = GameObject::Create("round")->AddComponent<PolygonCollider2D>();
     round->SetPoints(ring);
     EXPECT_NE(Physics2D::OverlapPoint({10, 0}, all), nullptr);
@@ -177,18 +238,21 @@ TEST_F(ShapeValidationTest, ComponentsAreDeclaredInPrefabs) {
     auto* wall = level->transform()->Find("wall")->gameObject()->GetComponent<BoxCollider2D>();
     EXPECT_FLOAT_EQ(wall->size().y, 4);
     EXPECT_FLOAT_EQ(wall->bounciness(), 1);
-    EXPECT_TRUE(level->transform()->Find("zone")->gameObject()->GetComponent<Collider2D>()->isTrigger());
+    EXPECT_TRUE(
+        level->transform()->Find("zone")->gameObject()->GetComponent<Collider2D>()->isTrigger());
     rb->SetVelocity({5, 0});
     Steps(40);
     EXPECT_LT(rb->velocity().x, 0) << "bounced off the wall";
-    EXPECT_EQ(level->transform()->Find("rim")->gameObject()->GetComponent<Collider2D>()->shapeCount(), 2);
+    EXPECT_EQ(
+        level->transform()->Find("rim")->gameObject()->GetComponent<Collider2D>()->shapeCount(), 2);
     EXPECT_TRUE(capture.Lines().empty()) << capture.Lines()[0];
 
     PrefabBuilder bad("bad.prefab.json");
     bad.Build(nlohmann::json::parse(R"({"name": "x", "components": [
         {"type": "CircleCollider2D", "sharedMaterial": {"friction": -1}}]})"));
     ASSERT_EQ(bad.Errors().size(), 1u);
-    EXPECT_NE(bad.Errors()[0].find("'friction' must be a finite number not below 0"), std::string::npos)
+    EXPECT_NE(bad.Errors()[0].find("'friction' must be a finite number not below 0"),
+              std::string::npos)
         << bad.Errors()[0];
 }
 

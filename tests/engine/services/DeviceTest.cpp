@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/ScopedEnv.h"
 #include <stdlib.h>
+#include "tests/support/ScopedEnv.h"
 
 #include <optional>
 #include <string>

@@ -93,7 +93,8 @@ TEST_F(TilemapColliderTest, TheOutlineFollowsTheCellsWithCollision) {
     Steps(2);
     ASSERT_EQ(log->collisionEnter, 1);
     const uint32_t all = Physics2D::kAllLayers;
-    EXPECT_NEAR(Physics2D::Raycast({4.5f, 3}, {0, -1}, 10, all).point.y, 1, 1e-4f) << "grass has no collision";
+    EXPECT_NEAR(Physics2D::Raycast({4.5f, 3}, {0, -1}, 10, all).point.y, 1, 1e-4f)
+        << "grass has no collision";
 
     // Swapping the skin keeps the outline: the resting ball notices nothing.
     Map(ground)->SwapTile(solid.get(), solid2);
@@ -122,7 +123,8 @@ TEST_F(TilemapColliderTest, AWaterTriggerCoversItsWholeArea) {
     Steps(1);
     EXPECT_EQ(Shape(water)->shapeCount(), 1) << "one rectangle for the whole pool";
     Steps(99);
-    EXPECT_EQ(log->Changes(), (std::vector<std::string>{"TriggerEnter:water", "TriggerExit:water"}));
+    EXPECT_EQ(log->Changes(),
+              (std::vector<std::string>{"TriggerEnter:water", "TriggerExit:water"}));
     EXPECT_GE(log->triggerStay, 80) << "inside all the way across";
     EXPECT_EQ(waterLog->triggerEnter, 1);
     // Cells with the tile's own position tell the game where the ball is.
@@ -144,7 +146,8 @@ TEST_F(TilemapColliderTest, ACollisionlessTileMapColliderIsReported) {
     GameObject* go = GameObject::Create("lonely");
     go->AddComponent<TilemapCollider2D>();
     Steps(2);
-    EXPECT_EQ(capture.Count("TilemapCollider2D on 'lonely': there is no Tilemap on the same object"), 1);
+    EXPECT_EQ(
+        capture.Count("TilemapCollider2D on 'lonely': there is no Tilemap on the same object"), 1);
 }
 
 }  // namespace

@@ -170,7 +170,8 @@ TEST_F(TilemapTest, TilesLoadFromAssetFilesAndBadOnesAreReported) {
     EXPECT_EQ(Resources::Load<TileBase>("Tiles/broken"), nullptr);
     EXPECT_TRUE(capture.Contains("broken.tile.json: collider 'solid' is not"));
     EXPECT_EQ(Resources::Load<TileBase>("RuleTile/broken"), nullptr);
-    EXPECT_TRUE(capture.Contains("broken.ruletile.json: rule 0: 'neighbors' must list 8 conditions"));
+    EXPECT_TRUE(
+        capture.Contains("broken.ruletile.json: rule 0: 'neighbors' must list 8 conditions"));
 }
 
 // Whole numbers past int's range once wrapped around into accepted values (2^32 + 2 read as 2).
@@ -242,7 +243,8 @@ TEST_F(TilemapTest, PrefabsDeclareCellsAndCopiesAreIndependent) {
     bad.Build(nlohmann::json::parse(R"({"name": "m", "components": [
         {"type": "Tilemap", "tiles": [{"tile": "Tiles/missing", "cells": [[0, 0]]}]}]})"));
     ASSERT_EQ(bad.Errors().size(), 1u);
-    EXPECT_NE(bad.Errors()[0].find("tile 'Tiles/missing' not found"), std::string::npos) << bad.Errors()[0];
+    EXPECT_NE(bad.Errors()[0].find("tile 'Tiles/missing' not found"), std::string::npos)
+        << bad.Errors()[0];
 }
 
 }  // namespace
