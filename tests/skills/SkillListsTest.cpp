@@ -38,7 +38,9 @@ TEST_F(SkillListsTest, IconRowShowsLevelsAboveOneAndNothingForASpentSkill) {
         ASSERT_NE(icon, nullptr) << SkillTypeName(c.skill);
         EXPECT_EQ(icon->activeSelf(), c.shown);
         EXPECT_EQ(Child(icon, "num")->activeSelf(), c.numShown);
-        if (c.num) EXPECT_EQ(TextOf(icon, "num"), c.num);
+        if (c.num) {
+            EXPECT_EQ(TextOf(icon, "num"), c.num);
+        }
         EXPECT_NE(icon->GetComponent<engine::Image>()->sprite, nullptr);
     }
     engine::GameObject* spent = TolvikUtils::FindObjectByName(row, "LifeAdd");
@@ -127,7 +129,9 @@ TEST_F(SkillListsTest, PauseElementShowsTheLevelFromTwoOnAndAlwaysTheDescription
         element->LoadSkill(c.skill, pauseLayer);
         EXPECT_EQ(TextOf(go, "name"), SkillDisplay::Name(c.skill));
         EXPECT_EQ(Child(go, "num")->activeSelf(), c.numShown) << SkillTypeName(c.skill);
-        if (c.num) EXPECT_EQ(TextOf(go, "num"), c.num);
+        if (c.num) {
+            EXPECT_EQ(TextOf(go, "num"), c.num);
+        }
         EXPECT_NE(go->GetComponent<engine::Image>()->sprite, nullptr);
         Step();
         Press(go);
