@@ -12,6 +12,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "level/CoinBox.h"
 #include "platform/QxApplication.h"
 #include "skills/SkillManager.h"
@@ -50,7 +51,9 @@ void SkillBox::Hit() {
     if (engine::GameObject* icon = TolvikUtils::FindObject(panel, "skillbox")) {
         const engine::Vector3 home = icon->transform()->position();
         TolvikUtils::SetActive(icon, true);
-        icon->transform()->SetPosition(transform()->position());
+        // The icon starts over the box, wherever the canvas draws.
+        icon->transform()->SetPosition(engine::RectTransformUtility::CanvasPointOver(
+            *icon->transform(), transform()->position()));
         engine::DOJump(icon->transform(), home, 1, 1, 0.5f);
     }
     engine::Destroy(gameObject());

@@ -92,4 +92,13 @@ Vector3 RectTransformUtility::WorldPointUnder(const Transform& object) {
     return world;
 }
 
+Vector3 RectTransformUtility::CanvasPointOver(const Transform& object, const Vector3& world) {
+    GameObject* go = object.gameObject();
+    Canvas* canvas = go ? go->GetComponentInParent<Canvas>() : nullptr;
+    const Camera* camera = Camera::main();
+    if (!canvas || !camera) return world;
+    const Vector3 pixel = camera->WorldToScreenPoint(world);
+    return canvas->PixelToWorld({pixel.x, pixel.y});
+}
+
 }  // namespace engine

@@ -38,6 +38,10 @@ public:
     // object under no canvas is in the world already and gives its own position, as does any
     // object in a scene without a main camera.
     static Vector3 WorldPointUnder(const Transform& object);
+    // The inverse: the point on `object`'s canvas drawn over the world point `world`, so that a UI
+    // object placed there covers it. An object under no canvas, or a scene without a main camera,
+    // gives `world` itself.
+    static Vector3 CanvasPointOver(const Transform& object, const Vector3& world);
 };
 
 }  // namespace engine

@@ -181,6 +181,11 @@ TEST_F(UiTest, WorldPointUnderAUiObjectIsWhereTheCameraShowsIt) {
         const Vector3 shown = camera->WorldToScreenPoint(world);
         EXPECT_NEAR(shown.x, 1040, 1e-2f) << label;
         EXPECT_NEAR(shown.y, 60, 1e-2f) << label;
+        // And back: the canvas point over that world point is the icon's own position.
+        const Vector3 back = RectTransformUtility::CanvasPointOver(*icon->transform(), world);
+        const Vector3 iconAt = icon->transform()->position();
+        EXPECT_NEAR(back.x, iconAt.x, 1e-2f) << label;
+        EXPECT_NEAR(back.y, iconAt.y, 1e-2f) << label;
     }
 }
 
