@@ -22,20 +22,15 @@ void Tutorial::Awake() {
     TolvikUtils::AutoSetLabel(gameObject());
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
-    mFinishHandle = gm->OnLevelFinish.AddFor(*this, [this] { HideAndDestroy(); });
-    mFailHandle = gm->OnLevelFail.AddFor(*this, [this] { Hide(); });
-    mRebornHandle = gm->OnLevelReborn.AddFor(*this, [this] { Show(); });
-    mSubscribed = true;
+    *mOnFinish = gm->OnLevelFinish.Subscribe([this] { HideAndDestroy(); });
+    *mOnFail = gm->OnLevelFail.Subscribe([this] { Hide(); });
+    *mOnReborn = gm->OnLevelReborn.Subscribe([this] { Show(); });
 }
 
 void Tutorial::Unsubscribe() {
-    if (!mSubscribed) return;
-    mSubscribed = false;
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return;
-    gm->OnLevelFinish.Remove(mFinishHandle);
-    gm->OnLevelFail.Remove(mFailHandle);
-    gm->OnLevelReborn.Remove(mRebornHandle);
+    mOnFinish->Reset();
+    mOnFail->Reset();
+    mOnReborn->Reset();
 }
 
 void Tutorial::Hide() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/render/NotCopied.h"
 
 namespace slingball {
 
@@ -24,8 +25,8 @@ public:
 private:
     void Unsubscribe();
 
-    engine::EventHandle mFinishHandle = 0, mFailHandle = 0, mRebornHandle = 0;
-    bool mSubscribed = false;
+    // Reset when the overlay stops listening, before it is destroyed.
+    engine::NotCopied<engine::Subscription> mOnFinish, mOnFail, mOnReborn;
 };
 
 }  // namespace slingball
