@@ -7,7 +7,8 @@ import os
 import sys
 
 from gen_ball import WHITE, box_of, rgba, star_points, write_pretty
-from pngkit import Image, circle, ellipse, polygon, rect, ring, rounded_rect, thick_line, write_json
+from pngkit import Image, circle, ellipse, full, polygon, rect, ring, rounded_rect, thick_line
+from uikit import STRETCH, animator, dot, image, label, picture, pop, state, track, ui, write_sprites
 
 TEX = "UI/Textures/InLevel/"
 ANIM = "UI/Animations/"
@@ -21,10 +22,6 @@ NAVY = (28, 34, 64, 255)
 
 
 # ---- Pictures ---------------------------------------------------------------------------------
-
-def full(img):
-    return (0, 0, img.width, img.height)
-
 
 def pause_button(size=96):
     img = Image(size, size)
@@ -43,14 +40,6 @@ def level_circle(size=128):
     img.fill_box(circle(c, c, c - 4), WHITE, full(img))
     img.fill_box(circle(c, c, c - 12), ORANGE, full(img))
     img.fill_box(ellipse(c - 14, c - 22, 18, 9), (255, 255, 255, 90), full(img))
-    return img
-
-
-def dot(fill, outline, size=64, inner=20):
-    img = Image(size, size)
-    c = size / 2
-    img.fill_box(circle(c, c, c - 3), outline, full(img))
-    img.fill_box(circle(c, c, inner), fill, full(img))
     return img
 
 
@@ -184,84 +173,7 @@ SLICED = {"bar_bg": [18, 0, 18, 0], "bar_fill": [18, 0, 18, 0], "pill": [32, 0, 
 
 
 def write_pictures(root):
-    out = os.path.join(root, TEX)
-    os.makedirs(out, exist_ok=True)
-    for name, img in pictures().items():
-        img.save(os.path.join(out, name + ".png"))
-        meta = {"pixelsPerUnit": PPU}
-        if name in SLICED:
-            meta["border"] = SLICED[name]
-        write_json(os.path.join(out, name + ".sprite.json"), meta)
-
-
-# ---- Template helpers --------------------------------------------------------------------------
-
-def ui(name, position=(0, 0), size=(100, 100), components=(), children=(), active=None, anchors=None):
-    n = {"name": name, "rect": {"anchoredPosition": list(position), "sizeDelta": list(size)}}
-    if anchors:
-        n["rect"] = {"anchorMin": anchors[0], "anchorMax": anchors[1], "offsetMin": [0, 0],
-                     "offsetMax": [0, 0]}
-    if active is not None:
-        n["active"] = active
-    if components:
-        n["components"] = list(components)
-    if children:
-        n["children"] = list(children)
-    return n
-
-
-STRETCH = ([0, 0], [1, 1])
-
-
-def image(sprite, colour=None, touch=False, **fields):
-    c = {"type": "Image", "raycastTarget": touch}
-    if sprite:
-        c["sprite"] = sprite
-    if colour:
-        c["color"] = colour
-    c.update(fields)
-    return c
-
-
-def text(value, size, colour="#FFFFFF", alignment="MiddleCenter"):
-    return {"type": "Text", "text": value, "fontSize": size, "alignment": alignment, "color": colour,
-            "raycastTarget": False}
-
-
-def picture(name, sprite, position, size, colour=None, active=None, children=()):
-    return ui(name, position, size, [image(sprite, colour)], children, active)
-
-
-def label(name, value, size, position=(0, 0), box=(900, 120), colour="#FFFFFF", active=None):
-    return ui(name, position, box, [text(value, size, colour)], active=active)
-
-
-def animator(controller, unscaled=False):
-    c = {"type": "Animator", "controller": controller}
-    if unscaled:
-        c["updateMode"] = "UnscaledTime"
-    return c
-
-
-def keys(*pairs):
-    return [{"t": t, "value": v} for t, v in pairs]
-
-
-def track(path, prop, *pairs):
-    return {"path": path, "property": prop, "keys": keys(*pairs)}
-
-
-def state(name, length, tracks=(), events=(), loop=False):
-    clip = {"length": length, "loop": loop, "tracks": list(tracks)}
-    if events:
-        clip["events"] = [{"time": t, "function": f} for t, f in events]
-    return {"name": name, "clip": clip}
-
-
-def pop(path, length, start=0.6):
-    """A pop into place: small, a little too big, then its size."""
-    return track(path, "localScale", (0, [start, start, 1]), (length * 0.65, [1.08, 1.08, 1]),
-                 (length, [1, 1, 1]))
+    write_sprites(os.path.join(root, TEX), pictures(), PPU, SLICED)
 
 
 # ---- In-level panel ----------------------------------------------------------------------------

@@ -7,7 +7,8 @@ import os
 import sys
 
 from gen_ball import WHITE, rgba, star_points, write_pretty
-from pngkit import Image, circle, polygon, rect, ring, rounded_rect, thick_line, write_json
+from pngkit import Image, circle, full, polygon, rect, ring, rounded_rect, thick_line
+from uikit import STRETCH, animator, dot, image, label, picture, pop, state, text, track, ui, write_sprites
 
 TEX = "UI/Textures/Finish/"
 WORDS = TEX + "Text/"
@@ -21,10 +22,6 @@ ORANGE = (255, 146, 48, 255)
 PURPLE = (150, 100, 240, 255)
 RED = (240, 84, 72, 255)
 NAVY = (28, 34, 64, 255)
-
-
-def full(img):
-    return (0, 0, img.width, img.height)
 
 
 # ---- Word pictures: a stroke alphabet on a 4 x 6 grid (y down) --------------------------------
@@ -120,14 +117,6 @@ def key(fill, size=112):
     return img
 
 
-def dot(fill, outline, size=64, inner=20):
-    img = Image(size, size)
-    c = size / 2
-    img.fill_box(circle(c, c, c - 3), outline, full(img))
-    img.fill_box(circle(c, c, inner), fill, full(img))
-    return img
-
-
 def level_badge(size=128):
     img = Image(size, size)
     c = size / 2
@@ -190,57 +179,10 @@ SLICED = {"board": [48, 48, 48, 48], "btn_green": [44, 44, 44, 44], "btn_orange"
 def write_pictures(root):
     for folder, items in ((TEX, pictures()),
                           (WORDS, {"text_0%d" % (i + 1): cheer(w) for i, w in enumerate(CHEERS)})):
-        out = os.path.join(root, folder)
-        os.makedirs(out, exist_ok=True)
-        for name, img in items.items():
-            img.save(os.path.join(out, name + ".png"))
-            meta = {"pixelsPerUnit": PPU}
-            if name in SLICED:
-                meta["border"] = SLICED[name]
-            write_json(os.path.join(out, name + ".sprite.json"), meta)
+        write_sprites(os.path.join(root, folder), items, PPU, SLICED)
 
 
 # ---- Template helpers --------------------------------------------------------------------------
-
-STRETCH = ([0, 0], [1, 1])
-
-
-def ui(name, position=(0, 0), size=(100, 100), components=(), children=(), active=None, anchors=None):
-    n = {"name": name, "rect": {"anchoredPosition": list(position), "sizeDelta": list(size)}}
-    if anchors:
-        n["rect"] = {"anchorMin": anchors[0], "anchorMax": anchors[1], "offsetMin": [0, 0],
-                     "offsetMax": [0, 0]}
-    if active is not None:
-        n["active"] = active
-    if components:
-        n["components"] = list(components)
-    if children:
-        n["children"] = list(children)
-    return n
-
-
-def image(sprite, colour=None, touch=False, **fields):
-    c = {"type": "Image", "raycastTarget": touch}
-    if sprite:
-        c["sprite"] = sprite
-    if colour:
-        c["color"] = colour
-    c.update(fields)
-    return c
-
-
-def text(value, size, colour="#FFFFFF"):
-    return {"type": "Text", "text": value, "fontSize": size, "alignment": "MiddleCenter",
-            "color": colour, "raycastTarget": False}
-
-
-def picture(name, sprite, position, size, colour=None, active=None, children=(), **fields):
-    return ui(name, position, size, [image(sprite, colour, **fields)], children, active)
-
-
-def label(name, value, size, position=(0, 0), box=(900, 120), colour="#FFFFFF", active=None):
-    return ui(name, position, box, [text(value, size, colour)], active=active)
-
 
 def press(name, sprite, position, size, caption, caption_size=58, video=False, active=None):
     """A button: its picture takes the touch, its caption and optional video mark ride on it."""
@@ -254,31 +196,6 @@ def press(name, sprite, position, size, caption, caption_size=58, video=False, a
 def backdrop():
     """A dim cover over the game that also takes every touch meant for it."""
     return ui("cover", anchors=STRETCH, components=[image(None, "#0A0E22B4", touch=True)])
-
-
-def keys(*pairs):
-    return [{"t": t, "value": v} for t, v in pairs]
-
-
-def track(path, prop, *pairs):
-    return {"path": path, "property": prop, "keys": keys(*pairs)}
-
-
-def state(name, length, tracks=(), events=(), loop=False):
-    clip = {"length": length, "loop": loop, "tracks": list(tracks)}
-    if events:
-        clip["events"] = [{"time": t, "function": f} for t, f in events]
-    return {"name": name, "clip": clip}
-
-
-def pop(path, length, start=0.6):
-    return track(path, "localScale", (0, [start, start, 1]), (length * 0.65, [1.08, 1.08, 1]),
-                 (length, [1, 1, 1]))
-
-
-def animator(controller):
-    # Unscaled: the panels come up while the game is paused or in slow motion.
-    return {"type": "Animator", "controller": controller, "updateMode": "UnscaledTime"}
 
 
 def level_layer(y):
@@ -302,7 +219,7 @@ def level_layer(y):
 
 def success_text():
     return ui("SuccessText", (0, 300), (900, 240), [
-        {"type": "SuccessText"}, animator(ANIM + "SuccessText"), {"type": "AnimationEventCallback"}],
+        {"type": "SuccessText"}, animator(ANIM + "SuccessText", unscaled=True), {"type": "AnimationEventCallback"}],
         [picture("Image", WORDS + "text_01", (0, 0), (900, 240))])
 
 
@@ -324,7 +241,7 @@ def success_panel():
                         children=[picture("gold", TEX + "key_gold", (0, 0), (100, 100), active=False)])
                 for i in (1, 2, 3)]
     return ui("SuccessPanel", anchors=STRETCH, components=[
-        {"type": "SuccessPanel"}, animator(ANIM + "SuccessPanel"), {"type": "AnimationEventCallback"}],
+        {"type": "SuccessPanel"}, animator(ANIM + "SuccessPanel", unscaled=True), {"type": "AnimationEventCallback"}],
         children=[
             backdrop(),
             ui("content", (0, 0), (1080, 1920), children=[
@@ -377,7 +294,7 @@ def fail_panel():
         press("Retry", "btn_orange", (0, -170), (560, 150), "Retry", 70),
     ])
     return ui("Fail_Reborn_Panel", anchors=STRETCH, components=[
-        {"type": "FailPanel"}, animator(ANIM + "Fail_Reborn_Panel"), {"type": "AnimationEventCallback"}],
+        {"type": "FailPanel"}, animator(ANIM + "Fail_Reborn_Panel", unscaled=True), {"type": "AnimationEventCallback"}],
         children=[
             backdrop(),
             ui("content", (0, 0), (1080, 1920), children=[
