@@ -4,11 +4,12 @@ overlays (templates, animation controllers and their pictures). Usage: gen_hud.p
 (default: the checkout's assets/)."""
 
 import os
-import sys
 
-from gen_ball import WHITE, box_of, rgba, star_points, write_pretty
+from gen_ball import WHITE, box_of, rgba, star_points
 from pngkit import Image, circle, ellipse, full, polygon, rect, ring, rounded_rect, thick_line
-from uikit import STRETCH, animator, dot, image, label, picture, pop, state, track, ui, write_sprites
+from uikit import (
+    STRETCH, animator, dot, image, label, picture,
+    pop, state, track, ui, write_screen, write_sprites)
 
 TEX = "UI/Textures/InLevel/"
 ANIM = "UI/Animations/"
@@ -376,12 +377,7 @@ def files():
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "assets")
-    write_pictures(root)
-    for rel, value in files().items():
-        write_pretty(os.path.join(root, rel), value)
-    print("wrote the HUD under", os.path.normpath(root))
+    write_screen("the HUD", write_pictures, files())
 
 
 if __name__ == "__main__":

@@ -4,11 +4,12 @@ the fail panel (templates, animation controllers and pictures). Usage: gen_resul
 (default: the checkout's assets/)."""
 
 import os
-import sys
 
-from gen_ball import WHITE, rgba, star_points, write_pretty
+from gen_ball import WHITE, rgba, star_points
 from pngkit import Image, circle, full, polygon, rect, ring, rounded_rect, thick_line
-from uikit import STRETCH, animator, dot, image, label, picture, pop, state, text, track, ui, write_sprites
+from uikit import (
+    STRETCH, animator, dot, image, label, picture,
+    pop, state, text, track, ui, write_screen, write_sprites)
 
 TEX = "UI/Textures/Finish/"
 WORDS = TEX + "Text/"
@@ -327,12 +328,7 @@ def files():
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "assets")
-    write_pictures(root)
-    for rel, value in files().items():
-        write_pretty(os.path.join(root, rel), value)
-    print("wrote the result screens under", os.path.normpath(root))
+    write_screen("the result screens", write_pictures, files())
 
 
 if __name__ == "__main__":
