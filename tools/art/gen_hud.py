@@ -6,20 +6,12 @@ overlays (templates, animation controllers and their pictures). Usage: gen_hud.p
 import os
 
 from gen_ball import WHITE, box_of, rgba, star_points
-from pngkit import Image, circle, ellipse, full, polygon, rect, ring, rounded_rect, thick_line
+from pngkit import Image, circle, ellipse, full, polygon, ring, rounded_rect, thick_line
 from uikit import (
-    STRETCH, animator, dot, image, label, picture,
-    pop, state, track, ui, write_screen, write_sprites)
+    ANIM, FX_TEX, GOLD, GREEN, NAVY, PPU, STRETCH, animator, chest, dot, image, label, level_badge,
+    level_dots, picture, pop, state, track, ui, write_screen, write_sprites)
 
 TEX = "UI/Textures/InLevel/"
-ANIM = "UI/Animations/"
-FX_TEX = "Effect/Textures/"
-PPU = 100
-
-GOLD = (255, 206, 64, 255)
-GREEN = (92, 206, 96, 255)
-ORANGE = (255, 146, 48, 255)
-NAVY = (28, 34, 64, 255)
 
 
 # ---- Pictures ---------------------------------------------------------------------------------
@@ -31,27 +23,6 @@ def pause_button(size=96):
     img.fill_box(ring(c, c, c - 6, c - 2), (255, 255, 255, 120), full(img))
     for x in (c - 12, c + 12):
         img.fill_box(rounded_rect(x - 6, c - 20, x + 6, c + 20, 4), WHITE, full(img))
-    return img
-
-
-def level_circle(size=128):
-    img = Image(size, size)
-    c = size / 2
-    img.fill_box(circle(c, c + 3, c - 4), (120, 60, 10, 160), full(img))
-    img.fill_box(circle(c, c, c - 4), WHITE, full(img))
-    img.fill_box(circle(c, c, c - 12), ORANGE, full(img))
-    img.fill_box(ellipse(c - 14, c - 22, 18, 9), (255, 255, 255, 90), full(img))
-    return img
-
-
-def chest_icon(size=96):
-    img = Image(size, size)
-    box = full(img)
-    img.fill_box(rounded_rect(14, 40, 82, 84, 6), (130, 72, 30, 255), box)
-    img.fill_box(rounded_rect(14, 20, 82, 46, 12), (170, 96, 40, 255), box)
-    img.fill_box(rect(14, 42, 82, 48), GOLD, box)
-    img.fill_box(rect(44, 20, 52, 84), GOLD, box)
-    img.fill_box(rounded_rect(40, 40, 56, 58, 3), (255, 236, 150, 255), box)
     return img
 
 
@@ -161,9 +132,9 @@ def hand(size=128):
 
 def pictures():
     return {
-        "pause": pause_button(), "level_circle": level_circle(),
+        "pause": pause_button(), "level_circle": level_badge(gloss=True),
         "dot_bg": dot((255, 255, 255, 60), rgba(NAVY, 200)), "dot_fill": dot(GREEN, rgba(NAVY, 200)),
-        "dot_now": dot(GOLD, WHITE, inner=24), "chest": chest_icon(), "skillbox": skillbox_icon(),
+        "dot_now": dot(GOLD, WHITE, inner=24), "chest": chest(lock=True), "skillbox": skillbox_icon(),
         "time_ball": time_ball(), "bar_bg": bar(rgba(NAVY, 190)), "bar_fill": bar_gloss(),
         "bar_fire": bar_fire(), "pill": pill((20, 24, 48, 170)), "logo": logo(), "map_pin": map_pin(),
         "map_now": map_now(), "hand": hand(),
@@ -180,11 +151,7 @@ def write_pictures(root):
 # ---- In-level panel ----------------------------------------------------------------------------
 
 def level_layer():
-    dots = []
-    for i, x in enumerate((-110, 0, 110), start=1):
-        dots.append(picture(str(i), TEX + "dot_bg", (x, 0), (60, 60), children=[
-            picture("fill", TEX + "dot_fill", (0, 0), (60, 60), active=False),
-            picture("now", TEX + "dot_now", (0, 0), (72, 72), active=False)]))
+    dots = level_dots(TEX)
     return ui("LevelLayer", (-20, 860), (560, 140), children=[
         picture("NowLevel", TEX + "level_circle", (-230, 0), (116, 116),
                 children=[label("num", "1", 56, box=(120, 120))]),

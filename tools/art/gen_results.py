@@ -8,21 +8,14 @@ import os
 from gen_ball import WHITE, rgba, star_points
 from pngkit import Image, circle, full, polygon, rect, ring, rounded_rect, thick_line
 from uikit import (
-    STRETCH, animator, dot, image, label, picture,
-    pop, state, text, track, ui, write_screen, write_sprites)
+    ANIM, FX_TEX, GOLD, GREEN, NAVY, ORANGE, PPU, STRETCH, animator, chest, dot, image, label,
+    level_badge, level_dots, picture, pop, state, text, track, ui, write_screen, write_sprites)
 
 TEX = "UI/Textures/Finish/"
 WORDS = TEX + "Text/"
-ANIM = "UI/Animations/"
-FX_TEX = "Effect/Textures/"
-PPU = 100
 
-GOLD = (255, 206, 64, 255)
-GREEN = (92, 206, 96, 255)
-ORANGE = (255, 146, 48, 255)
 PURPLE = (150, 100, 240, 255)
 RED = (240, 84, 72, 255)
-NAVY = (28, 34, 64, 255)
 
 
 # ---- Word pictures: a stroke alphabet on a 4 x 6 grid (y down) --------------------------------
@@ -118,25 +111,6 @@ def key(fill, size=112):
     return img
 
 
-def level_badge(size=128):
-    img = Image(size, size)
-    c = size / 2
-    img.fill_box(circle(c, c + 3, c - 4), (120, 60, 10, 160), full(img))
-    img.fill_box(circle(c, c, c - 4), WHITE, full(img))
-    img.fill_box(circle(c, c, c - 12), ORANGE, full(img))
-    return img
-
-
-def chest(size=96):
-    img = Image(size, size)
-    box = full(img)
-    img.fill_box(rounded_rect(14, 40, 82, 84, 6), (130, 72, 30, 255), box)
-    img.fill_box(rounded_rect(14, 20, 82, 46, 12), (170, 96, 40, 255), box)
-    img.fill_box(rect(14, 42, 82, 48), GOLD, box)
-    img.fill_box(rect(44, 20, 52, 84), GOLD, box)
-    return img
-
-
 def sad_ball(size=220):
     """The ball, down: closed eyes and a drooping mouth."""
     img = Image(size, size)
@@ -200,11 +174,7 @@ def backdrop():
 
 
 def level_layer(y):
-    dots = []
-    for i, x in enumerate((-110, 0, 110), start=1):
-        dots.append(picture(str(i), TEX + "dot_bg", (x, 0), (60, 60), children=[
-            picture("fill", TEX + "dot_fill", (0, 0), (60, 60), active=False),
-            picture("now", TEX + "dot_now", (0, 0), (72, 72), active=False)]))
+    dots = level_dots(TEX)
     return ui("LevelLayer", (0, y), (600, 140), children=[
         picture("NowLevel", TEX + "level_badge", (-240, 0), (116, 116),
                 children=[label("num", "1", 56, box=(120, 120))]),

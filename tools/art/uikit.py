@@ -5,8 +5,17 @@ nodes, their components and animator states, and the sprite files of a folder of
 import os
 import sys
 
-from gen_ball import write_pretty
-from pngkit import Image, circle, full, write_json
+from gen_ball import WHITE, write_pretty
+from pngkit import Image, circle, ellipse, full, rect, rounded_rect, write_json
+
+ANIM = "UI/Animations/"
+FX_TEX = "Effect/Textures/"
+PPU = 100
+
+GOLD = (255, 206, 64, 255)
+GREEN = (92, 206, 96, 255)
+ORANGE = (255, 146, 48, 255)
+NAVY = (28, 34, 64, 255)
 
 STRETCH = ([0, 0], [1, 1])
 
@@ -31,6 +40,31 @@ def dot(fill, outline, size=64, inner=20):
     c = size / 2
     img.fill_box(circle(c, c, c - 3), outline, full(img))
     img.fill_box(circle(c, c, inner), fill, full(img))
+    return img
+
+
+def level_badge(size=128, gloss=False):
+    """The orange disc in a white ring that shows a level number, on a soft shadow."""
+    img = Image(size, size)
+    c = size / 2
+    img.fill_box(circle(c, c + 3, c - 4), (120, 60, 10, 160), full(img))
+    img.fill_box(circle(c, c, c - 4), WHITE, full(img))
+    img.fill_box(circle(c, c, c - 12), ORANGE, full(img))
+    if gloss:
+        img.fill_box(ellipse(c - 14, c - 22, 18, 9), (255, 255, 255, 90), full(img))
+    return img
+
+
+def chest(size=96, lock=False):
+    """A wooden chest with gold bands, with a lock plate or without."""
+    img = Image(size, size)
+    box = full(img)
+    img.fill_box(rounded_rect(14, 40, 82, 84, 6), (130, 72, 30, 255), box)
+    img.fill_box(rounded_rect(14, 20, 82, 46, 12), (170, 96, 40, 255), box)
+    img.fill_box(rect(14, 42, 82, 48), GOLD, box)
+    img.fill_box(rect(44, 20, 52, 84), GOLD, box)
+    if lock:
+        img.fill_box(rounded_rect(40, 40, 56, 58, 3), (255, 236, 150, 255), box)
     return img
 
 
@@ -83,6 +117,16 @@ def picture(name, sprite, position, size, colour=None, active=None, children=(),
 
 def label(name, value, size, position=(0, 0), box=(900, 120), colour="#FFFFFF", active=None):
     return ui(name, position, box, [text(value, size, colour)], active=active)
+
+
+def level_dots(tex):
+    """The three progress dots of a level row, each with its "fill" and "now" marks (off)."""
+    dots = []
+    for i, x in enumerate((-110, 0, 110), start=1):
+        dots.append(picture(str(i), tex + "dot_bg", (x, 0), (60, 60), children=[
+            picture("fill", tex + "dot_fill", (0, 0), (60, 60), active=False),
+            picture("now", tex + "dot_now", (0, 0), (72, 72), active=False)]))
+    return dots
 
 
 def animator(controller, unscaled=False):
