@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/render/FontFace.h"
+#include "engine/render/SdlSurfaceCopy.h"
 
 namespace engine {
 namespace {
@@ -48,17 +48,7 @@ public:
             glyphs ? SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
         if (glyphs) SDL_FreeSurface(glyphs);
         if (!rgba) return false;
-        out.width = rgba->w;
-        out.height = rgba->h;
-        out.rgba.assign(static_cast<size_t>(rgba->w) * rgba->h * 4, 0);
-        SDL_LockSurface(rgba);
-        for (int y = 0; y < rgba->h; ++y)
-            std::memcpy(
-                &out.rgba[static_cast<size_t>(y) * rgba->w * 4],
-                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                static_cast<size_t>(rgba->w) * 4);
-        SDL_UnlockSurface(rgba);
-        SDL_FreeSurface(rgba);
+        TakeRgbaSurface(rgba, out.width, out.height, out.rgba);
         return true;
     }
 

@@ -1,9 +1,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
-#include <cstring>
-
 #include "engine/render/ImageCodec.h"
+#include "engine/render/SdlSurfaceCopy.h"
 
 namespace engine {
 namespace {
@@ -36,17 +35,7 @@ bool DecodePngFile(const std::filesystem::path& file, DecodedImage& out, std::st
         error = std::string("cannot convert the image: ") + SDL_GetError();
         return false;
     }
-    out.width = rgba->w;
-    out.height = rgba->h;
-    out.rgba.assign(static_cast<size_t>(rgba->w) * rgba->h * 4, 0);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(
-            &out.rgba[static_cast<size_t>(y) * rgba->w * 4],
-            static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-            static_cast<size_t>(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    TakeRgbaSurface(rgba, out.width, out.height, out.rgba);
     return true;
 }
 

@@ -4,44 +4,19 @@
 #include <vector>
 
 #include "app/CanvasWalk.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/ScreenFixture.h"
 
 namespace slingball::app_test {
 
-// A headless engine with a screen of the reference size and builders for small canvases whose
-// buttons write down the order they were clicked in.
-class UiFixture : public testing_support::EngineFixture {
+// The reference-size screen fixture with builders for small canvases whose buttons write down
+// the order they were clicked in.
+class UiFixture : public testing_support::ScreenFixture {
 protected:
-    void SetUp() override {
-        engine::Screen::Reset();
-        engine::Screen::SetSize(1080, 1920);
-        EngineFixture::SetUp();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        engine::Screen::Reset();
-    }
-
-    static engine::RectTransform* RT(engine::GameObject* go) {
-        return static_cast<engine::RectTransform*>(go->transform());
-    }
-
-    engine::GameObject* MakeCanvas(const std::string& name, int sortingOrder = 0) {
-        engine::GameObject* go = engine::GameObject::Create(name, RectType());
-        go->AddComponent<engine::CanvasScaler>();
-        go->AddComponent<engine::Canvas>()->sortingOrder = sortingOrder;
-        return go;
-    }
-
     // A full-size object under `parent` (a panel or a group).
     engine::GameObject* MakeNode(const std::string& name, engine::GameObject* parent) {
         engine::GameObject* go = engine::GameObject::Create(name, RectType(), parent->transform());
@@ -72,11 +47,6 @@ protected:
     }
 
     std::vector<std::string> clicks;
-
-private:
-    static const engine::ComponentType& RectType() {
-        return *engine::ComponentRegistry::Find("RectTransform");
-    }
 };
 
 }  // namespace slingball::app_test

@@ -1,23 +1,16 @@
 #include "tests/ui/HudFixture.h"
 
-#include "config/ConfigManager.h"
 #include "core/TolvikUtils.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/ProjectSettings.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Text.h"
-#include "tests/support/GameServices.h"
+#include "tests/support/ShippedGame.h"
 
 namespace slingball::ui_test {
 
 void HudFixture::SetUp() {
-    testing_support::ResetGameServices();
-    ConfigManager::SetTextSource(
-        [](std::string_view name) { return testing_support::ShippedTable(name); });
-    prefs.OpenMemory();
-    engine::PlayerPrefs::Use(&prefs);
-    ASSERT_TRUE(engine::ProjectSettings::Load(SLINGBALL_ASSETS_DIR "/ProjectSettings.json"));
+    ASSERT_TRUE(testing_support::OpenShippedGame(prefs));
     PanelFixture::SetUp();
     engine::Time::PinWallClock(1773136800);  // 2026-03-10
     mApp = engine::GameObject::Create("app")->AddComponent<HudApplication>();
@@ -29,9 +22,7 @@ void HudFixture::SetUp() {
 
 void HudFixture::TearDown() {
     PanelFixture::TearDown();
-    engine::PlayerPrefs::Use(nullptr);
-    engine::ProjectSettings::ResetToDefaults();
-    testing_support::ResetGameServices();
+    testing_support::CloseShippedGame();
 }
 
 engine::GameObject* HudFixture::Spawn(const std::string& path, engine::GameObject* parent) {

@@ -3,51 +3,20 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Ease.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/ScreenFixture.h"
 #include "ui/EffectWidget.h"
 
 namespace slingball::ui_test {
 
-// A headless engine with a 1080 × 1920 screen (the reference size, so screen pixels and canvas
-// units agree) and helpers to build UI and press on it.
-class PanelFixture : public testing_support::EngineFixture {
+// The reference-size screen fixture with helpers to build images and press on them.
+class PanelFixture : public testing_support::ScreenFixture {
 protected:
-    void SetUp() override {
-        engine::Screen::Reset();
-        engine::Screen::SetSize(1080, 1920);
-        EngineFixture::SetUp();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        engine::Time::SetTimeScale(1);
-        engine::Screen::Reset();
-    }
-
-    static const engine::ComponentType& RectType() {
-        return *engine::ComponentRegistry::Find("RectTransform");
-    }
-    static engine::RectTransform* RT(engine::GameObject* go) {
-        return static_cast<engine::RectTransform*>(go->transform());
-    }
-
-    // A root canvas scaled to the reference resolution.
-    engine::GameObject* MakeCanvas(const std::string& name = "Canvas") {
-        engine::GameObject* go = engine::GameObject::Create(name, RectType());
-        go->AddComponent<engine::CanvasScaler>();
-        go->AddComponent<engine::Canvas>();
-        return go;
-    }
-
     // An image anchored at its parent's centre.
     engine::GameObject* MakeImage(const std::string& name, engine::GameObject* parent,
                                   engine::Vector2 position, engine::Vector2 size) {

@@ -1,9 +1,7 @@
 #include "tests/ui/ResultPanelFixture.h"
 
-#include "config/ConfigManager.h"
 #include "core/TolvikUtils.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -11,17 +9,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
-#include "tests/support/GameServices.h"
+#include "tests/support/ShippedGame.h"
 
 namespace slingball::ui_test {
 
 void ResultPanelFixture::SetUp() {
-    testing_support::ResetGameServices();
-    ConfigManager::SetTextSource(
-        [](std::string_view name) { return testing_support::ShippedTable(name); });
-    prefs.OpenMemory();
-    engine::PlayerPrefs::Use(&prefs);
-    ASSERT_TRUE(engine::ProjectSettings::Load(SLINGBALL_ASSETS_DIR "/ProjectSettings.json"));
+    ASSERT_TRUE(testing_support::OpenShippedGame(prefs));
     PanelFixture::SetUp();
     engine::Time::PinWallClock(1773136800);  // 2026-03-10
     sceneBuilds = 0;
@@ -40,9 +33,7 @@ void ResultPanelFixture::SetUp() {
 
 void ResultPanelFixture::TearDown() {
     PanelFixture::TearDown();
-    engine::PlayerPrefs::Use(nullptr);
-    engine::ProjectSettings::ResetToDefaults();
-    testing_support::ResetGameServices();
+    testing_support::CloseShippedGame();
 }
 
 void ResultPanelFixture::ClickButton(engine::GameObject* root, const std::string& name) {

@@ -4,27 +4,17 @@ overlays (templates, animation controllers and their pictures). Usage: gen_hud.p
 (default: the checkout's assets/)."""
 
 import os
-import sys
 
-from gen_ball import WHITE, box_of, rgba, star_points, write_pretty
-from pngkit import Image, circle, ellipse, polygon, rect, ring, rounded_rect, thick_line, write_json
+from gen_ball import WHITE, box_of, rgba, star_points
+from pngkit import Image, circle, ellipse, full, polygon, ring, rounded_rect, thick_line
+from uikit import (
+    ANIM, FX_TEX, GOLD, GREEN, NAVY, PPU, STRETCH, animator, chest, dot, image, label, level_badge,
+    level_dots, picture, pop, state, track, ui, write_screen, write_sprites)
 
 TEX = "UI/Textures/InLevel/"
-ANIM = "UI/Animations/"
-FX_TEX = "Effect/Textures/"
-PPU = 100
-
-GOLD = (255, 206, 64, 255)
-GREEN = (92, 206, 96, 255)
-ORANGE = (255, 146, 48, 255)
-NAVY = (28, 34, 64, 255)
 
 
 # ---- Pictures ---------------------------------------------------------------------------------
-
-def full(img):
-    return (0, 0, img.width, img.height)
-
 
 def pause_button(size=96):
     img = Image(size, size)
@@ -33,35 +23,6 @@ def pause_button(size=96):
     img.fill_box(ring(c, c, c - 6, c - 2), (255, 255, 255, 120), full(img))
     for x in (c - 12, c + 12):
         img.fill_box(rounded_rect(x - 6, c - 20, x + 6, c + 20, 4), WHITE, full(img))
-    return img
-
-
-def level_circle(size=128):
-    img = Image(size, size)
-    c = size / 2
-    img.fill_box(circle(c, c + 3, c - 4), (120, 60, 10, 160), full(img))
-    img.fill_box(circle(c, c, c - 4), WHITE, full(img))
-    img.fill_box(circle(c, c, c - 12), ORANGE, full(img))
-    img.fill_box(ellipse(c - 14, c - 22, 18, 9), (255, 255, 255, 90), full(img))
-    return img
-
-
-def dot(fill, outline, size=64, inner=20):
-    img = Image(size, size)
-    c = size / 2
-    img.fill_box(circle(c, c, c - 3), outline, full(img))
-    img.fill_box(circle(c, c, inner), fill, full(img))
-    return img
-
-
-def chest_icon(size=96):
-    img = Image(size, size)
-    box = full(img)
-    img.fill_box(rounded_rect(14, 40, 82, 84, 6), (130, 72, 30, 255), box)
-    img.fill_box(rounded_rect(14, 20, 82, 46, 12), (170, 96, 40, 255), box)
-    img.fill_box(rect(14, 42, 82, 48), GOLD, box)
-    img.fill_box(rect(44, 20, 52, 84), GOLD, box)
-    img.fill_box(rounded_rect(40, 40, 56, 58, 3), (255, 236, 150, 255), box)
     return img
 
 
@@ -171,9 +132,9 @@ def hand(size=128):
 
 def pictures():
     return {
-        "pause": pause_button(), "level_circle": level_circle(),
+        "pause": pause_button(), "level_circle": level_badge(gloss=True),
         "dot_bg": dot((255, 255, 255, 60), rgba(NAVY, 200)), "dot_fill": dot(GREEN, rgba(NAVY, 200)),
-        "dot_now": dot(GOLD, WHITE, inner=24), "chest": chest_icon(), "skillbox": skillbox_icon(),
+        "dot_now": dot(GOLD, WHITE, inner=24), "chest": chest(lock=True), "skillbox": skillbox_icon(),
         "time_ball": time_ball(), "bar_bg": bar(rgba(NAVY, 190)), "bar_fill": bar_gloss(),
         "bar_fire": bar_fire(), "pill": pill((20, 24, 48, 170)), "logo": logo(), "map_pin": map_pin(),
         "map_now": map_now(), "hand": hand(),
@@ -184,94 +145,13 @@ SLICED = {"bar_bg": [18, 0, 18, 0], "bar_fill": [18, 0, 18, 0], "pill": [32, 0, 
 
 
 def write_pictures(root):
-    out = os.path.join(root, TEX)
-    os.makedirs(out, exist_ok=True)
-    for name, img in pictures().items():
-        img.save(os.path.join(out, name + ".png"))
-        meta = {"pixelsPerUnit": PPU}
-        if name in SLICED:
-            meta["border"] = SLICED[name]
-        write_json(os.path.join(out, name + ".sprite.json"), meta)
-
-
-# ---- Template helpers --------------------------------------------------------------------------
-
-def ui(name, position=(0, 0), size=(100, 100), components=(), children=(), active=None, anchors=None):
-    n = {"name": name, "rect": {"anchoredPosition": list(position), "sizeDelta": list(size)}}
-    if anchors:
-        n["rect"] = {"anchorMin": anchors[0], "anchorMax": anchors[1], "offsetMin": [0, 0],
-                     "offsetMax": [0, 0]}
-    if active is not None:
-        n["active"] = active
-    if components:
-        n["components"] = list(components)
-    if children:
-        n["children"] = list(children)
-    return n
-
-
-STRETCH = ([0, 0], [1, 1])
-
-
-def image(sprite, colour=None, touch=False, **fields):
-    c = {"type": "Image", "raycastTarget": touch}
-    if sprite:
-        c["sprite"] = sprite
-    if colour:
-        c["color"] = colour
-    c.update(fields)
-    return c
-
-
-def text(value, size, colour="#FFFFFF", alignment="MiddleCenter"):
-    return {"type": "Text", "text": value, "fontSize": size, "alignment": alignment, "color": colour,
-            "raycastTarget": False}
-
-
-def picture(name, sprite, position, size, colour=None, active=None, children=()):
-    return ui(name, position, size, [image(sprite, colour)], children, active)
-
-
-def label(name, value, size, position=(0, 0), box=(900, 120), colour="#FFFFFF", active=None):
-    return ui(name, position, box, [text(value, size, colour)], active=active)
-
-
-def animator(controller, unscaled=False):
-    c = {"type": "Animator", "controller": controller}
-    if unscaled:
-        c["updateMode"] = "UnscaledTime"
-    return c
-
-
-def keys(*pairs):
-    return [{"t": t, "value": v} for t, v in pairs]
-
-
-def track(path, prop, *pairs):
-    return {"path": path, "property": prop, "keys": keys(*pairs)}
-
-
-def state(name, length, tracks=(), events=(), loop=False):
-    clip = {"length": length, "loop": loop, "tracks": list(tracks)}
-    if events:
-        clip["events"] = [{"time": t, "function": f} for t, f in events]
-    return {"name": name, "clip": clip}
-
-
-def pop(path, length, start=0.6):
-    """A pop into place: small, a little too big, then its size."""
-    return track(path, "localScale", (0, [start, start, 1]), (length * 0.65, [1.08, 1.08, 1]),
-                 (length, [1, 1, 1]))
+    write_sprites(os.path.join(root, TEX), pictures(), PPU, SLICED)
 
 
 # ---- In-level panel ----------------------------------------------------------------------------
 
 def level_layer():
-    dots = []
-    for i, x in enumerate((-110, 0, 110), start=1):
-        dots.append(picture(str(i), TEX + "dot_bg", (x, 0), (60, 60), children=[
-            picture("fill", TEX + "dot_fill", (0, 0), (60, 60), active=False),
-            picture("now", TEX + "dot_now", (0, 0), (72, 72), active=False)]))
+    dots = level_dots(TEX)
     return ui("LevelLayer", (-20, 860), (560, 140), children=[
         picture("NowLevel", TEX + "level_circle", (-230, 0), (116, 116),
                 children=[label("num", "1", 56, box=(120, 120))]),
@@ -464,12 +344,7 @@ def files():
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "assets")
-    write_pictures(root)
-    for rel, value in files().items():
-        write_pretty(os.path.join(root, rel), value)
-    print("wrote the HUD under", os.path.normpath(root))
+    write_screen("the HUD", write_pictures, files())
 
 
 if __name__ == "__main__":

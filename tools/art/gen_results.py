@@ -4,27 +4,18 @@ the fail panel (templates, animation controllers and pictures). Usage: gen_resul
 (default: the checkout's assets/)."""
 
 import os
-import sys
 
-from gen_ball import WHITE, rgba, star_points, write_pretty
-from pngkit import Image, circle, polygon, rect, ring, rounded_rect, thick_line, write_json
+from gen_ball import WHITE, rgba, star_points
+from pngkit import Image, circle, full, polygon, rect, ring, rounded_rect, thick_line
+from uikit import (
+    ANIM, FX_TEX, GOLD, GREEN, NAVY, ORANGE, PPU, STRETCH, animator, chest, dot, image, label,
+    level_badge, level_dots, picture, pop, state, text, track, ui, write_screen, write_sprites)
 
 TEX = "UI/Textures/Finish/"
 WORDS = TEX + "Text/"
-ANIM = "UI/Animations/"
-FX_TEX = "Effect/Textures/"
-PPU = 100
 
-GOLD = (255, 206, 64, 255)
-GREEN = (92, 206, 96, 255)
-ORANGE = (255, 146, 48, 255)
 PURPLE = (150, 100, 240, 255)
 RED = (240, 84, 72, 255)
-NAVY = (28, 34, 64, 255)
-
-
-def full(img):
-    return (0, 0, img.width, img.height)
 
 
 # ---- Word pictures: a stroke alphabet on a 4 x 6 grid (y down) --------------------------------
@@ -120,33 +111,6 @@ def key(fill, size=112):
     return img
 
 
-def dot(fill, outline, size=64, inner=20):
-    img = Image(size, size)
-    c = size / 2
-    img.fill_box(circle(c, c, c - 3), outline, full(img))
-    img.fill_box(circle(c, c, inner), fill, full(img))
-    return img
-
-
-def level_badge(size=128):
-    img = Image(size, size)
-    c = size / 2
-    img.fill_box(circle(c, c + 3, c - 4), (120, 60, 10, 160), full(img))
-    img.fill_box(circle(c, c, c - 4), WHITE, full(img))
-    img.fill_box(circle(c, c, c - 12), ORANGE, full(img))
-    return img
-
-
-def chest(size=96):
-    img = Image(size, size)
-    box = full(img)
-    img.fill_box(rounded_rect(14, 40, 82, 84, 6), (130, 72, 30, 255), box)
-    img.fill_box(rounded_rect(14, 20, 82, 46, 12), (170, 96, 40, 255), box)
-    img.fill_box(rect(14, 42, 82, 48), GOLD, box)
-    img.fill_box(rect(44, 20, 52, 84), GOLD, box)
-    return img
-
-
 def sad_ball(size=220):
     """The ball, down: closed eyes and a drooping mouth."""
     img = Image(size, size)
@@ -190,57 +154,10 @@ SLICED = {"board": [48, 48, 48, 48], "btn_green": [44, 44, 44, 44], "btn_orange"
 def write_pictures(root):
     for folder, items in ((TEX, pictures()),
                           (WORDS, {"text_0%d" % (i + 1): cheer(w) for i, w in enumerate(CHEERS)})):
-        out = os.path.join(root, folder)
-        os.makedirs(out, exist_ok=True)
-        for name, img in items.items():
-            img.save(os.path.join(out, name + ".png"))
-            meta = {"pixelsPerUnit": PPU}
-            if name in SLICED:
-                meta["border"] = SLICED[name]
-            write_json(os.path.join(out, name + ".sprite.json"), meta)
+        write_sprites(os.path.join(root, folder), items, PPU, SLICED)
 
 
 # ---- Template helpers --------------------------------------------------------------------------
-
-STRETCH = ([0, 0], [1, 1])
-
-
-def ui(name, position=(0, 0), size=(100, 100), components=(), children=(), active=None, anchors=None):
-    n = {"name": name, "rect": {"anchoredPosition": list(position), "sizeDelta": list(size)}}
-    if anchors:
-        n["rect"] = {"anchorMin": anchors[0], "anchorMax": anchors[1], "offsetMin": [0, 0],
-                     "offsetMax": [0, 0]}
-    if active is not None:
-        n["active"] = active
-    if components:
-        n["components"] = list(components)
-    if children:
-        n["children"] = list(children)
-    return n
-
-
-def image(sprite, colour=None, touch=False, **fields):
-    c = {"type": "Image", "raycastTarget": touch}
-    if sprite:
-        c["sprite"] = sprite
-    if colour:
-        c["color"] = colour
-    c.update(fields)
-    return c
-
-
-def text(value, size, colour="#FFFFFF"):
-    return {"type": "Text", "text": value, "fontSize": size, "alignment": "MiddleCenter",
-            "color": colour, "raycastTarget": False}
-
-
-def picture(name, sprite, position, size, colour=None, active=None, children=(), **fields):
-    return ui(name, position, size, [image(sprite, colour, **fields)], children, active)
-
-
-def label(name, value, size, position=(0, 0), box=(900, 120), colour="#FFFFFF", active=None):
-    return ui(name, position, box, [text(value, size, colour)], active=active)
-
 
 def press(name, sprite, position, size, caption, caption_size=58, video=False, active=None):
     """A button: its picture takes the touch, its caption and optional video mark ride on it."""
@@ -256,37 +173,8 @@ def backdrop():
     return ui("cover", anchors=STRETCH, components=[image(None, "#0A0E22B4", touch=True)])
 
 
-def keys(*pairs):
-    return [{"t": t, "value": v} for t, v in pairs]
-
-
-def track(path, prop, *pairs):
-    return {"path": path, "property": prop, "keys": keys(*pairs)}
-
-
-def state(name, length, tracks=(), events=(), loop=False):
-    clip = {"length": length, "loop": loop, "tracks": list(tracks)}
-    if events:
-        clip["events"] = [{"time": t, "function": f} for t, f in events]
-    return {"name": name, "clip": clip}
-
-
-def pop(path, length, start=0.6):
-    return track(path, "localScale", (0, [start, start, 1]), (length * 0.65, [1.08, 1.08, 1]),
-                 (length, [1, 1, 1]))
-
-
-def animator(controller):
-    # Unscaled: the panels come up while the game is paused or in slow motion.
-    return {"type": "Animator", "controller": controller, "updateMode": "UnscaledTime"}
-
-
 def level_layer(y):
-    dots = []
-    for i, x in enumerate((-110, 0, 110), start=1):
-        dots.append(picture(str(i), TEX + "dot_bg", (x, 0), (60, 60), children=[
-            picture("fill", TEX + "dot_fill", (0, 0), (60, 60), active=False),
-            picture("now", TEX + "dot_now", (0, 0), (72, 72), active=False)]))
+    dots = level_dots(TEX)
     return ui("LevelLayer", (0, y), (600, 140), children=[
         picture("NowLevel", TEX + "level_badge", (-240, 0), (116, 116),
                 children=[label("num", "1", 56, box=(120, 120))]),
@@ -302,7 +190,7 @@ def level_layer(y):
 
 def success_text():
     return ui("SuccessText", (0, 300), (900, 240), [
-        {"type": "SuccessText"}, animator(ANIM + "SuccessText"), {"type": "AnimationEventCallback"}],
+        {"type": "SuccessText"}, animator(ANIM + "SuccessText", unscaled=True), {"type": "AnimationEventCallback"}],
         [picture("Image", WORDS + "text_01", (0, 0), (900, 240))])
 
 
@@ -324,7 +212,7 @@ def success_panel():
                         children=[picture("gold", TEX + "key_gold", (0, 0), (100, 100), active=False)])
                 for i in (1, 2, 3)]
     return ui("SuccessPanel", anchors=STRETCH, components=[
-        {"type": "SuccessPanel"}, animator(ANIM + "SuccessPanel"), {"type": "AnimationEventCallback"}],
+        {"type": "SuccessPanel"}, animator(ANIM + "SuccessPanel", unscaled=True), {"type": "AnimationEventCallback"}],
         children=[
             backdrop(),
             ui("content", (0, 0), (1080, 1920), children=[
@@ -377,7 +265,7 @@ def fail_panel():
         press("Retry", "btn_orange", (0, -170), (560, 150), "Retry", 70),
     ])
     return ui("Fail_Reborn_Panel", anchors=STRETCH, components=[
-        {"type": "FailPanel"}, animator(ANIM + "Fail_Reborn_Panel"), {"type": "AnimationEventCallback"}],
+        {"type": "FailPanel"}, animator(ANIM + "Fail_Reborn_Panel", unscaled=True), {"type": "AnimationEventCallback"}],
         children=[
             backdrop(),
             ui("content", (0, 0), (1080, 1920), children=[
@@ -410,12 +298,7 @@ def files():
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "assets")
-    write_pictures(root)
-    for rel, value in files().items():
-        write_pretty(os.path.join(root, rel), value)
-    print("wrote the result screens under", os.path.normpath(root))
+    write_screen("the result screens", write_pictures, files())
 
 
 if __name__ == "__main__":

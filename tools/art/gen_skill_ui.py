@@ -12,6 +12,7 @@ import sys
 from gen_ball import PPU, WHITE, regular, star_points, write_pretty
 from gen_named_assets import ICON, ICONS, icon
 from pngkit import Image, circle, polygon, rect, ring, rounded_rect, subtract, thick_line, write_json
+from uikit import state, text
 
 SCALE = 2  # the screens show the badges at twice the size of the skill boxes'
 ICON_FOLDER = "UI/Textures/SkillIcon"
@@ -259,11 +260,6 @@ def image(sprite=None, colour=None, raycast=True, **fields):
     return c
 
 
-def text(value, size, colour="#FFFFFF", align="MiddleCenter"):
-    return {"type": "Text", "text": value, "fontSize": size, "alignment": align, "color": colour,
-            "raycastTarget": False}
-
-
 def label(name, value, pos, size, font, colour="#FFFFFF", align="MiddleCenter", active=None):
     return ui(name, rect_of(pos, size), [text(value, font, colour, align)], active=active)
 
@@ -397,13 +393,6 @@ def templates():
 
 def track(path, prop, keys):
     return {"path": path, "property": prop, "keys": [{"t": t, "value": v} for t, v in keys]}
-
-
-def state(name, length, tracks, events=(), loop=False):
-    clip = {"length": length, "loop": loop, "tracks": tracks}
-    if events:
-        clip["events"] = [{"time": t, "function": f} for t, f in events]
-    return {"name": name, "clip": clip}
 
 
 def pop_in(path, length=0.3):

@@ -75,6 +75,11 @@ class Image:
             f.write(png)
 
 
+def full(img):
+    """The box of the whole image."""
+    return (0, 0, img.width, img.height)
+
+
 def lerp(a, b, t):
     return tuple(round(x + (y - x) * t) for x, y in zip(a, b))
 

@@ -1,6 +1,5 @@
 #include "tests/assets/objects/ObjectWorld.h"
 
-#include "config/ConfigManager.h"
 #include "core/PoolManager.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/ProjectSettings.h"
@@ -12,19 +11,14 @@
 #include "game/GameLevelRules.h"
 #include "game/LevelBuild.h"
 #include "skills/SkillManager.h"
-#include "tests/support/GameServices.h"
+#include "tests/support/ShippedGame.h"
 
 namespace slingball::test {
 
 static const engine::ComponentRegistration<TestBall> kTestBall("TestBall", [](auto&) {});
 
 void ObjectWorld::SetUp() {
-    testing_support::ResetGameServices();
-    ConfigManager::SetTextSource(
-        [](std::string_view name) { return testing_support::ShippedTable(name); });
-    prefs.OpenMemory();
-    engine::PlayerPrefs::Use(&prefs);
-    ASSERT_TRUE(engine::ProjectSettings::Load(SLINGBALL_ASSETS_DIR "/ProjectSettings.json"));
+    ASSERT_TRUE(testing_support::OpenShippedGame(prefs));
     EngineFixture::SetUp();
     engine::SetLevelAssetRules(GameLevelRules());
     engine::Time::PinWallClock(1773136800);                 // 2026-03-10
@@ -38,9 +32,7 @@ void ObjectWorld::SetUp() {
 
 void ObjectWorld::TearDown() {
     EngineFixture::TearDown();
-    engine::PlayerPrefs::Use(nullptr);
-    engine::ProjectSettings::ResetToDefaults();
-    testing_support::ResetGameServices();
+    testing_support::CloseShippedGame();
 }
 
 void ObjectWorld::BuildScene() {
