@@ -2,8 +2,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/NotCopied.h"
 #include "engine/core/Object.h"
-#include "engine/render/NotCopied.h"
 
 namespace engine {
 class Animator;

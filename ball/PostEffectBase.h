@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/render/NotCopied.h"
+#include "engine/core/NotCopied.h"
 #include "engine/render/PostEffect.h"
 
 namespace engine {

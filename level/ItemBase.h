@@ -8,8 +8,8 @@
 #include "engine/core/Coroutine.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/core/NotCopied.h"
 #include "engine/core/Object.h"
-#include "engine/render/NotCopied.h"
 
 namespace engine {
 class CameraNoise;

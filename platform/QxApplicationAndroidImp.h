@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Event.h"
-#include "engine/render/NotCopied.h"
+#include "engine/core/NotCopied.h"
 #include "platform/HostBridge.h"
 #include "platform/QxApplication.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/render/NotCopied.h"
+#include "engine/core/NotCopied.h"
 
 namespace slingball {
 

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Math.h"
+#include "engine/core/NotCopied.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/ContactFilter2D.h"
 #include "engine/physics/PhysicsMaterial2D.h"
@@ -101,7 +102,7 @@ private:
     float mDensity = 1;
     std::shared_ptr<PhysicsMaterial2D> mSharedMaterial;
 
-    detail::Fresh<detail::ColliderRuntime> mRt;
+    NotCopied<detail::ColliderRuntime> mRt;
 };
 
 // Declares the base fields; registered as "Collider2D", which every collider type names as its

@@ -16,20 +16,6 @@ class Rigidbody2D;
 
 namespace detail {
 
-// Holds a value that a copy of its owner must not share: copies start from a fresh value.
-// Components are copied by Instantiate; their physics handles belong to the original.
-template <class T>
-struct Fresh {
-    T value{};
-    Fresh() = default;
-    Fresh(const Fresh&) {}
-    Fresh& operator=(const Fresh&) { return *this; }
-    T* operator->() { return &value; }
-    const T* operator->() const { return &value; }
-    T& operator*() { return value; }
-    const T& operator*() const { return value; }
-};
-
 // The physics world's state for one rigid body (internal to engine/physics).
 struct BodyRuntime {
     uint64_t world = 0;  // serial of the world that holds `body`; 0 for none

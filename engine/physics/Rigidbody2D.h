@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/NotCopied.h"
 #include "engine/physics/PhysicsRuntime.h"
 
 namespace engine {
@@ -126,10 +127,10 @@ private:
     CollisionDetectionMode2D mCollisionDetection = CollisionDetectionMode2D::Discrete;
     std::shared_ptr<PhysicsMaterial2D> mSharedMaterial;
     // Motion kept while there is no body (before the first activation); a copy starts at rest.
-    detail::Fresh<Vector2> mVelocity;
-    detail::Fresh<float> mAngularVelocity;
+    NotCopied<Vector2> mVelocity;
+    NotCopied<float> mAngularVelocity;
 
-    detail::Fresh<detail::BodyRuntime> mRt;
+    NotCopied<detail::BodyRuntime> mRt;
 };
 
 }  // namespace engine

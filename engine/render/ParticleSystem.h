@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/NotCopied.h"
 #include "engine/core/Object.h"
 #include "engine/render/EnumField.h"
 #include "engine/render/Material.h"
-#include "engine/render/NotCopied.h"
 #include "engine/render/ParticleTypes.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "engine/core/NotCopied.h"
 #include "engine/render/ColorTarget.h"
-#include "engine/render/NotCopied.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

@@ -14,7 +14,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Math.h"
-#include "engine/render/NotCopied.h"
+#include "engine/core/NotCopied.h"
 #include "engine/tilemap/TileBase.h"
 
 namespace engine {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/NotCopied.h"
 #include "engine/render/EnumField.h"
-#include "engine/render/NotCopied.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextAnchor.h"
 
