@@ -68,6 +68,9 @@ void PauseLayer::PauseGame() {
 
 void PauseLayer::Open() {
     gameObject()->SetActive(true);
+    // Drawn over every panel of the canvas, also those spawned after the scene was built (the
+    // tutorial overlay, the skill hint).
+    transform()->SetAsLastSibling();
     PlayOrHide(kInState);
     if (GameManager* gm = GameManager::Instance()) gm->TimeScale(0, TimeScalePriority::System);
 }

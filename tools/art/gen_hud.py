@@ -227,6 +227,7 @@ def in_level_panel():
         time_layer(),
         ui("pause", (-460, 860), (104, 104), [image(TEX + "pause", touch=True), {"type": "Button"}]),
         picture("skillbox", TEX + "skillbox", (-460, 740), (90, 90), active=False),
+        {"name": "SettingUI", "prefab": "UI/Prefabs/SettingUI"},
     ])
 
 
@@ -235,11 +236,14 @@ def in_level_controller():
     return {"defaultState": "InLevelPanel@HomeIn", "states": [
         state("InLevelPanel@HomeIn", 0.45, [
             pop("LogoLayer", 0.45), pop("MapLayer", 0.45, 0.8), pop("HintLayer", 0.45, 0.8),
-            track("LogoLayer", "localPosition", (0, [0, 620, 0]), (0.3, logo_from), (0.45, logo_from))]),
+            track("LogoLayer", "localPosition", (0, [0, 620, 0]), (0.3, logo_from), (0.45, logo_from)),
+            track("SettingUI", "active", (0, True)), pop("SettingUI", 0.45, 0.8)]),
         state("InLevelPanel@HomeOut", 0.3, [
             track("LogoLayer", "localPosition", (0, logo_from), (0.3, [0, 1300, 0])),
             track("MapLayer", "localScale", (0, [1, 1, 1]), (0.2, [0, 0, 1])),
-            track("LevelLayer", "localScale", (0, [1, 1, 1]), (0.15, [1.12, 1.12, 1]), (0.3, [1, 1, 1]))]),
+            track("LevelLayer", "localScale", (0, [1, 1, 1]), (0.15, [1.12, 1.12, 1]), (0.3, [1, 1, 1])),
+            track("SettingUI", "localScale", (0, [1, 1, 1]), (0.2, [0, 0, 1])),
+            track("SettingUI", "active", (0, True), (0.3, False))]),
         state("InLevelPanel@In", 0.3, [pop("HintLayer", 0.3, 0.7)]),
         state("InLevelPanel@Out", 0.2, [
             track("HintLayer", "localScale", (0, [1, 1, 1]), (0.2, [0.2, 0.2, 1]))]),
