@@ -108,6 +108,10 @@ void PauseLayer::ExitGame() {
     gm->TimeScaleNormal(TimeScalePriority::System);
     ResultFlow::ReportLevelLeft("levelexit");
     gm->ResetCurrentLevel();
+    // The countdown stays stopped while the loading screen covers the old scene: running out
+    // there would fail the level that was just left and carry the failure into the new scene.
+    // The next shot's sub-level start takes the pause off, as after a retry.
+    gm->PauseGame();
     ResultFlow::ReloadActiveScene();
 }
 

@@ -16,6 +16,7 @@
 #include "engine/core/WhileAlive.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/ui/Button.h"
@@ -337,7 +338,11 @@ void SettingUI::OnShareClick() {
     if (!TolvikUtils::CanClick("share", kClickCooldown)) return;
     GameApplication* app = GameApplication::Instance();
     if (!app) return;
-    app->Share("Share:Text1", TolvikUtils::DoSnapshot());
+    // Without a picture (logged by the capture) nothing is shared: the facade would hand on
+    // whatever an earlier share left in its file.
+    std::shared_ptr<engine::Texture> picture = TolvikUtils::DoSnapshot();
+    if (!picture) return;
+    app->Share("Share:Text1", picture);
     app->EngineAnalyticsCustom("share", {{"from", ActiveSceneName()}});
 }
 
