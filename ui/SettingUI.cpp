@@ -1,6 +1,7 @@
 #include "ui/SettingUI.h"
 
 #include <string>
+#include <typeindex>
 
 #include "ball/HandlePanel.h"
 #include "core/SampleSound2D.h"
@@ -42,6 +43,16 @@ const engine::ComponentRegistration<SettingUI> kSettingUI("SettingUI", [](auto& 
 });
 
 const engine::RequiredAsset<engine::PrefabAsset> kNeedsRedDot(SettingUI::kRedDotPath, "SettingUI");
+
+// Every picture the buttons can show, in the default folder, for validate-assets.
+const bool kNeedsSprites = [] {
+    for (const char* name :
+         {"rate", "music_on", "music_off", "sound_on", "sound_off", "share", "vibrate_on",
+          "vibrate_off", "gamecenter", "aim_on", "aim_off", "sign"})
+        engine::RequiredAssets::Add(typeid(engine::Sprite),
+                                    std::string(SettingUI::kDefaultSpritePath) + name, "SettingUI");
+    return true;
+}();
 
 constexpr const char* kRedDotName = "redDot";
 

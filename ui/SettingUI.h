@@ -42,6 +42,7 @@ std::optional<std::string_view> SettingBtnName(SettingBtnEnum type);
 class SettingUI : public engine::Component {
 public:
     static constexpr std::string_view IS_VIBRATE_ON_KEY = "is_vibrate_on";
+    static constexpr const char* kDefaultSpritePath = "GameTexture/home/setting/";
     static constexpr const char* kRedDotPath = "UI/Prefabs/redDot";
     static constexpr const char* kDailyPath = "UI/Prefabs/Daily/DailyUI";
     static constexpr const char* kShowTag = "Show";
@@ -52,7 +53,7 @@ public:
     static constexpr float kMaskFadeTime = 0.2f;
     static constexpr float kClickCooldown = 0.5f;
 
-    std::string btnSpritePath = "GameTexture/home/setting/";
+    std::string btnSpritePath = kDefaultSpritePath;
     float offset = 90;
     float openTime = 0.2f;
     std::vector<SettingBtnEnum> m_buttonNameList;
