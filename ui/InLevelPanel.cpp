@@ -71,7 +71,8 @@ void InLevelPanel::FindParts() {
     mLevelLayerGo = TolvikUtils::FindObject(go, "LevelLayer");
     mSkillBoxGo = TolvikUtils::FindObject(go, "skillbox");
     if (!TolvikUtils::FindObject(go, "cloth"))
-        if (GameObject* cloth = TolvikUtils::InstantiateTemplate(ClothBtn::kTemplate, go->transform()))
+        if (GameObject* cloth =
+                TolvikUtils::InstantiateTemplate(ClothBtn::kTemplate, go->transform()))
             cloth->SetName("cloth");
     mTimeText = TolvikUtils::FindComponent<engine::Text>(mTimeLayerGo.Get(), "Time");
     mNowLevelNumText =

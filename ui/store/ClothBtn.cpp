@@ -36,11 +36,9 @@ void ClothBtn::Awake() {
 
 void ClothBtn::Start() {
     mDotGo = TolvikUtils::FindObject(gameObject(), "dot");
-    engine::DelayedCall(kDotDelay,
-                        [self = engine::Ref<ClothBtn>(this)] {
-                            if (ClothBtn* button = self.Get()) button->RefreshDot();
-                        })
-        .SetTarget(this);
+    engine::DelayedCall(kDotDelay, [self = engine::Ref<ClothBtn>(this)] {
+        if (ClothBtn* button = self.Get()) button->RefreshDot();
+    }).SetTarget(this);
 }
 
 void ClothBtn::RefreshDot() {

@@ -76,7 +76,8 @@ void LockItem::Load(const std::string& key) {
     char number[16];
     std::snprintf(number, sizeof number, "%02d", itemNo);
     if (auto* picture = itemGo ? itemGo->GetComponent<engine::Image>() : nullptr)
-        if (auto sprite = engine::Resources::Load<engine::Sprite>(kPictureFolder + std::string(number))) {
+        if (auto sprite =
+                engine::Resources::Load<engine::Sprite>(kPictureFolder + std::string(number))) {
             picture->sprite = std::move(sprite);
             picture->SetNativeSize();
         }
@@ -116,7 +117,8 @@ void LockItem::DoRefresh() {
             break;
         case LockType::GetFree:
             TolvikUtils::SetActive(getFreeButton.Get(), true);
-            if (auto* count = TolvikUtils::FindComponent<engine::Text>(getFreeButton.Get(), "count"))
+            if (auto* count =
+                    TolvikUtils::FindComponent<engine::Text>(getFreeButton.Get(), "count"))
                 count->text =
                     std::to_string(VideosWatched()) + "/" + std::to_string(itemTemplate->getfree);
             break;
@@ -204,7 +206,8 @@ void LockItem::OnVideoEnd(bool finished) {
 }
 
 void LockItem::Report(const std::string& event, const engine::AnalyticsParams& params) const {
-    if (GameApplication* app = GameApplication::Instance()) app->EngineAnalyticsCustom(event, params);
+    if (GameApplication* app = GameApplication::Instance())
+        app->EngineAnalyticsCustom(event, params);
 }
 
 }  // namespace slingball

@@ -105,8 +105,8 @@ void PageView::Update() {
         return;
     }
     float dt = engine::Time::unscaledDeltaTime() * scrollMoveSpeed;
-    SetScrollPosition(engine::SmoothDamp(position, scrollTargetValue, mScrollVelocity,
-                                         SCROLL_SMOOTH_TIME, dt));
+    SetScrollPosition(
+        engine::SmoothDamp(position, scrollTargetValue, mScrollVelocity, SCROLL_SMOOTH_TIME, dt));
 }
 
 void PageView::OnBeginDrag(engine::PointerEventData&) {

@@ -65,8 +65,9 @@ public:
     void OnBeginDrag(engine::PointerEventData& eventData) override;
     void OnEndDrag(engine::PointerEventData& eventData) override;
 
-private:
     engine::ScrollRect* Scroll() const;
+
+private:
     float ScrollPosition() const;
     void SetScrollPosition(float value);
     void CollectToggles();

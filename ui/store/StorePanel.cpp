@@ -23,8 +23,8 @@
 #include "game/GameManager.h"
 #include "platform/GameApplication.h"
 #include "skills/SkillDisplay.h"
-#include "ui/CustomButton.h"
 #include "ui/CoinLayerUI.h"
+#include "ui/CustomButton.h"
 #include "ui/FlyTipPanel.h"
 #include "ui/store/GridArrange.h"
 #include "ui/store/ItemElement.h"
@@ -53,8 +53,8 @@ constexpr const char* kPageTitles[] = {"type_Common", "type_Free", "type_Legend"
 constexpr const char* kPageButtons[] = {"BtnWatchAddDiamond", "BtnDiamondGet", "BtnWatchGet",
                                         "BtnChestTip"};
 // The elements of a page sit in a grid of this many columns, cells this large.
-constexpr int kGridColumns = 4;
-constexpr float kCellWidth = 240, kCellHeight = 250;
+constexpr int kGridColumns = 5;
+constexpr float kCellWidth = 198, kCellHeight = 262;
 
 engine::RectTransform* RectOf(GameObject* go) {
     return go ? dynamic_cast<engine::RectTransform*>(go->transform()) : nullptr;
@@ -106,7 +106,8 @@ void StorePanel::SuperOnAwake() {
         trail->onClick.AddFor(*this, [this] { LoadTab(ItemType::Trail); });
     for (const char* name : {"BallBtn", "TrailBtn"})
         TolvikUtils::AddMissingComponent<CustomButton>(Part(name));
-    if (auto* addNum = TolvikUtils::FindComponent<engine::Text>(Part("BtnWatchAddDiamond"), "addNum"))
+    if (auto* addNum =
+            TolvikUtils::FindComponent<engine::Text>(Part("BtnWatchAddDiamond"), "addNum"))
         addNum->text = "+" + std::to_string(ONE_VIDEO_PRICE);
     if (GameManager* gm = GameManager::Instance())
         gm->OnItemChange.AddFor(*this, [this] { ItemChange(); });
@@ -140,6 +141,9 @@ void StorePanel::SuperOnStart() {
         Report("FirstInStore", {{"currentBigLevel", gm ? gm->GetCurrentBigLevel() : 0}});
     }
     Report("InStore");
+    // The tab buttons' animators start after the panel's first OnEnable and begin in their
+    // default state: the current tab is raised again.
+    if (currentBigType != ItemType::None) PlayTab(currentBigType, "TabBtn@Up");
 }
 
 void StorePanel::OnEnable() {
@@ -148,7 +152,8 @@ void StorePanel::OnEnable() {
 }
 
 void StorePanel::OnCloseClick() {
-    if (engine::Animator* animator = mAnimator.Get(); animator && animator->HasState("StorePanel@Out"))
+    if (engine::Animator* animator = mAnimator.Get();
+        animator && animator->HasState("StorePanel@Out"))
         animator->Play("StorePanel@Out", -1, 0);
     else
         DirectDestroy();  // no out animation to end the panel
@@ -209,7 +214,8 @@ void StorePanel::PlayTab(ItemType type, const char* state) {
 }
 
 void StorePanel::BuildPages() {
-    for (StoreItems::Page page : kPages) TolvikUtils::DestoryAllChildren(Part(StoreItems::PageParent(page)));
+    for (StoreItems::Page page : kPages)
+        TolvikUtils::DestoryAllChildren(Part(StoreItems::PageParent(page)));
     const char* wanted = StoreItems::TypeText(currentBigType);
     for (const ItemSkillTemplate* row : ItemSkillTemplate::Dic()) {
         if (row->itemType != wanted) continue;
@@ -222,7 +228,8 @@ void StorePanel::BuildPages() {
                                                         : "; its page is missing"));
             continue;
         }
-        GameObject* go = TolvikUtils::InstantiateTemplate(ItemElement::kTemplate, parent->transform());
+        GameObject* go =
+            TolvikUtils::InstantiateTemplate(ItemElement::kTemplate, parent->transform());
         ItemElement* element = go ? go->GetComponent<ItemElement>() : nullptr;
         if (!element) continue;
         element->LoadByItemKey(row->key);
@@ -250,7 +257,8 @@ void StorePanel::OnPageChange(int page) {
     currentPanelType = type;
     for (const char* title : kPageTitles) ShowPart(title, false);
     for (const char* button : kPageButtons) ShowPart(button, false);
-    if (engine::Animator* animator = mAnimator.Get(); animator && animator->HasState("StorePanel@Change"))
+    if (engine::Animator* animator = mAnimator.Get();
+        animator && animator->HasState("StorePanel@Change"))
         animator->Play("StorePanel@Change", -1, 0);
     switch (type) {
         case PanelType::NormalPanel:
@@ -286,12 +294,14 @@ void StorePanel::SetCurrentTabItemList() {
         if (row->itemType != wanted || gm->IsItemSkillUnlock(row->key)) continue;
         // Skins unlocked from the start and chest skins are never won here.
         auto lock = static_cast<ItemLockType>(row->LockType);
-        bool onPage = (lock == ItemLockType::Normal && currentPanelType == PanelType::NormalPanel) ||
-                      (lock == ItemLockType::Free && currentPanelType == PanelType::FreePanel) ||
-                      (lock == ItemLockType::Legend && currentPanelType == PanelType::LegendPanel);
+        bool onPage =
+            (lock == ItemLockType::Normal && currentPanelType == PanelType::NormalPanel) ||
+            (lock == ItemLockType::Free && currentPanelType == PanelType::FreePanel) ||
+            (lock == ItemLockType::Legend && currentPanelType == PanelType::LegendPanel);
         if (!onPage) continue;
         auto it = currentTabElementDic.find(row->key);
-        if (it != currentTabElementDic.end() && it->second) currentTabLockedItemList.push_back(it->second);
+        if (it != currentTabElementDic.end() && it->second)
+            currentTabLockedItemList.push_back(it->second);
     }
 }
 
@@ -317,8 +327,8 @@ float StorePanel::BarWidth(float value, float maxValue) {
 void StorePanel::LoadSelectedItemProperty() {
     GameManager* gm = GameManager::Instance();
     if (!gm || currentBigType == ItemType::None) return;
-    std::string key = StoreItems::TypeText(currentBigType) +
-                      std::to_string(gm->GetCurrentItemNo(currentBigType));
+    std::string key =
+        StoreItems::TypeText(currentBigType) + std::to_string(gm->GetCurrentItemNo(currentBigType));
     LoadProperty(key, true);
     if (const ItemSkillTemplate* row = ItemSkillTemplate::Tem(key))
         toPage = std::max(static_cast<int>(StoreItems::PageOf(row->LockType)), 0);
@@ -343,13 +353,15 @@ void StorePanel::LoadProperty(std::string_view key, bool withAni) {
 void StorePanel::SetBar(const char* bar, const char* num, float width, float value, bool withAni) {
     engine::RectTransform* barRect = RectOf(Part(bar));
     GameObject* numGo = Part(num);
-    if (auto* label = numGo ? numGo->GetComponent<engine::Text>() : nullptr) label->text = OneDecimal(value);
+    if (auto* label = numGo ? numGo->GetComponent<engine::Text>() : nullptr)
+        label->text = OneDecimal(value);
     engine::Vector2 size = barRect ? barRect->sizeDelta() : engine::Vector2{0, 0};
     if (withAni) {
         if (barRect)
             engine::DOSizeDelta(barRect, {width, size.y}, PROPERTY_ANI_TIME).SetTarget(barRect);
         if (numGo)
-            engine::DOLocalMoveX(numGo->transform(), width, PROPERTY_ANI_TIME).SetTarget(numGo->transform());
+            engine::DOLocalMoveX(numGo->transform(), width, PROPERTY_ANI_TIME)
+                .SetTarget(numGo->transform());
         return;
     }
     if (barRect) barRect->SetSizeDelta({width, size.y});
@@ -436,7 +448,8 @@ void StorePanel::OnDiamondGet() {
 
 void StorePanel::OnWatchGet() {
     GameManager* gm = GameManager::Instance();
-    if (!gm || currentTabLockedItemList.empty() || mRolling || !TolvikUtils::CanClick("Watch", kClickCooldown))
+    if (!gm || currentTabLockedItemList.empty() || mRolling ||
+        !TolvikUtils::CanClick("Watch", kClickCooldown))
         return;
     gm->WatchVideo(
         [self = engine::Ref<StorePanel>(this)] {
