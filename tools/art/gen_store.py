@@ -256,9 +256,9 @@ def stage():
 def pictures():
     return {
         "panel": box_picture(1020, 1840, PURPLE, (250, 210, 90, 255), 56, 10),
-        "card": box_picture(220, 240, CREAM, (150, 130, 200, 255), 30, 6),
-        "selected": frame(220, 240, (70, 200, 100, 255), 9, 30),
-        "rolling": glow_frame(240, 260),
+        "card": box_picture(186, 230, CREAM, (150, 130, 200, 255), 30, 6),
+        "selected": frame(186, 230, (70, 200, 100, 255), 9, 30),
+        "rolling": glow_frame(206, 250),
         "box": mystery_box(),
         "check": check_badge(),
         "skillMark": skill_marker(),
@@ -309,13 +309,13 @@ def skin_previews():
     by_name = {name: key for key, _, name in store_rows()}
     for node in people + balls + trails:
         node["components"][0]["sprite"] = ITEM_TEX + by_name[node["name"]]
-    return ui("ShowLayer", (0, 560), (1000, 420), children=[
+    return ui("ShowLayer", (0, 515), (1000, 420), children=[
         picture("stage", TEX + "stage", (0, -70), (560, 120)),
         ui("Trail", (-110, 10), (400, 240), children=trails),
         ui("ballLayer", (0, 10), (240, 240), children=[
             ui("peopleLayer", (0, 0), (240, 240), children=people),
             ui("ball3DLayer", (0, 0), (240, 240), children=balls)]),
-        label("ItemName", "", 60, (0, -160), (900, 90), "#FFE066")])
+        label("ItemName", "", 56, (0, -150), (900, 80), "#FFE066")])
 
 
 def property_row(caption, y, bar_name, num_name, fill):
@@ -359,7 +359,7 @@ def collect_layer():
 
 
 def page_titles():
-    titles = [("type_Common", "Common balls - win one for diamonds"),
+    titles = [("type_Common", "Common - win one for diamonds"),
               ("type_Free", "Free - win one for a video"),
               ("type_Legend", "Legend - rare skins with skills"),
               ("type_Chest", "Chest - found in the chest room")]
@@ -404,7 +404,7 @@ def store_buttons():
 
 
 def tab(name, x, caption):
-    return button(name, (x, 830), (380, 124), "tab", [label("caption", caption, 56, box=(360, 110), colour="#3A2266")],
+    return button(name, (x, 720), (360, 124), "tab", [label("caption", caption, 56, box=(360, 110), colour="#3A2266")],
                   extra=[animator(ANIM + "TabBtn", unscaled=True)])
 
 
@@ -413,33 +413,33 @@ def store_panel():
         {"type": "StorePanel"}, animator(ANIM + "StorePanel", unscaled=True)], children=[
         ui("bg", anchors=STRETCH, components=[image(None, [0.05, 0.04, 0.12, 0.85], touch=True)]),
         picture("frame", TEX + "panel", (0, 0), (1020, 1840)),
-        tab("BallBtn", -200, "Balls"), tab("TrailBtn", 200, "Trails"),
-        button("Close", (455, 880), (110, 110), "close"),
+        tab("BallBtn", -150, "Balls"), tab("TrailBtn", 230, "Trails"),
+        button("Close", (-440, 845), (110, 110), "close"),
         skin_previews(), property_layer(), collect_layer(), *page_titles(), pages(), page_dots(),
         *store_buttons()])
 
 
 def item_element():
-    markers = [ui("SkillGo", (-70, 90), (60, 60), [image(TEX + "skillMark")], active=False),
-               ui("SkillX2Go", (70, 90), (60, 60), [image(TEX + "skillMark")], active=False),
-               at(ui("SkillIcon1", (-70, 90), (192, 192), [image(ICON)], active=False), scale=[0.33, 0.33, 1]),
-               at(ui("SkillIcon2", (70, 90), (192, 192), [image(ICON)], active=False), scale=[0.33, 0.33, 1])]
-    return ui("ItemElement", (0, 0), (220, 240), [
+    markers = [ui("SkillGo", (-58, 88), (54, 54), [image(TEX + "skillMark")], active=False),
+               ui("SkillX2Go", (58, 88), (54, 54), [image(TEX + "skillMark")], active=False),
+               at(ui("SkillIcon1", (-58, 88), (192, 192), [image(ICON)], active=False), scale=[0.3, 0.3, 1]),
+               at(ui("SkillIcon2", (58, 88), (192, 192), [image(ICON)], active=False), scale=[0.3, 0.3, 1])]
+    return ui("ItemElement", (0, 0), (186, 230), [
         image(TEX + "card", touch=True), {"type": "Button"}, {"type": "ItemElement"},
         animator(ANIM + "ItemElement", unscaled=True), {"type": "AnimationEventCallback"}], [
-        ui("Rolling", (0, 0), (240, 260), [image(TEX + "rolling"), animator(ANIM + "Rolling", unscaled=True)],
+        ui("Rolling", (0, 0), (206, 250), [image(TEX + "rolling"), animator(ANIM + "Rolling", unscaled=True)],
            active=False),
-        ui("Selected", (0, 0), (220, 240), [image(TEX + "selected")], [
-            picture("check", TEX + "check", (82, -92), (56, 56))], active=False),
-        picture("Box", TEX + "box", (0, 22), (140, 140)),
-        picture("Ball", None, (0, 22), (128, 128), active=False),
-        picture("Trail", None, (0, 22), (200, 120), active=False),
-        label("name", "???", 34, (0, -88), (210, 50), "#3A2266"),
+        ui("Selected", (0, 0), (186, 230), [image(TEX + "selected")], [
+            picture("check", TEX + "check", (68, -88), (50, 50))], active=False),
+        picture("Box", TEX + "box", (0, 18), (124, 124)),
+        picture("Ball", None, (0, 18), (120, 120), active=False),
+        picture("Trail", None, (0, 18), (180, 108), active=False),
+        label("name", "???", 30, (0, -84), (180, 46), "#3A2266"),
         *markers])
 
 
 def cloth_button():
-    return ui("ClothBtn", (420, 620), (150, 150), [image(TEX + "cloth", touch=True), {"type": "Button"},
+    return ui("ClothBtn", (-440, 300), (150, 150), [image(TEX + "cloth", touch=True), {"type": "Button"},
                                                    {"type": "ClothBtn"}], [
         picture("dot", TEX + "redDot", (56, 56), (44, 44), active=False),
         label("caption", "Store", 38, (0, -96), (200, 50))])
