@@ -227,6 +227,7 @@ def in_level_panel():
         time_layer(),
         ui("pause", (-460, 860), (104, 104), [image(TEX + "pause", touch=True), {"type": "Button"}]),
         picture("skillbox", TEX + "skillbox", (-460, 740), (90, 90), active=False),
+        {"name": "keyLayer", "prefab": "UI/Prefabs/ChestRoom/KeyLayer"},  # the chest keys held
     ])
 
 
