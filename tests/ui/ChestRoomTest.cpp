@@ -42,7 +42,8 @@ TEST(ChestRewardsTest, TheBestRewardSitsWhereTheRemainingKeysReach) {
         EXPECT_EQ(place.first, c.first);
         EXPECT_EQ(place.last, c.last);
         for (int draw = 0; draw < 30; ++draw) {
-            std::vector<std::string> list = ChestRewards::BuildItemList(kSmall, "ball13", c.remaining);
+            std::vector<std::string> list =
+                ChestRewards::BuildItemList(kSmall, "ball13", c.remaining);
             ASSERT_EQ(list.size(), 9u);
             auto best = std::find(list.begin(), list.end(), "ball13");
             ASSERT_NE(best, list.end());
@@ -135,7 +136,10 @@ TEST_F(ChestRoomTest, AFirstVisitWinsTheFirstChestSkinWithItsThreeKeys) {
     EXPECT_EQ(GM().GetCurrentBallNo(), 13);
     EXPECT_EQ(GM().GetChestUnlockCount(), 1);
     EXPECT_EQ(GM().GetLeftChestKeyNum(), 0);
-    EXPECT_EQ(GM().GetUsedKeyNum(), 0);
+    // The count starts over at the skin: only the openings after it are counted.
+    int skinAt =
+        static_cast<int>(std::find(opened.begin(), opened.end(), "ball13") - opened.begin());
+    EXPECT_EQ(GM().GetUsedKeyNum(), 2 - skinAt);
     // The two diamond boxes paid their amount plus 0..9 each, and show it.
     int paid = GM().GetCurrentDiamond() - diamonds;
     int shown = 0;
@@ -177,7 +181,9 @@ TEST_F(ChestRoomTest, TheSecondChestSkinNeedsTheKeyVideo) {
     EXPECT_EQ(std::count(opened.begin() + 3, opened.end(), "trail9"), 1);
     EXPECT_TRUE(GM().IsItemSkillUnlock("trail9"));
     EXPECT_EQ(GM().GetCurrentTrailNo(), 9);
-    EXPECT_EQ(GM().GetUsedKeyNum(), 0);
+    int skinAt =
+        static_cast<int>(std::find(opened.begin(), opened.end(), "trail9") - opened.begin());
+    EXPECT_EQ(GM().GetUsedKeyNum(), 5 - skinAt);
 }
 
 TEST_F(ChestRoomTest, KeysUsedOnAnEarlierVisitBringTheBestSkinForward) {
@@ -249,8 +255,8 @@ TEST_F(ChestRoomTest, ACancelledVideoGivesNoKeysAndNoThanksStillLeavesOnce) {
     for (const auto& event : engine::Analytics::Events())
         if (event.name == "CloseChest") close = &event;
     ASSERT_NE(close, nullptr);
-    EXPECT_EQ(close->params, (engine::AnalyticsParams{
-                                 {"useKey", 3}, {"needKey", 3}, {"rewardKey", "ball13"}}));
+    EXPECT_EQ(close->params,
+              (engine::AnalyticsParams{{"useKey", 3}, {"needKey", 3}, {"rewardKey", "ball13"}}));
 }
 
 TEST_F(ChestRoomTest, TheSuccessPanelsChestRoomOpensItAndLeavingReloadsTheScene) {

@@ -69,8 +69,7 @@ void ChestElement::Open(const std::string& rewardKey) {
 }
 
 void ChestElement::OpenDiamonds(const std::string& rewardKey) {
-    int amount = ChestRewards::DiamondAmount(rewardKey) +
-                 TolvikUtils::RandomInt(0, kExtraDiamonds);
+    int amount = ChestRewards::DiamondAmount(rewardKey) + TolvikUtils::RandomInt(0, kExtraDiamonds);
     SetResultText(gameObject(), "CoinLayer/num", std::to_string(amount));
     if (!coinUI) coinUI = CoinLayerUI::GetCoinUI();
     if (CoinLayerUI* bar = coinUI.Get())
@@ -98,8 +97,8 @@ void ChestElement::OpenSkin(const std::string& rewardKey) {
     gm.ClearUsedKeyNum();
     gm.UnlockItemSkill(rewardKey);
     SampleSound2D::PlayEffect("buy");
-    TolvikUtils::InstantiateTemplate(kSkinEffect, transform()->position(), engine::Quaternion(1, 0, 0, 0),
-                                     nullptr);
+    TolvikUtils::InstantiateTemplate(kSkinEffect, transform()->position(),
+                                     engine::Quaternion(1, 0, 0, 0), nullptr);
 }
 
 void ChestElement::DisableButton() {

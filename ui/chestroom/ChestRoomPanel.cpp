@@ -69,8 +69,7 @@ void ChestRoomPanel::SuperOnStart() {
     needKeyNum = ChestRewards::NeedKeyNum(GM().GetChestUnlockCount());
     ShowBestReward();
     itemList = ChestRewards::BuildItemList({level1_coin_num, level2_coin_num, level3_coin_num},
-                                           mBestRewardItemKey,
-                                           needKeyNum - GM().GetUsedKeyNum());
+                                           mBestRewardItemKey, needKeyNum - GM().GetUsedKeyNum());
 }
 
 void ChestRoomPanel::ShowBestReward() {
@@ -142,9 +141,9 @@ void ChestRoomPanel::OnLeaveClick() {
     mLeft = true;
     ChestRoomParts::Play(mPanelAnimator.Get(), "ChestRoomPanel@Out");
     CancelInvoke(kCheckState);
-    ChestRoomParts::Report("CloseChest", {{"useKey", totalUseKeyCount},
-                                          {"needKey", needKeyNum},
-                                          {"rewardKey", mBestRewardItemKey}});
+    ChestRoomParts::Report(
+        "CloseChest",
+        {{"useKey", totalUseKeyCount}, {"needKey", needKeyNum}, {"rewardKey", mBestRewardItemKey}});
     if (!OnChestPanelClose.Empty()) OnChestPanelClose.Invoke();
 }
 

@@ -38,7 +38,8 @@ std::string SkinName(const ItemSkillTemplate& row) {
 }
 
 void Report(const std::string& name, const engine::AnalyticsParams& params) {
-    if (GameApplication* app = GameApplication::Instance()) app->EngineAnalyticsCustom(name, params);
+    if (GameApplication* app = GameApplication::Instance())
+        app->EngineAnalyticsCustom(name, params);
 }
 
 }  // namespace slingball::ChestRoomParts
