@@ -10,59 +10,39 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/EngineFixture.h"
-#include "tests/support/RunBinary.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
 using nlohmann::json;
-using testing_support::ReadFile;
-using testing_support::RunSlingball;
-
-// The events in file order, from the first one named `from` on.
-std::vector<json> EventsFrom(const std::string& file, const std::string& from) {
-    std::vector<json> events;
-    std::string text = ReadFile(file);
-    for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
-         start = end + 1) {
-        json event = json::parse(text.substr(start, end - start));
-        if (!events.empty() || event.value("event", "") == from) events.push_back(event);
-    }
-    return events;
-}
 
 TEST(ChestRoomRunTest, ThreeKeysAtTheEndOfABigLevelWinTheChestSkinAndGoOnToTheNextLevel) {
     testing_support::TempDir dir;
     dir.Write("prefs.json", R"({"CHEST_KEY_NUM": 3})");
-    std::string dumpFile = (dir.Path() / "dump.json").string();
-    std::string eventsFile = (dir.Path() / "events.jsonl").string();
-    // Big level 1 ends near frame 1260 and the next one starts near 1700.
-    testing_support::RunResult result = RunSlingball(
-        {"--headless", "--autoplay", "--seed", "1", "--frames", "1900", "--data-dir",
-         (dir.Path() / "data").string(), "--prefs", (dir.Path() / "prefs.json").string(),
-         "--events", eventsFile, "--dump-state", dumpFile});
-    ASSERT_EQ(result.exitCode, 0) << result.output;
+    // Big level 1 ends near frame 1,260 and the next one starts near 1,700.
+    testing_support::GameRun run =
+        testing_support::RunHeadless(dir, {"--autoplay", "--seed", "1", "--frames", "1900",
+                                           "--prefs", (dir.Path() / "prefs.json").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
 
-    std::vector<json> events = EventsFrom(eventsFile, "InChestRoom");
-    ASSERT_FALSE(events.empty()) << "the chest room never opened";
+    // The events from the chest room's opening on.
+    auto in = std::find_if(run.events.begin(), run.events.end(),
+                           [](const json& e) { return e.value("event", "") == "InChestRoom"; });
+    ASSERT_NE(in, run.events.end()) << "the chest room never opened";
     std::vector<std::string> opened;
-    size_t closedAt = 0;
-    for (size_t i = 0; i < events.size() && !closedAt; ++i) {
-        const std::string name = events[i].value("event", "");
-        if (name == "OpenChest") opened.push_back(events[i]["params"]["itemKey"]);
-        if (name == "CloseChest") closedAt = i;
-    }
-    ASSERT_GT(closedAt, 0u) << "the chest room was never left";
+    auto closed = in;
+    for (; closed != run.events.end() && closed->value("event", "") != "CloseChest"; ++closed)
+        if (closed->value("event", "") == "OpenChest")
+            opened.push_back((*closed)["params"]["itemKey"]);
+    ASSERT_NE(closed, run.events.end()) << "the chest room was never left";
     ASSERT_EQ(opened.size(), 3u);
     EXPECT_EQ(std::count(opened.begin(), opened.end(), "ball13"), 1);
-    EXPECT_EQ(events[closedAt]["params"],
-              (json{{"useKey", 3}, {"needKey", 3}, {"rewardKey", "ball13"}}));
-    bool nextLevel = false;
-    for (size_t i = closedAt; i < events.size(); ++i)
-        nextLevel = nextLevel || (events[i].value("event", "") == "levelstart" &&
-                                  events[i]["params"]["level"] == "2_1");
-    EXPECT_TRUE(nextLevel) << "no big level 2 after the chest room";
+    EXPECT_EQ((*closed)["params"], (json{{"useKey", 3}, {"needKey", 3}, {"rewardKey", "ball13"}}));
+    EXPECT_TRUE(std::any_of(closed, run.events.end(), [](const json& e) {
+        return e.value("event", "") == "levelstart" && e["params"]["level"] == "2_1";
+    })) << "no big level 2 after the chest room";
 
-    json prefs = json::parse(ReadFile(dumpFile)).at("prefs");
+    const json& prefs = run.dump.at("prefs");
     EXPECT_EQ(prefs.value("CHEST_KEY_NUM", -1), 0);
     EXPECT_EQ(prefs.value("ItemLockTypeball13", -1), 0);
     EXPECT_EQ(prefs.value("CHEST_UNLOCK_COUNT", -1), 1);
