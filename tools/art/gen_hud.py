@@ -245,7 +245,7 @@ def in_level_panel():
         # The meta buttons of the home state, down the left edge: the store, the skill overview
         # and the leaderboard (which hides itself where the platform has none).
         {**ui("cloth", (-440, 300), (140, 140)), "prefab": "UI/Prefabs/Store/ClothBtn"},
-        {**ui("skill", (-440, 120), (140, 140)), "prefab": "UI/Prefabs/SkillBtn"},
+        {**ui("skill", (-440, 90), (140, 140)), "prefab": "UI/Prefabs/SkillBtn"},
         ui("ranking", (-440, -60), (130, 130), [
             image(TEX + "ranking", touch=True), {"type": "Button"}, {"type": "RankBtn"}]),
         {"name": "keyLayer", "prefab": "UI/Prefabs/ChestRoom/KeyLayer"},  # the chest keys held
