@@ -1,0 +1,26 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace slingball {
+
+class SkillFollow;
+
+// The "followers" section of the state snapshot a headless run writes at exit: for every
+// follower of the container in play its object name, whether it is active, haveTheSkill,
+// skillLevel and the live effect objects of the kinds it makes, counted by their template's
+// name below "Game" (so they count whoever spawned them).
+class FollowerStateDump {
+public:
+    static constexpr const char* kSection = "followers";
+
+    // `container` is the one the section reports from now on.
+    static void Show(SkillFollow& container);
+    // Drops the section if it still reports `container`.
+    static void Hide(const SkillFollow& container);
+    static nlohmann::json ToJson(const SkillFollow& container);
+    // Live objects named `name` below "Game" (inactive and destroyed ones left out).
+    static int CountLive(const char* name);
+};
+
+}  // namespace slingball
