@@ -24,6 +24,7 @@
 #include "game/GameManager.h"
 #include "platform/GameApplication.h"
 #include "skills/SkillManager.h"
+#include "skills/follow/SkillFollow.h"
 
 namespace slingball {
 
@@ -168,7 +169,7 @@ void BallControl::Start() {
     }
     if (engine::GameObject* container = skillFollowGo.Get()) {
         container->SetActive(true);
-        container->SendMessage("SetFollowObject", {}, kAnyReceiver);
+        if (auto* follow = container->GetComponent<SkillFollow>()) follow->SetFollowObject(gameObject());
     }
 }
 
