@@ -3,6 +3,7 @@
 #include "engine/assets/PrefabLoader.h"
 #include "engine/assets/RequiredAssets.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
 #include "skills/effects/EffectParts.h"
 #include "skills/effects/GrowingBlast.h"
