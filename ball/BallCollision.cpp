@@ -24,7 +24,8 @@ void BallCollision::OnTriggerExit2D(engine::Collider2D& other) {
 
 void BallCollision::OnCollisionEnter2D(engine::Collision2D& collision) {
     if (BallControl* ball = ballControl.Get()) ball->HandleCollisionEnter(collision);
-    if (ShadowBallControl* shadow = shadowballControl.Get()) shadow->HandleCollisionEnter(collision);
+    if (ShadowBallControl* shadow = shadowballControl.Get())
+        shadow->HandleCollisionEnter(collision);
 }
 
 }  // namespace slingball

@@ -39,7 +39,8 @@ nlohmann::json ShadowBalls() {
         const auto* shadow = child->GetComponent<ShadowBallControl>();
         if (!shadow || child->IsDestroyed()) continue;
         engine::Vector3 p = child->transform()->position();
-        list.push_back({{"name", child->name()}, {"position", Pair(p.x, p.y)}, {"alive", !shadow->isDie}});
+        list.push_back(
+            {{"name", child->name()}, {"position", Pair(p.x, p.y)}, {"alive", !shadow->isDie}});
     }
     return list;
 }

@@ -342,7 +342,8 @@ void ShadowBallControl::StartBomb() {
     SampleSound2D::PlayEffect("Fail");
 }
 
-// ---- Cannon and teleporter ------------------------------------------------------------------------
+// ---- Cannon and teleporter
+// ------------------------------------------------------------------------
 
 void ShadowBallControl::TouchCannon(Cannon* cannon) {
     if (isInCannon || !cannon) return;
@@ -396,7 +397,8 @@ void ShadowBallControl::ClearTrail() {
     if (engine::TrailRenderer* trail = Trail.Get()) trail->Clear();
 }
 
-// ---- Finishing pose -------------------------------------------------------------------------------
+// ---- Finishing pose
+// -------------------------------------------------------------------------------
 
 void ShadowBallControl::FinishBomb() {
     GameManager* gm = GameManager::Instance();

@@ -10,11 +10,16 @@ namespace slingball {
 
 float AimSheldObject::ScaleFor(int level) {
     switch (level) {
-        case 1: return 1.2f;
-        case 2: return 1.5f;
-        case 3: return 1.8f;
-        case 4: return 2.2f;
-        default: return 0.0f;  // other levels keep the scale
+        case 1:
+            return 1.2f;
+        case 2:
+            return 1.5f;
+        case 3:
+            return 1.8f;
+        case 4:
+            return 2.2f;
+        default:
+            return 0.0f;  // other levels keep the scale
     }
 }
 
@@ -53,13 +58,13 @@ void AimSheldObject::Update() {
         transform()->SetRotation(follow->transform()->rotation());
 }
 
-static const engine::ComponentRegistration<AimSheldObject> kAimSheldObject("AimSheldObject",
-                                                                           [](auto& t) {
-    t.Field("followGo", &AimSheldObject::followGo);
-    t.Field("maxShield", &AimSheldObject::maxShield);
-    t.Field("currentShield", &AimSheldObject::currentShield);
-    t.Field("isTouching", &AimSheldObject::isTouching);
-    t.Method("Protect", &AimSheldObject::Protect);
-});
+static const engine::ComponentRegistration<AimSheldObject> kAimSheldObject(
+    "AimSheldObject", [](auto& t) {
+        t.Field("followGo", &AimSheldObject::followGo);
+        t.Field("maxShield", &AimSheldObject::maxShield);
+        t.Field("currentShield", &AimSheldObject::currentShield);
+        t.Field("isTouching", &AimSheldObject::isTouching);
+        t.Method("Protect", &AimSheldObject::Protect);
+    });
 
 }  // namespace slingball

@@ -42,7 +42,8 @@ void BoomerangObject::Start() {
         body->AddTorque(kSpin);
     }
     reverseVelocity = -u;
-    engine::DelayedCall(kLifeTime, engine::WhileAlive(this, [](BoomerangObject& b) { b.LifeEnd(); }))
+    engine::DelayedCall(kLifeTime,
+                        engine::WhileAlive(this, [](BoomerangObject& b) { b.LifeEnd(); }))
         .SetId(TimerId(*this));
 }
 
@@ -64,7 +65,8 @@ void BoomerangObject::DestroySelf(bool withHitEffect) {
     engine::TweenManager::Kill(TimerId(*this));
     if (withHitEffect)
         TolvikUtils::InstantiateTemplate(kHitEffect, transform()->position(),
-                                         engine::Quaternion(1, 0, 0, 0), EffectParts::CurrentLevel());
+                                         engine::Quaternion(1, 0, 0, 0),
+                                         EffectParts::CurrentLevel());
     engine::Destroy(self);
 }
 
@@ -73,12 +75,12 @@ static const engine::RequiredAsset<engine::PrefabAsset> kNeedsTemplate(Boomerang
 static const engine::RequiredAsset<engine::PrefabAsset> kNeedsHitEffect(BoomerangObject::kHitEffect,
                                                                         "BoomerangObject");
 
-static const engine::ComponentRegistration<BoomerangObject> kBoomerangObject("BoomerangObject",
-                                                                             [](auto& t) {
-    t.Field("rigid", &BoomerangObject::rigid);
-    t.Field("reverseVelocity", &BoomerangObject::reverseVelocity);
-    t.Field("speed", &BoomerangObject::speed);
-    t.Method("LifeEnd", &BoomerangObject::LifeEnd);
-});
+static const engine::ComponentRegistration<BoomerangObject> kBoomerangObject(
+    "BoomerangObject", [](auto& t) {
+        t.Field("rigid", &BoomerangObject::rigid);
+        t.Field("reverseVelocity", &BoomerangObject::reverseVelocity);
+        t.Field("speed", &BoomerangObject::speed);
+        t.Method("LifeEnd", &BoomerangObject::LifeEnd);
+    });
 
 }  // namespace slingball

@@ -15,11 +15,16 @@ namespace slingball {
 
 float DieBombObject::EndScaleFor(int level) {
     switch (level) {
-        case 1: return 3.0f;
-        case 2: return 4.0f;
-        case 3: return 4.5f;
-        case 4: return 5.0f;
-        default: return 1.0f;
+        case 1:
+            return 3.0f;
+        case 2:
+            return 4.0f;
+        case 3:
+            return 4.5f;
+        case 4:
+            return 5.0f;
+        default:
+            return 1.0f;
     }
 }
 
@@ -47,10 +52,10 @@ void DieBombObject::OnTriggerEnter2D(engine::Collider2D& other) {
     }
 }
 
-static const engine::ComponentRegistration<DieBombObject> kDieBombObject("DieBombObject",
-                                                                         [](auto& t) {
-    t.Field("endScale", &DieBombObject::endScale);
-    t.Field("sprite", &DieBombObject::sprite);
-});
+static const engine::ComponentRegistration<DieBombObject> kDieBombObject(
+    "DieBombObject", [](auto& t) {
+        t.Field("endScale", &DieBombObject::endScale);
+        t.Field("sprite", &DieBombObject::sprite);
+    });
 
 }  // namespace slingball

@@ -18,7 +18,8 @@ void ImmuneThornObject::Awake() {
     if (SkillManager* skills = SkillManager::Instance())
         skills->OnSkillChange.AddFor(*this, [this] { ApplySkillLevel(); });
     for (int i = 0; i < static_cast<int>(shieldList.size()); ++i)
-        shieldList[i] = TolvikUtils::FindObjectByName(gameObject(), "shield" + std::to_string(i + 1));
+        shieldList[i] =
+            TolvikUtils::FindObjectByName(gameObject(), "shield" + std::to_string(i + 1));
 }
 
 void ImmuneThornObject::Start() {

@@ -21,8 +21,7 @@ float LaserObject::LengthFor(int level) {
 void LaserObject::Awake() {
     const float length = LengthFor(EffectParts::SkillLevel(SkillType::Laser));
     if (engine::GameObject* beam = TolvikUtils::FindObjectByName(gameObject(), "laser")) {
-        if (auto* sprite = beam->GetComponent<engine::SpriteRenderer>())
-            sprite->size.x = length;
+        if (auto* sprite = beam->GetComponent<engine::SpriteRenderer>()) sprite->size.x = length;
         // The beam's collider covers the drawn beam, which starts at the laser's origin.
         if (auto* box = beam->GetComponent<engine::BoxCollider2D>()) {
             box->SetSize({length, box->size().y});
@@ -41,7 +40,8 @@ void LaserObject::Awake() {
 }
 
 void LaserObject::DestroySelf() {
-    if (engine::GameObject* self = gameObject(); self && !self->IsDestroyed()) engine::Destroy(self);
+    if (engine::GameObject* self = gameObject(); self && !self->IsDestroyed())
+        engine::Destroy(self);
 }
 
 static const engine::RequiredAsset<engine::PrefabAsset> kNeedsTemplate(LaserObject::kTemplate,

@@ -35,9 +35,11 @@ void MissileObject::Awake() {
 
 void MissileObject::Start() {
     SkillManager* skills = SkillManager::Instance();
-    engine::Vector2 aim = AimLine::AimDirection(skills ? skills->AimToAngle : engine::Quaternion(1, 0, 0, 0));
+    engine::Vector2 aim =
+        AimLine::AimDirection(skills ? skills->AimToAngle : engine::Quaternion(1, 0, 0, 0));
     if (engine::Rigidbody2D* body = rigid.Get()) body->SetVelocity(aim * kSpeed);
-    engine::DelayedCall(kLifeTime, engine::WhileAlive(this, [](MissileObject& m) { m.DestroySelf(); }))
+    engine::DelayedCall(kLifeTime,
+                        engine::WhileAlive(this, [](MissileObject& m) { m.DestroySelf(); }))
         .SetId(TimerId(*this));
 }
 
@@ -64,11 +66,11 @@ void MissileObject::DestroySelf() {
 static const engine::RequiredAsset<engine::PrefabAsset> kNeedsTemplate(MissileObject::kTemplate,
                                                                        "MissileFollow");
 
-static const engine::ComponentRegistration<MissileObject> kMissileObject("MissileObject",
-                                                                         [](auto& t) {
-    t.Field("rigid", &MissileObject::rigid);
-    t.Field("hitparticle", &MissileObject::hitparticle);
-    t.Method("DestroySelf", &MissileObject::DestroySelf);
-});
+static const engine::ComponentRegistration<MissileObject> kMissileObject(
+    "MissileObject", [](auto& t) {
+        t.Field("rigid", &MissileObject::rigid);
+        t.Field("hitparticle", &MissileObject::hitparticle);
+        t.Method("DestroySelf", &MissileObject::DestroySelf);
+    });
 
 }  // namespace slingball

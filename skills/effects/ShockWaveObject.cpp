@@ -12,11 +12,16 @@ namespace slingball {
 
 float ShockWaveObject::EndScaleFor(int level) {
     switch (level) {
-        case 1: return 2.0f;
-        case 2: return 3.0f;
-        case 3: return 3.5f;
-        case 4: return 4.0f;
-        default: return 1.0f;
+        case 1:
+            return 2.0f;
+        case 2:
+            return 3.0f;
+        case 3:
+            return 3.5f;
+        case 4:
+            return 4.0f;
+        default:
+            return 1.0f;
     }
 }
 
@@ -32,10 +37,10 @@ void ShockWaveObject::Start() {
 static const engine::RequiredAsset<engine::PrefabAsset> kNeedsTemplate(ShockWaveObject::kTemplate,
                                                                        "ShockWaveSkill");
 
-static const engine::ComponentRegistration<ShockWaveObject> kShockWaveObject("ShockWaveObject",
-                                                                             [](auto& t) {
-    t.Field("endScale", &ShockWaveObject::endScale);
-    t.Field("sprite", &ShockWaveObject::sprite);
-});
+static const engine::ComponentRegistration<ShockWaveObject> kShockWaveObject(
+    "ShockWaveObject", [](auto& t) {
+        t.Field("endScale", &ShockWaveObject::endScale);
+        t.Field("sprite", &ShockWaveObject::sprite);
+    });
 
 }  // namespace slingball

@@ -15,9 +15,7 @@ engine::GameObject* ShockWaveSkill::GenerateNewWave(engine::GameObject* parent) 
     return wave;
 }
 
-static const engine::ComponentRegistration<ShockWaveSkill> kShockWaveSkill("ShockWaveSkill",
-                                                                           [](auto& t) {
-    t.template Base<SkillBase>();
-});
+static const engine::ComponentRegistration<ShockWaveSkill> kShockWaveSkill(
+    "ShockWaveSkill", [](auto& t) { t.template Base<SkillBase>(); });
 
 }  // namespace slingball

@@ -11,11 +11,16 @@ namespace slingball {
 namespace {
 float SlowerRatioFor(int level, float normal) {
     switch (level) {
-        case 1: return 0.025f;
-        case 2: return 0.02f;
-        case 3: return 0.015f;
-        case 4: return 0.01f;
-        default: return normal;
+        case 1:
+            return 0.025f;
+        case 2:
+            return 0.02f;
+        case 3:
+            return 0.015f;
+        case 4:
+            return 0.01f;
+        default:
+            return normal;
     }
 }
 }  // namespace
@@ -34,11 +39,11 @@ void TimeSlowSkill::OnExit() {
         skills->CurrentTimeScaleRatio = NormalTimeScaleRatio;
 }
 
-static const engine::ComponentRegistration<TimeSlowSkill> kTimeSlowSkill("TimeSlowSkill",
-                                                                         [](auto& t) {
-    t.template Base<SkillBase>();
-    t.Field("NormalTimeScaleRatio", &TimeSlowSkill::NormalTimeScaleRatio);
-    t.Field("SlowerTimeScaleRatio", &TimeSlowSkill::SlowerTimeScaleRatio);
-});
+static const engine::ComponentRegistration<TimeSlowSkill> kTimeSlowSkill(
+    "TimeSlowSkill", [](auto& t) {
+        t.template Base<SkillBase>();
+        t.Field("NormalTimeScaleRatio", &TimeSlowSkill::NormalTimeScaleRatio);
+        t.Field("SlowerTimeScaleRatio", &TimeSlowSkill::SlowerTimeScaleRatio);
+    });
 
 }  // namespace slingball
