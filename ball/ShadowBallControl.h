@@ -80,8 +80,9 @@ public:
     void HandleTriggerEnter(engine::Collider2D& other);
     void HandleCollisionEnter(engine::Collision2D& collision);
 
-    // ---- BallControlBase -------------------------------------------------------------------------
-    // Only ends its own touch: the rocker and the time scale belong to the player's ball.
+    // ---- BallControlBase
+    // ------------------------------------------------------------------------- Only ends its own
+    // touch: the rocker and the time scale belong to the player's ball.
     void CancelTouch() override;
     void TouchCannon(Cannon* cannon) override;
     void Transport(engine::Transform* fromTrans, engine::Transform* toTrans) override;
@@ -90,7 +91,8 @@ public:
     void CheckDie() override;
     void DropInWater() override;
 
-    // ---- Hazards and poses ------------------------------------------------------------------------
+    // ---- Hazards and poses
+    // ------------------------------------------------------------------------
     void TouchThorn();
     void CannonShot();
     void ClearTrail();

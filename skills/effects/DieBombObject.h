@@ -17,8 +17,7 @@ namespace slingball {
 // touches is hit as if by the ball, an enemy bullet or a turret it touches is destroyed.
 class DieBombObject : public engine::Component {
 public:
-    static constexpr std::string_view kTemplate =
-        "Entities/Prefabs/object/tool/realObject/DieBomb";
+    static constexpr std::string_view kTemplate = "Entities/Prefabs/object/tool/realObject/DieBomb";
 
     float endScale = 1;
     engine::Ref<engine::SpriteRenderer> sprite;

@@ -2,10 +2,6 @@
 
 #include "engine/core/Component.h"
 
-namespace engine {
-class SpriteRenderer;
-}
-
 namespace slingball {
 
 // What the shock wave and the explosion share: from its first activation the object grows to
