@@ -1,12 +1,16 @@
 #include "skills/follow/FollowerStateDump.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/PrefabLoader.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/StateDump.h"
 #include "skills/SkillType.h"
 #include "skills/follow/SkillFollow.h"
+#include "skills/follow/ShadowBallFollow.h"
 #include "skills/follow/SkillFollowBase.h"
 
 namespace slingball {
@@ -18,27 +22,48 @@ engine::Ref<SkillFollow>& Shown() {
     return shown;
 }
 
-// The effect objects each skill's follower puts into the level, by template name.
-std::vector<const char*> EffectKinds(SkillType skill) {
+// An effect object kind: the name its copies carry and the template they come from.
+struct EffectKind {
+    const char* name;
+    std::string_view path;
+};
+
+constexpr std::string_view kRealObjects = "Entities/Prefabs/object/tool/realObject/";
+
+// The effect objects each skill's follower puts into the level.
+std::vector<EffectKind> EffectKinds(SkillType skill) {
+    static const std::string missile = std::string(kRealObjects) + "Missile",
+                             bullet = std::string(kRealObjects) + "Bullet",
+                             boomerang = std::string(kRealObjects) + "Boomerang",
+                             laser = std::string(kRealObjects) + "Laser",
+                             wave = std::string(kRealObjects) + "shockWave",
+                             box = std::string(kRealObjects) + "DropBox";
+    constexpr std::string_view shadow = ShadowBallFollow::kShadowBall;
     switch (skill) {
-        case SkillType::Missile: return {"Missile"};
-        case SkillType::Bullet: return {"Bullet"};
-        case SkillType::Boomerang: return {"Boomerang"};
-        case SkillType::Laser: return {"Laser"};
-        case SkillType::ShockWave: return {"shockWave"};
-        case SkillType::DropBox: return {"DropBox"};
+        case SkillType::Missile: return {{"Missile", missile}};
+        case SkillType::Bullet: return {{"Bullet", bullet}};
+        case SkillType::Boomerang: return {{"Boomerang", boomerang}};
+        case SkillType::Laser: return {{"Laser", laser}};
+        case SkillType::ShockWave: return {{"shockWave", wave}};
+        case SkillType::DropBox: return {{"DropBox", box}};
         case SkillType::ShadowBall:
-            return {"shadowball1", "shadowball2", "shadowball3", "shadowball4"};
+            return {{"shadowball1", shadow},
+                    {"shadowball2", shadow},
+                    {"shadowball3", shadow},
+                    {"shadowball4", shadow}};
         default: return {};
     }
 }
 
-int CountBelow(const engine::GameObject& go, std::string_view name) {
+// Live objects of that name and tag below `parent`; a match's own children are not searched.
+int CountBelow(const engine::GameObject& parent, std::string_view name, std::string_view tag) {
     int count = 0;
-    for (const auto& child : go.children()) {
+    for (const auto& child : parent.children()) {
         if (child->IsDestroyed() || !child->activeSelf()) continue;
-        if (child->name() == name) ++count;
-        count += CountBelow(*child, name);
+        if (child->name() == name && child->CompareTag(tag))
+            ++count;
+        else
+            count += CountBelow(*child, name, tag);
     }
     return count;
 }
@@ -59,9 +84,11 @@ void FollowerStateDump::Hide(const SkillFollow& container) {
     engine::StateDump::RemoveSection(kSection);
 }
 
-int FollowerStateDump::CountLive(const char* name) {
+int FollowerStateDump::CountLive(std::string_view name, std::string_view templatePath) {
     engine::GameObject* game = engine::GameObject::Find("Game");
-    return game ? CountBelow(*game, name) : 0;
+    auto prefab = engine::Resources::Load<engine::PrefabAsset>(templatePath);
+    if (!game || !prefab) return 0;
+    return CountBelow(*game, name, prefab->Root().tag());
 }
 
 nlohmann::json FollowerStateDump::ToJson(const SkillFollow& container) {
@@ -70,8 +97,8 @@ nlohmann::json FollowerStateDump::ToJson(const SkillFollow& container) {
         const SkillFollowBase* follower = ref.Get();
         if (!follower) continue;
         nlohmann::json effects = nlohmann::json::object();
-        for (const char* kind : EffectKinds(follower->GetSkillType()))
-            effects[kind] = CountLive(kind);
+        for (const EffectKind& kind : EffectKinds(follower->GetSkillType()))
+            effects[kind.name] = CountLive(kind.name, kind.path);
         list.push_back({{"name", follower->gameObject()->name()},
                         {"skill", SkillTypeName(follower->GetSkillType())},
                         {"active", follower->gameObject()->activeInHierarchy()},

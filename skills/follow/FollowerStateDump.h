@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include <nlohmann/json.hpp>
 
 namespace slingball {
@@ -9,7 +11,7 @@ class SkillFollow;
 // The "followers" section of the state snapshot a headless run writes at exit: for every
 // follower of the container in play its object name, whether it is active, haveTheSkill,
 // skillLevel and the live effect objects of the kinds it makes, counted by their template's
-// name below "Game" (so they count whoever spawned them).
+// name and tag below "Game" (so they count whoever spawned them).
 class FollowerStateDump {
 public:
     static constexpr const char* kSection = "followers";
@@ -19,8 +21,9 @@ public:
     // Drops the section if it still reports `container`.
     static void Hide(const SkillFollow& container);
     static nlohmann::json ToJson(const SkillFollow& container);
-    // Live objects named `name` below "Game" (inactive and destroyed ones left out).
-    static int CountLive(const char* name);
+    // Live objects below "Game" named `name` and carrying the tag of the template at
+    // `templatePath` (inactive and destroyed ones left out).
+    static int CountLive(std::string_view name, std::string_view templatePath);
 };
 
 }  // namespace slingball
