@@ -55,15 +55,29 @@ std::vector<EffectKind> EffectKinds(SkillType skill) {
     }
 }
 
-// Live objects of that name and tag below `parent`; a match's own children are not searched.
-int CountBelow(const engine::GameObject& parent, std::string_view name, std::string_view tag) {
+// A copy of `original`: the same name and tag, and a component of each type the original's
+// root carries.
+bool IsCopyOf(const engine::GameObject& go, std::string_view name, const engine::GameObject& original) {
+    if (go.name() != name || go.tag() != original.tag()) return false;
+    for (const auto& kind : original.components()) {
+        bool found = false;
+        for (const auto& own : go.components())
+            if (own->Type() == kind->Type() && !own->IsDestroyed()) found = true;
+        if (!found) return false;
+    }
+    return true;
+}
+
+// Live copies below `parent`; a copy's own children are not searched.
+int CountBelow(const engine::GameObject& parent, std::string_view name,
+               const engine::GameObject& original) {
     int count = 0;
     for (const auto& child : parent.children()) {
         if (child->IsDestroyed() || !child->activeSelf()) continue;
-        if (child->name() == name && child->CompareTag(tag))
+        if (IsCopyOf(*child, name, original))
             ++count;
         else
-            count += CountBelow(*child, name, tag);
+            count += CountBelow(*child, name, original);
     }
     return count;
 }
@@ -88,7 +102,7 @@ int FollowerStateDump::CountLive(std::string_view name, std::string_view templat
     engine::GameObject* game = engine::GameObject::Find("Game");
     auto prefab = engine::Resources::Load<engine::PrefabAsset>(templatePath);
     if (!game || !prefab) return 0;
-    return CountBelow(*game, name, prefab->Root().tag());
+    return CountBelow(*game, name, prefab->Root());
 }
 
 nlohmann::json FollowerStateDump::ToJson(const SkillFollow& container) {
