@@ -40,8 +40,8 @@
 #include "engine/ui/Screen.h"
 #include "game/LevelBuild.h"
 #include "game/Sandbox.h"
-#include "skills/SkillType.h"
 #include "platform/GameApplication.h"
+#include "skills/SkillType.h"
 
 namespace slingball {
 namespace {

@@ -172,7 +172,8 @@ void BallControl::Start() {
     }
     if (engine::GameObject* container = skillFollowGo.Get()) {
         container->SetActive(true);
-        if (auto* follow = container->GetComponent<SkillFollow>()) follow->SetFollowObject(gameObject());
+        if (auto* follow = container->GetComponent<SkillFollow>())
+            follow->SetFollowObject(gameObject());
     }
 }
 

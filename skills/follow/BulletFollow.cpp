@@ -76,9 +76,10 @@ void BulletFollow::Fire(engine::GameObject* target) {
     if (!icon) return;
     mReloading.push_back(icon);
     Invoke("Reload", kReloadSeconds);
-    engine::GameObject* bullet =
-        SpawnInLevel(BulletObject::kTemplate, transform()->position(), engine::Quaternion(1, 0, 0, 0));
-    if (auto* shot = bullet ? bullet->GetComponent<BulletObject>() : nullptr) shot->SetTarget(target);
+    engine::GameObject* bullet = SpawnInLevel(BulletObject::kTemplate, transform()->position(),
+                                              engine::Quaternion(1, 0, 0, 0));
+    if (auto* shot = bullet ? bullet->GetComponent<BulletObject>() : nullptr)
+        shot->SetTarget(target);
 }
 
 void BulletFollow::Reload() {

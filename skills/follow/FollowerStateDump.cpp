@@ -9,8 +9,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/StateDump.h"
 #include "skills/SkillType.h"
-#include "skills/follow/SkillFollow.h"
 #include "skills/follow/ShadowBallFollow.h"
+#include "skills/follow/SkillFollow.h"
 #include "skills/follow/SkillFollowBase.h"
 
 namespace slingball {
@@ -40,24 +40,32 @@ std::vector<EffectKind> EffectKinds(SkillType skill) {
                              box = std::string(kRealObjects) + "DropBox";
     constexpr std::string_view shadow = ShadowBallFollow::kShadowBall;
     switch (skill) {
-        case SkillType::Missile: return {{"Missile", missile}};
-        case SkillType::Bullet: return {{"Bullet", bullet}};
-        case SkillType::Boomerang: return {{"Boomerang", boomerang}};
-        case SkillType::Laser: return {{"Laser", laser}};
-        case SkillType::ShockWave: return {{"shockWave", wave}};
-        case SkillType::DropBox: return {{"DropBox", box}};
+        case SkillType::Missile:
+            return {{"Missile", missile}};
+        case SkillType::Bullet:
+            return {{"Bullet", bullet}};
+        case SkillType::Boomerang:
+            return {{"Boomerang", boomerang}};
+        case SkillType::Laser:
+            return {{"Laser", laser}};
+        case SkillType::ShockWave:
+            return {{"shockWave", wave}};
+        case SkillType::DropBox:
+            return {{"DropBox", box}};
         case SkillType::ShadowBall:
             return {{"shadowball1", shadow},
                     {"shadowball2", shadow},
                     {"shadowball3", shadow},
                     {"shadowball4", shadow}};
-        default: return {};
+        default:
+            return {};
     }
 }
 
 // A copy of `original`: the same name and tag, and a component of each type the original's
 // root carries.
-bool IsCopyOf(const engine::GameObject& go, std::string_view name, const engine::GameObject& original) {
+bool IsCopyOf(const engine::GameObject& go, std::string_view name,
+              const engine::GameObject& original) {
     if (go.name() != name || go.tag() != original.tag()) return false;
     for (const auto& kind : original.components()) {
         bool found = false;

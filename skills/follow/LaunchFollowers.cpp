@@ -14,13 +14,14 @@ static const engine::ComponentRegistration<MissileFollow> kMissileFollow(
     "MissileFollow", [](auto& t) { t.template Base<SkillFollowBase>(); });
 static const engine::ComponentRegistration<BoomerangFollow> kBoomerangFollow(
     "BoomerangFollow", [](auto& t) { t.template Base<SkillFollowBase>(); });
-static const engine::ComponentRegistration<LaserFollow> kLaserFollow(
-    "LaserFollow", [](auto& t) { t.template Base<SkillFollowBase>(); });
+static const engine::ComponentRegistration<LaserFollow> kLaserFollow("LaserFollow", [](auto& t) {
+    t.template Base<SkillFollowBase>();
+});
 
 static const engine::RequiredAsset<engine::PrefabAsset> kNeedsMissile(MissileFollow::kMissile,
                                                                       "MissileFollow");
-static const engine::RequiredAsset<engine::PrefabAsset> kNeedsBoomerang(
-    BoomerangFollow::kBoomerang, "BoomerangFollow");
+static const engine::RequiredAsset<engine::PrefabAsset> kNeedsBoomerang(BoomerangFollow::kBoomerang,
+                                                                        "BoomerangFollow");
 static const engine::RequiredAsset<engine::PrefabAsset> kNeedsLaser(LaserFollow::kLaser,
                                                                     "LaserFollow");
 
@@ -76,7 +77,8 @@ void BoomerangFollow::UnTouch() {
     engine::GameObject* points = launcher.Get();
     if (!haveTheSkill || !points) return;
     for (int i = 1; i <= skillLevel; ++i) {
-        engine::GameObject* point = TolvikUtils::FindObjectByName(points, "pos" + std::to_string(i));
+        engine::GameObject* point =
+            TolvikUtils::FindObjectByName(points, "pos" + std::to_string(i));
         if (!point) continue;
         // The boomerang flies along (90 − its own angle): the point's angle negated.
         const engine::Vector3 euler = point->transform()->eulerAngles();

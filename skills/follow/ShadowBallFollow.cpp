@@ -21,7 +21,8 @@ void ShadowBallFollow::CreateShadowBall() {
     engine::GameObject* level = CurrentLevel();
     if (!level) return;
     engine::GameObject* parent = TolvikUtils::FindObjectByName(level, kShadowParent);
-    if (!parent) parent = engine::GameObject::Create(std::string(kShadowParent), level->transform());
+    if (!parent)
+        parent = engine::GameObject::Create(std::string(kShadowParent), level->transform());
     if (!haveTheSkill) {
         TolvikUtils::DestoryAllChildren(parent);
         return;

@@ -62,7 +62,8 @@ protected:
         engine::GameObject* ballGo = engine::GameObject::Find("ball");
         ASSERT_NE(ballGo, nullptr);
         ball = ballGo->GetComponent<BallControl>();
-        container = engine::GameObject::Find("GameScene/SkillBallFollow")->GetComponent<SkillFollow>();
+        container =
+            engine::GameObject::Find("GameScene/SkillBallFollow")->GetComponent<SkillFollow>();
         ASSERT_NE(container, nullptr);
         Step();
     }

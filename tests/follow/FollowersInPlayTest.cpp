@@ -128,9 +128,9 @@ TEST_F(FollowersInPlayTest, TheShieldStopsATurretBullet) {
     EXPECT_FALSE(TolvikUtils::FindObjectByName(Follower("Shield"), "shield2")->activeSelf());
     // A bullet flying at the shield piece, passing above the ball itself.
     engine::Vector3 at = piece->transform()->position();
-    engine::GameObject* shot = TolvikUtils::InstantiateTemplate(
-        "Entities/Prefabs/object/Bomb_bullet", {at.x + 2, at.y, 0}, engine::Quaternion(1, 0, 0, 0),
-        Level()->transform());
+    engine::GameObject* shot =
+        TolvikUtils::InstantiateTemplate("Entities/Prefabs/object/Bomb_bullet", {at.x + 2, at.y, 0},
+                                         engine::Quaternion(1, 0, 0, 0), Level()->transform());
     ASSERT_NE(shot, nullptr);
     engine::Ref<engine::GameObject> bullet = shot;
     shot->GetComponent<engine::Rigidbody2D>()->SetVelocity({-10, 0});

@@ -4,7 +4,7 @@
     assets/Entities/Textures/follow/       the followers' pictures (200 pixels per unit: the
                                            container is drawn at twice the ball sprite's scale,
                                            so on screen they are 100 pixels per world unit)
-    assets/Entities/Prefabs/object/SkillBallFollow.prefab.json
+    assets/Entities/Prefabs/follow/SkillBallFollow.prefab.json
                                            the container "SkillBallFollow" with every follower
     assets/Entities/Animations/follow/     the time-slow badge's show and out, the "Hint" pulse
 
@@ -296,7 +296,7 @@ def main():
     for name, img in images.items():
         img.save(os.path.join(out, name + ".png"))
         write_json(os.path.join(out, name + ".sprite.json"), {"pixelsPerUnit": PPU})
-    files = {"Entities/Prefabs/object/SkillBallFollow.prefab.json": container(),
+    files = {"Entities/Prefabs/follow/SkillBallFollow.prefab.json": container(),
              ANIM + "timeSlow.controller.json": time_slow_controller(),
              ANIM + "hint.controller.json": hint_controller()}
     for rel, value in files.items():
