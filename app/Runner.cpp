@@ -41,6 +41,7 @@
 #include "game/LevelBuild.h"
 #include "game/Sandbox.h"
 #include "platform/GameApplication.h"
+#include "skills/SkillType.h"
 
 namespace slingball {
 namespace {
@@ -346,6 +347,8 @@ int RunGame(const Options& options) {
         Sandbox::LayoutName = options.level;
     }
     if (options.variant) Sandbox::Variant = static_cast<DifficultyType>(*options.variant);
+    for (const Options::SkillGrant& grant : options.skills)
+        Sandbox::Skills.emplace_back(*SkillTypeFromName(grant.name), grant.level);
     if (!directScene.empty()) GameApplication::StartupScene.clear();
     StartGame();
     if (!directScene.empty()) engine::SceneManager::LoadScene(directScene);
