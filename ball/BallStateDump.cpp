@@ -1,10 +1,13 @@
 #include "ball/BallStateDump.h"
 
 #include "ball/BallControl.h"
+#include "ball/ShadowBallControl.h"
+#include "core/TolvikUtils.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/StateDump.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TrailRenderer.h"
 
 namespace slingball {
 
@@ -24,6 +27,23 @@ void AddIfShown(nlohmann::json& dots, const engine::SpriteRenderer* dot) {
     if (!dot || !dot->gameObject()->activeInHierarchy()) return;
     engine::Vector3 p = dot->transform()->position();
     dots.push_back(Pair(p.x, p.y));
+}
+
+// The shadow twins under the level's "shadowParentGo", in child order.
+nlohmann::json ShadowBalls() {
+    nlohmann::json list = nlohmann::json::array();
+    engine::GameObject* level =
+        TolvikUtils::FindObject(engine::GameObject::Find("Game"), "currentLevel");
+    engine::GameObject* parent = TolvikUtils::FindObjectByName(level, "shadowParentGo");
+    if (!parent) return list;
+    for (const auto& child : parent->children()) {
+        const auto* shadow = child->GetComponent<ShadowBallControl>();
+        if (!shadow || child->IsDestroyed()) continue;
+        engine::Vector3 p = child->transform()->position();
+        list.push_back(
+            {{"name", child->name()}, {"position", Pair(p.x, p.y)}, {"alive", !shadow->isDie}});
+    }
+    return list;
 }
 
 }  // namespace
@@ -61,6 +81,9 @@ nlohmann::json BallStateDump::ToJson(const BallControl& ball) {
         {"isIce", ball.isIce},
         {"isInCannon", ball.isInCannon},
         {"aimLineDots", dots},
+        {"SkinName", ball.SkinName},
+        {"trail", ball.Trail ? ball.Trail->gameObject()->name() : std::string()},
+        {"shadowBalls", ShadowBalls()},
     };
 }
 

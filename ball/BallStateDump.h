@@ -7,7 +7,7 @@ namespace slingball {
 class BallControl;
 
 // The "ball" section of the state snapshot a headless run writes at exit: the player's ball in
-// play, its motion, its states and the aim line's shown dots.
+// play, its motion, its states, the aim line's shown dots and the shadow twins (position, alive).
 class BallStateDump {
 public:
     static constexpr const char* kSection = "ball";

@@ -1,5 +1,7 @@
 #include "game/Sandbox.h"
 
+#include <algorithm>
+
 #include "ball/BallControl.h"
 #include "ball/BallStateDump.h"
 #include "engine/core/ComponentRegistry.h"
@@ -9,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "game/GameManager.h"
 #include "game/LevelBuild.h"
+#include "skills/SkillManager.h"
 
 namespace slingball {
 
@@ -17,6 +20,7 @@ static const engine::ComponentRegistration<Sandbox> kSandbox("Sandbox");
 void Sandbox::Awake() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
+    GiveSkills();
     LevelBuild::BuiltLevel built = LevelBuild::BuildFirstLevel(
         LayoutName, transform(), Variant.value_or(gm->CurrentLevelDifficultyType()));
     if (!built.layout) return;
@@ -31,6 +35,15 @@ void Sandbox::Awake() {
     gm->PauseGame();
     gm->BigLevelStart();
     gm->CurrentSlowTime = gm->GetCurrentSlowTime();
+}
+
+void Sandbox::GiveSkills() {
+    SkillManager* skills = SkillManager::Instance();
+    if (Skills.empty() || !skills) return;
+    // Set, not added: the R key opens the sandbox again with the same levels.
+    skills->ResetSkill();
+    for (const auto& [skill, level] : Skills)
+        skills->AddSkill(skill, std::min(level, skills->GetMaxSkillLevel(skill)));
 }
 
 void Sandbox::Start() {
