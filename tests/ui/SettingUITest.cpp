@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/ui/HudFixture.h"
+#include "ui/InLevelPanel.h"
 #include "ui/SettingUI.h"
 
 namespace slingball::ui_test {
@@ -269,6 +270,21 @@ TEST_F(SettingUITest, WithoutAScreenPictureNothingIsShared) {
     menu->OnShareClick();
     EXPECT_EQ(log.Count("no camera"), 1);
     for (const std::string& call : App().calls) EXPECT_NE(call.rfind("Share", 0), 0u) << call;
+}
+
+TEST_F(SettingUITest, TheMenuGoesWithTheHomeOverlayWhenPlayStarts) {
+    engine::GameObject* panel = Spawn(InLevelPanel::kTemplate, canvas);
+    ASSERT_NE(panel, nullptr);
+    Step();
+    engine::GameObject* menu = TolvikUtils::FindObject(panel, "SettingUI");
+    ASSERT_NE(menu, nullptr);
+    RunFor(0.5);
+    EXPECT_TRUE(menu->activeSelf());
+    TolvikUtils::FindObject(canvas, "HandlePanel")
+        ->GetComponent<HandlePanel>()
+        ->OnMoveStart.Invoke();
+    RunFor(0.5);
+    EXPECT_FALSE(menu->activeSelf());
 }
 
 TEST_F(SettingUITest, AnUnknownButtonValueIsLoggedAndSkipped) {
