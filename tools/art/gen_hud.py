@@ -222,11 +222,12 @@ def in_level_panel():
             picture("hand", TEX + "hand", (330, -90), (110, 110)),
             label("@Inlevel:Hintstart", "Drag to aim, let go to shoot", 60, box=(900, 130)),
             label("@Inlevel:HintContinue", "Touch to continue", 60, box=(900, 130), active=False)]),
-        ui("UpGradeLayer", (0, -300), (900, 200)),
         level_layer(),
         time_layer(),
         ui("pause", (-460, 860), (104, 104), [image(TEX + "pause", touch=True), {"type": "Button"}]),
         picture("skillbox", TEX + "skillbox", (-460, 740), (90, 90), active=False),
+        # Last: the upgrade panel's time display has the names the panel's own one has.
+        {"name": "UpGradeLayer", "prefab": "UI/Prefabs/UpGradeLayer"},
     ])
 
 
