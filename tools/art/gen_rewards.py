@@ -270,7 +270,7 @@ def daily_ui():
                      "childControlWidth": False, "childControlHeight": False,
                      "childForceExpandWidth": False, "childForceExpandHeight": False}]),
                 press("get", "btn_green", (-230, -470), (400, 150), "Claim", 60),
-                press("getX2", "btn_orange", (230, -470), (400, 150), "Claim x2", 56, video=True),
+                press("getX2", "btn_orange", (230, -470), (400, 150), "Claim x2", 48, video=True),
                 press("geted", "btn_gray", (0, -470), (440, 140), "Come back tomorrow", 44, active=False),
             ])])
 
@@ -284,7 +284,7 @@ def offline_panel():
         children=[
             backdrop(),
             ui("content", (0, 0), (1080, 1920), children=[
-                picture("board", FINISH_TEX + "board", (0, 0), (880, 900), imageType="Sliced"),
+                picture("board", FINISH_TEX + "board", (0, -60), (880, 1060), imageType="Sliced"),
                 label("@Offline:Title", "Welcome back!", 84, (0, 340), (840, 120), "#E07A10"),
                 picture("clock", TEX + "moon_clock", (-170, 140), (220, 220)),
                 picture("pile", TEX + "coin_pile", (170, 140), (220, 220)),
