@@ -237,7 +237,6 @@ def in_level_panel():
             picture("hand", TEX + "hand", (330, -90), (110, 110)),
             label("@Inlevel:Hintstart", "Drag to aim, let go to shoot", 60, box=(900, 130)),
             label("@Inlevel:HintContinue", "Touch to continue", 60, box=(900, 130), active=False)]),
-        ui("UpGradeLayer", (0, -300), (900, 200)),
         level_layer(),
         time_layer(),
         ui("pause", (-460, 860), (104, 104), [image(TEX + "pause", touch=True), {"type": "Button"}]),
@@ -249,6 +248,8 @@ def in_level_panel():
         ui("ranking", (-440, -60), (130, 130), [
             image(TEX + "ranking", touch=True), {"type": "Button"}, {"type": "RankBtn"}]),
         {"name": "keyLayer", "prefab": "UI/Prefabs/ChestRoom/KeyLayer"},  # the chest keys held
+        # Last: the upgrade panel's time display has the names the panel's own one has.
+        {"name": "UpGradeLayer", "prefab": "UI/Prefabs/UpGradeLayer"},
     ])
 
 
