@@ -12,6 +12,7 @@
 #include "app/Script.h"
 #include "app/UiClick.h"
 #include "app/UiDump.h"
+#include "ball/BallStateDump.h"
 #include "engine/assets/PrefabLoader.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSystem.h"
@@ -151,6 +152,7 @@ private:
 bool WriteDump(const std::string& file, engine::PrefsStore& prefs) {
     nlohmann::json dump = engine::StateDump::Collect();
     dump["prefs"] = prefs.ToJson();
+    dump["ball"] = BallStateDump::Section();
     dump["scene"] = SceneSection();
     dump["ui"] = UiSection();
     std::ofstream out(file, std::ios::trunc);

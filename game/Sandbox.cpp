@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "ball/BallControl.h"
-#include "ball/BallStateDump.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -26,10 +25,7 @@ void Sandbox::Awake() {
     if (!built.layout) return;
     mCurrentLevelGo = built.layout;
     LevelBuild::FrameCameras(built.layout, engine::GameObject::Find("Camera"));
-    if (built.ball) {
-        ball = built.ball;
-        BallStateDump::Show(*built.ball);
-    }
+    if (built.ball) ball = built.ball;
     // As the game scene and its in-level panel do: the clock waits for the first shot, the
     // countdown is full and one touch may hold the slow motion as long as the upgrade allows.
     gm->PauseGame();
@@ -49,10 +45,6 @@ void Sandbox::GiveSkills() {
 void Sandbox::Start() {
     // The layout is shown: its objects start their show (the rabbits' anger), as in the game.
     if (GameManager* gm = GameManager::Instance()) gm->OnLevelLoadFinish.Invoke();
-}
-
-void Sandbox::OnDestroy() {
-    BallStateDump::Hide();
 }
 
 void Sandbox::Update() {

@@ -42,7 +42,6 @@ public:
     void Start() override;
     // The level's countdown, as the game scene runs it.
     void Update() override;
-    void OnDestroy() override;
 
 private:
     // The run owns exactly Skills (each capped at its table maximum).

@@ -227,7 +227,7 @@ def map_layer():
 
 def in_level_panel():
     return ui("InLevelPanel", anchors=STRETCH, components=[
-        animator(ANIM + "InLevelPanel"), {"type": "InLevelPanel", "mMapLayerGo": "MapLayer"}], children=[
+        animator(ANIM + "InLevelPanel", unscaled=True), {"type": "InLevelPanel", "mMapLayerGo": "MapLayer"}], children=[
         ui("LogoLayer", (0, 420), (900, 420), children=[
             picture("logo", TEX + "logo", (0, 60), (560, 300)),
             label("title", "Slingball", 130, (0, -150), (900, 170), "#FFFFFF")]),
@@ -237,7 +237,6 @@ def in_level_panel():
             picture("hand", TEX + "hand", (330, -90), (110, 110)),
             label("@Inlevel:Hintstart", "Drag to aim, let go to shoot", 60, box=(900, 130)),
             label("@Inlevel:HintContinue", "Touch to continue", 60, box=(900, 130), active=False)]),
-        ui("UpGradeLayer", (0, -300), (900, 200)),
         level_layer(),
         time_layer(),
         ui("pause", (-460, 860), (104, 104), [image(TEX + "pause", touch=True), {"type": "Button"}]),
@@ -251,6 +250,8 @@ def in_level_panel():
         {"name": "keyLayer", "prefab": "UI/Prefabs/ChestRoom/KeyLayer"},  # the chest keys held
         # The settings menu, top right under the coin bar.
         {"name": "SettingUI", "prefab": "UI/Prefabs/SettingUI"},
+        # Last: the upgrade panel's time display has the names the panel's own one has.
+        {"name": "UpGradeLayer", "prefab": "UI/Prefabs/UpGradeLayer"},
     ])
 
 
