@@ -23,10 +23,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/GameManager.h"
 #include "platform/GameApplication.h"
 #include "ui/CustomButton.h"
+#include "ui/DailyUI.h"
 #include "ui/EffectWidget.h"
-#include "ui/PanelManager.h"
 
 namespace slingball {
 namespace {
@@ -55,6 +56,11 @@ const bool kNeedsSprites = [] {
 }();
 
 constexpr const char* kRedDotName = "redDot";
+
+bool DailyRewardWaiting() {
+    GameManager* gm = GameManager::Instance();
+    return gm && gm->HasDailyRewardToClaim();
+}
 
 engine::RectTransform* RectOf(engine::GameObject* go) {
     return go ? dynamic_cast<engine::RectTransform*>(go->transform()) : nullptr;
@@ -123,11 +129,6 @@ std::string SettingUI::SpriteName(SettingBtnEnum type) {
     return "";
 }
 
-bool SettingUI::IsDailyRewardWaiting() {
-    int day = engine::PlayerPrefs::GetInt("TotalPlayDay", 1);
-    return engine::PlayerPrefs::GetInt("getDayBonus" + std::to_string(day), 0) != 1;
-}
-
 // ---- Construction ---------------------------------------------------------------------------
 
 void SettingUI::Awake() {
@@ -178,7 +179,7 @@ engine::Image* SettingUI::AddNormalButton(SettingBtnEnum type) {
     auto* image = go->AddComponent<engine::Image>();
     go->AddComponent<engine::Button>();
     go->AddComponent<CustomButton>()->onClick = [this, type] { OnButtonClick(type); };
-    if (type == SettingBtnEnum::Daily && IsDailyRewardWaiting()) {
+    if (type == SettingBtnEnum::Daily && DailyRewardWaiting()) {
         if (engine::GameObject* dot =
                 TolvikUtils::InstantiateTemplate(kRedDotPath, go->transform()))
             dot->SetName(kRedDotName);
@@ -379,13 +380,9 @@ void SettingUI::OnDailyClick() {
     if (!TolvikUtils::CanClick("daily", kClickCooldown)) return;
     engine::GameObject* daily = TolvikUtils::FindObjectByName(gameObject(), "Daily");
     TolvikUtils::SetActive(TolvikUtils::FindObjectByName(daily, kRedDotName), false);
-    engine::GameObject* canvas = engine::GameObject::Find(EffectWidget::kCanvasName);
-    if (!canvas) return;
     // One daily panel at a time: a press while it is up opens no second one.
-    if (TolvikUtils::FindObjectByName(canvas, "DailyUI")) return;
-    PanelManager::Create<EffectWidget>(kDailyPath, canvas->transform(), [](EffectWidget* panel) {
-        panel->gameObject()->SetName("DailyUI");
-    });
+    if (TolvikUtils::FindObject(EffectWidget::kCanvasName, "DailyUI")) return;
+    DailyUI::ShowDailyUI();
 }
 
 void SettingUI::ReportSetting(const char* type, std::optional<bool> isOpen) {

@@ -44,7 +44,6 @@ public:
     static constexpr std::string_view IS_VIBRATE_ON_KEY = "is_vibrate_on";
     static constexpr const char* kDefaultSpritePath = "GameTexture/home/setting/";
     static constexpr const char* kRedDotPath = "UI/Prefabs/redDot";
-    static constexpr const char* kDailyPath = "UI/Prefabs/Daily/DailyUI";
     static constexpr const char* kShowTag = "Show";
     static constexpr const char* kHideTag = "Hide";
     static constexpr float kOutVerticalSpacing = 90;
@@ -95,8 +94,6 @@ public:
 
     // The sprite name a button shows now ("music_on", "aim_off", "rate" ...).
     static std::string SpriteName(SettingBtnEnum type);
-    // Today's daily reward has not been taken.
-    static bool IsDailyRewardWaiting();
 
 private:
     void WireSettingButton();

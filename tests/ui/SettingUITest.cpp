@@ -229,15 +229,22 @@ TEST_F(SettingUITest, TheLeaderboardButtonExistsOnlyWithSupportAndTheColumnClose
     EXPECT_EQ(App().calls.back(), "ShowLeaderboard");
 }
 
-TEST_F(SettingUITest, TheRedDotShowsUntilTodaysRewardIsTakenAndTheDailyPressHidesIt) {
+TEST_F(SettingUITest,
+       TheRedDotShowsUntilTodaysRewardIsTakenAndTheDailyPressHidesItAndOpensThePanelOnce) {
+    GM();  // its creation counts today as a play day; the test sets the day afterwards
     engine::PlayerPrefs::SetInt("TotalPlayDay", 3);
     SettingUI* waiting = OpenWith({}, {Btn::Daily});
     engine::GameObject* dot = TolvikUtils::FindObject(ButtonOf(waiting, "Daily"), "redDot");
     ASSERT_NE(dot, nullptr);
     EXPECT_TRUE(dot->activeSelf());
-    engine::LogCapture log;  // the daily panel's template comes with the rewards screens
     waiting->OnDailyClick();
     EXPECT_FALSE(dot->activeSelf());
+    RunFor(0.6);
+    waiting->OnDailyClick();  // the daily panel is up already
+    int panels = 0;
+    for (int i = 0; i < canvas->transform()->childCount(); ++i)
+        panels += canvas->transform()->GetChild(i)->gameObject()->name() == "DailyUI";
+    EXPECT_EQ(panels, 1);
 
     engine::PlayerPrefs::SetInt("getDayBonus3", 1);
     SettingUI* taken = OpenWith({}, {Btn::Daily});
