@@ -416,7 +416,7 @@ void ShadowBallControl::FinishBomb() {
 }
 
 static const engine::RequiredAsset<engine::PrefabAsset> kNeedsTemplate(ShadowBallControl::kTemplate,
-                                                                       "ShadowBallFollow");
+                                                                       "ShadowBallControl");
 
 static const engine::ComponentRegistration<ShadowBallControl> kShadowBallControl(
     "ShadowBallControl", [](auto& t) {
