@@ -25,6 +25,9 @@ const std::vector<Flag>& Flags() {
         {"--headless", nullptr,
          "no window, no audio device, virtual clock (1/60 s a frame; the day starts at 00:00)",
          [](Options& o, const std::string&) { return o.headless = true; }},
+        {"--fixed-step", nullptr,
+         "in a window too, exactly 1/60 s of game time a frame (reproducible window runs)",
+         [](Options& o, const std::string&) { return o.fixedStep = true; }},
         {"--frames", "N", "stop after N frames",
          [](Options& o, const std::string& v) {
              long long n;

@@ -12,6 +12,7 @@ struct Options {
     Command command = Command::Play;
 
     bool headless = false;
+    bool fixedStep = false;  // the virtual clock in a window as well
     std::optional<long long> frames;
     std::string scriptFile;
     bool autoplay = false;

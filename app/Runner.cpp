@@ -48,7 +48,7 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Log;
 
-constexpr double kHeadlessFrame = 1.0 / 60.0;
+constexpr double kFixedFrame = 1.0 / 60.0;
 // A headless run without --frames or a script that quits stops after this many frames.
 constexpr long long kDefaultHeadlessFrames = 600;
 // The headless output, the size of the window's default drawable.
@@ -290,11 +290,14 @@ int RunGame(const Options& options) {
 
     engine::VirtualClock virtualClock;
     engine::RealClock realClock;
-    engine::Clock& clock = options.headless ? static_cast<engine::Clock&>(virtualClock) : realClock;
+    // Headless runs, and window runs that ask for it, step the virtual clock by exactly one
+    // frame, so a seed and a script give the same run (and the same pictures) every time.
+    const bool fixedStep = options.headless || options.fixedStep;
+    engine::Clock& clock = fixedStep ? static_cast<engine::Clock&>(virtualClock) : realClock;
     engine::Engine engine({.clock = &clock, .assetRoot = assets});
-    // A headless run is reproducible: without --now its wall clock starts at today's local
+    // A fixed-step run is reproducible: without --now its wall clock starts at today's local
     // midnight and advances with the virtual clock, so runs on one day see the same times.
-    if (!now && options.headless) now = StartOfToday();
+    if (!now && fixedStep) now = StartOfToday();
     if (now) engine::Time::PinWallClock(*now);
     engine::ProjectSettings::Load(assets / "ProjectSettings.json");
     if (std::string missing = MissingStartContent(options, assets); !missing.empty()) {
@@ -354,11 +357,8 @@ int RunGame(const Options& options) {
                                                        ? kDefaultHeadlessFrames
                                                        : std::numeric_limits<long long>::max());
     for (long long frame = 0; frame < frameLimit && !engine.QuitRequested(); ++frame) {
-        if (window) {
-            window->PollEvents();
-        } else {
-            virtualClock.Advance(kHeadlessFrame);
-        }
+        if (window) window->PollEvents();
+        if (fixedStep) virtualClock.Advance(kFixedFrame);
         script.ApplyDue(clock.Now(), engine);
         if (autoplay) autoplay->BeforeFrame(clock.Now());
         engine::Http::Update();
