@@ -139,6 +139,15 @@ TEST_F(ShadowBallTest, HazardsEndOnlyTheCloneAndNotOnceTheTargetsAreDown) {
     EXPECT_FALSE(late->isDie) << "no death once every target is down";
 }
 
+TEST_F(ShadowBallTest, ASkinChangeDuringTheLevelGivesTheClonesItsSpeedAndDrag) {
+    ShadowBallControl* clone = Clone({-60, 0});
+    ASSERT_NE(clone, nullptr);
+    EXPECT_FLOAT_EQ(clone->normalSpeed, 10.0f) << "ball1";
+    GM().SetCurrentBallNo(2);  // raises OnItemChange
+    EXPECT_FLOAT_EQ(clone->normalSpeed, 10.5f);
+    EXPECT_FLOAT_EQ(clone->ballRigid->drag(), 0.55f);
+}
+
 TEST_F(ShadowBallTest, TheDumpListsTheClonesWithPositionAndLife) {
     BallControl* ball = LevelBuild::SpawnRealBall(Level());
     ASSERT_NE(ball, nullptr);
