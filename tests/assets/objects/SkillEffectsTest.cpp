@@ -8,6 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -79,6 +80,39 @@ protected:
         return done();
     }
 };
+
+TEST_F(SkillEffectsTest, EveryTemplateCarriesTheTagItsVictimsReactToAndPlaysCleanly) {
+    struct Case {
+        std::string_view path;
+        const char* attacker;  // the object whose tag does the damage
+        const char* tag;
+        bool trigger;
+    };
+    const Case cases[] = {
+        {MissileObject::kTemplate, "", "Missile", false},
+        {BulletObject::kTemplate, "", "PlayerBullet", false},
+        {BoomerangObject::kTemplate, "", "Missile", true},
+        {LaserObject::kTemplate, "laser", "PlayerBullet", true},
+        {ShockWaveObject::kTemplate, "", "ShockWave", true},
+        {DieBombObject::kTemplate, "", "Explosion", true},
+        {DropBoxObject::kTemplate, "", "BreakBox", true},
+    };
+    engine::LogCapture capture;
+    float x = kOpenSpace.x;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path));
+        GameObject* go = Spawn(c.path, {x, 0});
+        x -= 20;  // apart, so that nothing touches
+        ASSERT_NE(go, nullptr);
+        GameObject* attacker = *c.attacker ? go->transform()->Find(c.attacker)->gameObject() : go;
+        EXPECT_TRUE(attacker->CompareTag(c.tag));
+        auto* collider = attacker->GetComponent<engine::Collider2D>();
+        ASSERT_NE(collider, nullptr);
+        EXPECT_EQ(collider->isTrigger(), c.trigger);
+    }
+    Seconds(1.5);
+    for (const std::string& line : capture.Lines()) ADD_FAILURE() << line;
+}
 
 TEST_F(SkillEffectsTest, MissilesOfOneReleaseFlyInParallelAlongTheAimAndDownATarget) {
     Target* target = LevelTarget();
