@@ -7,6 +7,7 @@
 #include "engine/core/StateDump.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TrailRenderer.h"
 
 namespace slingball {
 
@@ -80,6 +81,8 @@ nlohmann::json BallStateDump::ToJson(const BallControl& ball) {
         {"isIce", ball.isIce},
         {"isInCannon", ball.isInCannon},
         {"aimLineDots", dots},
+        {"SkinName", ball.SkinName},
+        {"trail", ball.Trail ? ball.Trail->gameObject()->name() : std::string()},
         {"shadowBalls", ShadowBalls()},
     };
 }
