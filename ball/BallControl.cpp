@@ -26,6 +26,7 @@
 #include "platform/GameApplication.h"
 #include "skills/SkillManager.h"
 #include "skills/effects/ShieldObject.h"
+#include "skills/follow/SkillFollow.h"
 #include "skills/timed/ShockWaveSkill.h"
 
 namespace slingball {
@@ -172,7 +173,8 @@ void BallControl::Start() {
     }
     if (engine::GameObject* container = skillFollowGo.Get()) {
         container->SetActive(true);
-        container->SendMessage("SetFollowObject", {}, kAnyReceiver);
+        if (auto* follow = container->GetComponent<SkillFollow>())
+            follow->SetFollowObject(gameObject());
     }
 }
 

@@ -4,7 +4,6 @@
 #include "ball/ShadowBallControl.h"
 #include "core/TolvikUtils.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/StateDump.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
@@ -12,12 +11,6 @@
 namespace slingball {
 
 namespace {
-
-// The ball the section reports; a section can only be replaced or removed whole.
-engine::Ref<BallControl>& Shown() {
-    static engine::Ref<BallControl> shown;
-    return shown;
-}
 
 nlohmann::json Pair(float x, float y) {
     return nlohmann::json::array({x, y});
@@ -29,11 +22,15 @@ void AddIfShown(nlohmann::json& dots, const engine::SpriteRenderer* dot) {
     dots.push_back(Pair(p.x, p.y));
 }
 
+// The level on screen, in the game scene or the sandbox.
+engine::GameObject* LevelInPlay() {
+    return engine::GameObject::Find("currentLevel");
+}
+
 // The shadow twins under the level's "shadowParentGo", in child order.
 nlohmann::json ShadowBalls() {
     nlohmann::json list = nlohmann::json::array();
-    engine::GameObject* level =
-        TolvikUtils::FindObject(engine::GameObject::Find("Game"), "currentLevel");
+    engine::GameObject* level = LevelInPlay();
     engine::GameObject* parent = TolvikUtils::FindObjectByName(level, "shadowParentGo");
     if (!parent) return list;
     for (const auto& child : parent->children()) {
@@ -48,17 +45,10 @@ nlohmann::json ShadowBalls() {
 
 }  // namespace
 
-void BallStateDump::Show(BallControl& ball) {
-    Shown() = &ball;
-    engine::StateDump::AddSection(kSection, []() -> nlohmann::json {
-        const BallControl* current = Shown().Get();
-        return current ? ToJson(*current) : nlohmann::json(nullptr);
-    });
-}
-
-void BallStateDump::Hide() {
-    Shown().Reset();
-    engine::StateDump::RemoveSection(kSection);
+nlohmann::json BallStateDump::Section() {
+    engine::GameObject* level = LevelInPlay();
+    const BallControl* ball = level ? level->GetComponentInChildren<BallControl>() : nullptr;
+    return ball ? ToJson(*ball) : nlohmann::json(nullptr);
 }
 
 nlohmann::json BallStateDump::ToJson(const BallControl& ball) {

@@ -21,7 +21,6 @@
 #include "skills/SkillManager.h"
 #include "skills/SkillType.h"
 #include "ui/CustomButton.h"
-#include "ui/store/ClothBtn.h"
 
 namespace slingball {
 namespace {
@@ -70,10 +69,6 @@ void InLevelPanel::FindParts() {
     mUpgradeLayerGo = TolvikUtils::FindObject(go, "UpGradeLayer");
     mLevelLayerGo = TolvikUtils::FindObject(go, "LevelLayer");
     mSkillBoxGo = TolvikUtils::FindObject(go, "skillbox");
-    if (!TolvikUtils::FindObject(go, "cloth"))
-        if (GameObject* cloth =
-                TolvikUtils::InstantiateTemplate(ClothBtn::kTemplate, go->transform()))
-            cloth->SetName("cloth");
     mTimeText = TolvikUtils::FindComponent<engine::Text>(mTimeLayerGo.Get(), "Time");
     mNowLevelNumText =
         TolvikUtils::FindComponent<engine::Text>(mLevelLayerGo.Get(), "NowLevel/num");
@@ -125,7 +120,6 @@ void InLevelPanel::ShowHomeState() {
     TolvikUtils::SetActive(mHintLayerGo.Get(), true);
     TolvikUtils::SetActive(mHintStartGo.Get(), true);
     TolvikUtils::SetActive(mHintContinueGo.Get(), false);
-    TolvikUtils::SetActive(TolvikUtils::FindObject(gameObject(), "cloth"), true);
     PlayPanel("InLevelPanel@HomeIn");
     isCurrentHomeShow = true;
 }
@@ -149,7 +143,6 @@ void InLevelPanel::OnContinueClick() {
                      gm->GetCurrentSubLevel() == 1;
     TolvikUtils::SetActive(mHintLayerGo.Get(), howToPlay);
     if (isCurrentHomeShow) {
-        HideChild("cloth");  // the store opens from the home overlay only
         PlayPanel("InLevelPanel@HomeOut");
         if (app) app->EngineAnalyticsCustom("login");
     } else {

@@ -242,16 +242,18 @@ def in_level_panel():
         time_layer(),
         ui("pause", (-460, 860), (104, 104), [image(TEX + "pause", touch=True), {"type": "Button"}]),
         picture("skillbox", TEX + "skillbox", (-460, 740), (90, 90), active=False),
-        # The meta buttons of the home state, down the left edge: the skill overview and the
-        # leaderboard (which hides itself where the platform has none).
-        {**ui("skill", (-440, 120), (140, 140)), "prefab": "UI/Prefabs/SkillBtn"},
+        # The meta buttons of the home state, down the left edge: the store, the skill overview
+        # and the leaderboard (which hides itself where the platform has none).
+        {**ui("cloth", (-440, 300), (140, 140)), "prefab": "UI/Prefabs/Store/ClothBtn"},
+        {**ui("skill", (-440, 90), (140, 140)), "prefab": "UI/Prefabs/SkillBtn"},
         ui("ranking", (-440, -60), (130, 130), [
             image(TEX + "ranking", touch=True), {"type": "Button"}, {"type": "RankBtn"}]),
+        {"name": "keyLayer", "prefab": "UI/Prefabs/ChestRoom/KeyLayer"},  # the chest keys held
     ])
 
 
 # The home state's buttons that fly in with the overlay and shrink away with it.
-META_BUTTONS = ("skill", "ranking")
+META_BUTTONS = ("cloth", "skill", "ranking")
 
 
 def in_level_controller():
