@@ -227,7 +227,7 @@ def map_layer():
 
 def in_level_panel():
     return ui("InLevelPanel", anchors=STRETCH, components=[
-        animator(ANIM + "InLevelPanel"), {"type": "InLevelPanel", "mMapLayerGo": "MapLayer"}], children=[
+        animator(ANIM + "InLevelPanel", unscaled=True), {"type": "InLevelPanel", "mMapLayerGo": "MapLayer"}], children=[
         ui("LogoLayer", (0, 420), (900, 420), children=[
             picture("logo", TEX + "logo", (0, 60), (560, 300)),
             label("title", "Slingball", 130, (0, -150), (900, 170), "#FFFFFF")]),
