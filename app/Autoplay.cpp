@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ShotSearch.h"
 #include "app/UiClick.h"
 #include "ball/AimLine.h"
 #include "ball/BallControl.h"
@@ -107,6 +108,9 @@ std::optional<engine::Vector2> Autoplay::ChooseHeading(const BallControl& ball) 
     std::vector<Target*> targets = StandingTargets();
     if (targets.empty()) return std::nullopt;
     if (const SkillBox* box = SkillBoxInSight(here)) return Towards(here, *box->transform());
+    if (std::optional<ShotSearch::Shot> shot = ShotSearch::Best(here, targets))
+        return shot->heading;
+    // No safe path found: straight at the nearest target, trusting the walls.
     auto distanceTo = [&](const Target* t) {
         engine::Vector3 p = t->transform()->position();
         return glm::length(engine::Vector2{p.x, p.y} - here);
@@ -162,6 +166,7 @@ void Autoplay::BeforeFrame(double now) {
             engine::Input::QueuePointer({engine::PointerPhase::Up, mPress, 0});
             mPhase = Phase::Waiting;
             mLastShot = now;
+            ++mShots;
         }
         return;
     }
