@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "ball/AimLine.h"
 #include "engine/core/GameObject.h"
@@ -10,6 +11,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/tilemap/Tilemap.h"
+#include "level/BreakGround.h"
 #include "level/Cannon.h"
 #include "level/Delivery.h"
 #include "level/Prohibit.h"
@@ -34,10 +36,12 @@ constexpr float kTargetReach = 1.0f;
 // Water is looked for along the path at steps this long (the ball's centre over a water tile
 // drowns it; thorns take it when its edge touches them).
 constexpr float kWaterStep = 0.2f;
-// The ball runs at this speed between shots (BallControl::normalSpeed), and a saw takes it when
-// their centres come this close (the saw's and the ball's radius).
+// A path passing water this close to one side is a risk: the ball's bounces stray a little.
+constexpr float kWaterMargin = 0.35f;
+// The ball runs at this speed between shots (BallControl::normalSpeed). A saw takes it when
+// their centres come within both radii; the reach allows for the saw's waits left out.
 constexpr float kBallSpeed = 10.f;
-constexpr float kSawReach = 0.7f;
+constexpr float kSawReach = 1.3f;
 
 engine::Vector2 Flat(const engine::Vector3& v) { return {v.x, v.y}; }
 
@@ -48,11 +52,62 @@ void ForEachInScenes(Visit visit) {
             visit(*root);
 }
 
+// A saw walking its route: where it is, the waypoints (world positions) in the order it takes
+// them from the one it is heading for, and its speed. Its waits at the waypoints are left out.
+struct Saw {
+    engine::Vector2 at{0, 0};
+    std::vector<engine::Vector2> ahead;
+    float speed = 0;
+
+    // Where it is `seconds` from now.
+    engine::Vector2 After(float seconds) const {
+        float left = speed * seconds;
+        engine::Vector2 p = at;
+        for (size_t i = 0; left > 0 && !ahead.empty() && i < 64; ++i) {
+            engine::Vector2 to = ahead[i % ahead.size()];
+            float d = glm::length(to - p);
+            if (d >= left) return p + (to - p) * (left / d);
+            left -= d;
+            p = to;
+        }
+        return p;
+    }
+};
+
+Saw SawOf(const Prohibit& p, const engine::GameObject& saw) {
+    Saw out{.at = Flat(saw.transform()->position()), .speed = p.moveSpeed};
+    const size_t n = p.wayPointList.size();
+    const size_t next = p.currentPointNo >= 0 ? static_cast<size_t>(p.currentPointNo) % std::max<size_t>(n, 1) : 0;
+    for (size_t i = 0; i < n; ++i)
+        out.ahead.push_back(Flat(p.transform()->TransformPoint(p.wayPointList[(next + i) % n])));
+    return out;
+}
+
+// Whether a bridge the ball has not touched yet covers the point (a touched one breaks soon).
+bool Covered(engine::Vector2 point) {
+    static const uint32_t bridges = engine::ProjectSettings::GetMask({"BreakGround"});
+    for (engine::Collider2D* c : engine::Physics2D::OverlapPointAll(point, bridges))
+        if (const BreakGround* b = c->gameObject()->GetComponentInParent<BreakGround>();
+            b && b->isEnable)
+            return true;
+    return false;
+}
+
+// The water map's uncovered cells, as world cells of one unit. Layouts put their tile maps on
+// a whole or half unit, so a cell's centre names the world cell it covers.
+void AddWater(const engine::Tilemap& map, std::set<std::pair<int, int>>& water) {
+    map.ForEachCell([&](const engine::Tilemap::CellView& view) {
+        engine::Vector3 c = map.GetCellCenterWorld(view.cell);
+        if (!Covered({c.x, c.y})) water.insert({static_cast<int>(std::floor(c.x)),
+                                                static_cast<int>(std::floor(c.y))});
+    });
+}
+
 // What a search needs to know of the level, gathered once per search.
 struct Scene {
     std::vector<Portal> portals;
-    std::vector<const engine::Tilemap*> water;            // the ball drowns over their tiles
-    std::vector<std::pair<engine::Vector2, float>> saws;  // where each saw is, its speed
+    std::set<std::pair<int, int>> water;  // whole-unit cells of open water, by their low corner
+    std::vector<Saw> saws;
 };
 
 Scene Gather() {
@@ -70,10 +125,10 @@ Scene Gather() {
             scene.portals.push_back({at, at, heading});
         }
         for (const WaterLayer* w : root.GetComponentsInChildren<WaterLayer>(false))
-            if (const engine::Tilemap* map = w->waterTileMap.Get()) scene.water.push_back(map);
+            if (const engine::Tilemap* map = w->waterTileMap.Get()) AddWater(*map, scene.water);
         for (const Prohibit* p : root.GetComponentsInChildren<Prohibit>(false))
             if (const engine::GameObject* saw = p->MoveWallGo.Get())
-                scene.saws.emplace_back(Flat(saw->transform()->position()), p->moveSpeed);
+                scene.saws.push_back(SawOf(*p, *saw));
     });
     return scene;
 }
@@ -93,10 +148,11 @@ std::optional<std::pair<const Portal*, float>> PortalOn(const std::vector<Portal
     return first;
 }
 
-bool Covered(engine::Vector2 point) {
-    static const uint32_t bridges = engine::ProjectSettings::GetMask({"BreakGround"});
-    return engine::Physics2D::OverlapPoint(point, bridges) != nullptr;
+std::pair<int, int> CellOf(engine::Vector2 p) {
+    return {static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y))};
 }
+
+bool OverWater(const Scene& scene, engine::Vector2 p) { return scene.water.contains(CellOf(p)); }
 
 // What a stretch of the path runs into: nothing, a risk (ice that holds the ball, a saw that
 // may have walked onto it by the time the ball passes), or death (thorns, open water).
@@ -114,14 +170,17 @@ Danger DangerOn(const Scene& scene, engine::Vector2 a, engine::Vector2 dir, floa
         if (go && go->CompareTag("Thorn")) return Danger::Fatal;
         if (go && go->CompareTag("Ice")) danger = Danger::Risk;
     }
+    const engine::Vector2 side{-dir.y * kWaterMargin, dir.x * kWaterMargin};
     for (float s = 0; s <= length; s += kWaterStep) {
         engine::Vector2 p = a + dir * s;
-        for (const engine::Tilemap* map : scene.water)
-            if (map->HasTile(map->WorldToCell({p.x, p.y, 0})) && !Covered(p)) return Danger::Fatal;
-        // A saw can have come this far from where it is by the time the ball gets here.
-        float seconds = (travelled + s) / kBallSpeed;
-        for (const auto& [at, speed] : scene.saws)
-            if (glm::length(p - at) < kSawReach + speed * seconds) danger = Danger::Risk;
+        if (!scene.water.empty()) {
+            if (OverWater(scene, p)) return Danger::Fatal;
+            // A bounce a little off the line (a box's corner) must not end in the water either.
+            if (OverWater(scene, p + side) || OverWater(scene, p - side)) danger = Danger::Risk;
+        }
+        const float seconds = (travelled + s) / kBallSpeed;
+        for (const Saw& saw : scene.saws)
+            if (glm::length(p - saw.After(seconds)) < kSawReach) danger = Danger::Risk;
     }
     return danger;
 }
@@ -132,27 +191,34 @@ const Target* StandingTargetOf(const engine::Collider2D* collider) {
     return t && t->isActiveAndEnabled() && t->lifeNum != 0 ? t : nullptr;
 }
 
-// Whether the ball, bouncing off the target it hit, would meet thorns or water within the next
-// two walls (the rebound runs at most kRebound units).
-bool ReboundHazardous(const Scene& scene, const engine::RaycastHit2D& hit, engine::Vector2 dir) {
-    constexpr float kRebound = 12.f;
-    engine::Vector2 at = hit.centroid;
-    dir = glm::reflect(dir, hit.normal);
-    float left = kRebound;
-    for (int bend = 0; bend < 2 && left > 0; ++bend) {
+// Whether the path from `at` along unit `dir` meets thorns or water within `reach` units and
+// two bends.
+bool FatalAhead(const Scene& scene, engine::Vector2 at, engine::Vector2 dir, float reach) {
+    for (int bend = 0; bend < 2 && reach > 0; ++bend) {
+        std::optional<engine::RaycastHit2D> next = AimLine::CastBend(at, dir);
+        float length = std::min(reach, next ? glm::length(next->centroid - at) : reach);
+        if (DangerOn(scene, at, dir, length, 0) == Danger::Fatal) return true;
+        if (!next) return false;
+        reach -= length;
+        at = next->centroid;
+        dir = glm::reflect(dir, next->normal);
         if (float l = glm::length(dir); l > 1e-5f)
             dir /= l;
         else
             return false;
-        std::optional<engine::RaycastHit2D> next = AimLine::CastBend(at, dir);
-        float length = std::min(left, next ? glm::length(next->centroid - at) : left);
-        if (DangerOn(scene, at, dir, length, 0) == Danger::Fatal) return true;
-        if (!next) return false;
-        left -= length;
-        at = next->centroid;
-        dir = glm::reflect(dir, next->normal);
     }
     return false;
+}
+
+// Whether the ball, bouncing off the target it hit, would meet thorns or water soon after. A
+// bounce off a box strays from the mirror image (its corners, its own motion), so the way
+// straight back is checked as well as the reflection.
+bool ReboundHazardous(const Scene& scene, const engine::RaycastHit2D& hit, engine::Vector2 dir) {
+    constexpr float kRebound = 12.f;
+    engine::Vector2 mirrored = glm::reflect(dir, hit.normal);
+    if (float l = glm::length(mirrored); l > 1e-5f) mirrored /= l;
+    return FatalAhead(scene, hit.centroid, mirrored, kRebound) ||
+           FatalAhead(scene, hit.centroid, -dir, kRebound);
 }
 
 std::optional<ShotSearch::Shot> Trace(const Scene& scene, engine::Vector2 from,
@@ -200,6 +266,10 @@ bool Better(const ShotSearch::Shot& a, const ShotSearch::Shot& b) {
 }
 
 }  // namespace
+
+bool ShotSearch::HeadingForDanger(engine::Vector2 from, engine::Vector2 heading) {
+    return FatalAhead(Gather(), from, heading, kReactReach);
+}
 
 std::optional<ShotSearch::Shot> ShotSearch::Best(engine::Vector2 from,
                                                  const std::vector<Target*>& targets) {

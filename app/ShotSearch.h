@@ -20,6 +20,7 @@ public:
     static constexpr int kHeadings = 720;  // headings tried, evenly round the circle
     static constexpr int kMaxBends = 3;    // walls, teleporters and cannons on one path
     static constexpr float kReach = 36.f;  // path length a shot is trusted to cover
+    static constexpr float kReactReach = 3.f;  // how far ahead the ball's own course is watched
 
     struct Shot {
         engine::Vector2 heading{0, 1};
@@ -33,6 +34,10 @@ public:
     // The best shot from `from` at one of `targets`: a safe one, then the fewest bends, then
     // the shortest path.
     static std::optional<Shot> Best(engine::Vector2 from, const std::vector<Target*>& targets);
+
+    // Whether a ball at `from` running along unit `heading` meets thorns or open water within
+    // kReactReach units (bending at walls): time to shoot again.
+    static bool HeadingForDanger(engine::Vector2 from, engine::Vector2 heading);
 };
 
 }  // namespace slingball
