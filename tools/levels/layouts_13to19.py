@@ -31,7 +31,7 @@ L13_1 = Layout(
     variants={
         1: [box(10, 15), box(10, 6)],
         2: [box(10, 15), box(7, 5), box(13, 5)],
-        3: [box(10, 15, lives=2), box(7, 4), box(13, 4), box(10, 2, lives=2),
+        3: [box(10, 15, lives=2), box(7, 4), box(13, 4),
             bullet_turret(17, 3, SWEEP, BURST, angle=45)],
     },
 )
@@ -123,7 +123,7 @@ L15_1 = Layout(
         2: [box(10, 14), box(10, 3), rabbit(4, 4, legs=[(3, 0, 1.5, 0.5), (-3, 0, 1.5, 0.5)]),
             box(16, 6)],
         3: [box(10, 14, lives=2), box(10, 3, lives=2),
-            rabbit(4, 4, legs=[(3, 0, 1, 0.3), (-3, 0, 1, 0.3)]), box(16, 6), box(3, 7)],
+            rabbit(4, 4, legs=[(3, 0, 1, 0.3), (-3, 0, 1, 0.3)]), box(16, 6)],
     },
 )
 
@@ -137,7 +137,7 @@ L15_2 = Layout(
         1: [box(15, 22), box(5, 5), rabbit(10, 9, legs=[(-4, 0, 2, 0.5), (4, 0, 2, 0.5)])],
         2: [box(15, 22), box(5, 5), box(14, 4),
             rabbit(10, 9, legs=[(-4, 0, 2, 0.5), (4, 0, 2, 0.5)])],
-        3: [box(15, 22, lives=2), box(5, 5), box(14, 4, lives=2), box(3, 10),
+        3: [box(15, 22, lives=2), box(5, 5), box(14, 4, lives=2),
             rabbit(10, 9, legs=[(-5, 0, 1.5, 0.3), (5, 0, 1.5, 0.3)])],
     },
 )
@@ -209,7 +209,7 @@ L17_1 = Layout(
     variants={
         1: [box(10, 15), box(10, 4), move_wall(8, 12, SWAY3)],
         2: [box(10, 15), box(6, 4), box(14, 4), move_wall(8, 12, SWAY3)],
-        3: [box(10, 15, lives=2), box(6, 4), box(14, 4), box(16, 8), box(3, 8),
+        3: [box(10, 15, lives=2), box(6, 4), box(14, 4), box(16, 8),
             move_wall(8, 12, [(3, 0, 1, 0.3), (-3, 0, 1, 0.3)])],
     },
 )
