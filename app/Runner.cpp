@@ -13,6 +13,7 @@
 #include "app/Script.h"
 #include "app/UiClick.h"
 #include "app/UiDump.h"
+#include "ball/BallStateDump.h"
 #include "engine/assets/PrefabLoader.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSystem.h"
@@ -43,6 +44,7 @@
 #include "game/LevelBuild.h"
 #include "game/Sandbox.h"
 #include "platform/GameApplication.h"
+#include "skills/SkillType.h"
 
 namespace slingball {
 namespace {
@@ -50,7 +52,7 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Log;
 
-constexpr double kHeadlessFrame = 1.0 / 60.0;
+constexpr double kFixedFrame = 1.0 / 60.0;
 // A headless run without --frames or a script that quits stops after this many frames.
 constexpr long long kDefaultHeadlessFrames = 600;
 // The headless output, the size of the window's default drawable.
@@ -150,6 +152,7 @@ bool WriteDump(const std::string& file, engine::PrefsStore& prefs, const Autopla
     nlohmann::json dump = engine::StateDump::Collect();
     if (autoplay) dump["autoplay"] = {{"shots", autoplay->Shots()}};
     dump["prefs"] = prefs.ToJson();
+    dump["ball"] = BallStateDump::Section();
     dump["scene"] = SceneSection();
     dump["ui"] = UiSection();
     std::ofstream out(file, std::ios::trunc);
@@ -290,11 +293,14 @@ int RunGame(const Options& options) {
 
     engine::VirtualClock virtualClock;
     engine::RealClock realClock;
-    engine::Clock& clock = options.headless ? static_cast<engine::Clock&>(virtualClock) : realClock;
+    // Headless runs, and window runs that ask for it, step the virtual clock by exactly one
+    // frame, so a seed and a script give the same run (and the same pictures) every time.
+    const bool fixedStep = options.headless || options.fixedStep;
+    engine::Clock& clock = fixedStep ? static_cast<engine::Clock&>(virtualClock) : realClock;
     engine::Engine engine({.clock = &clock, .assetRoot = assets});
-    // A headless run is reproducible: without --now its wall clock starts at today's local
+    // A fixed-step run is reproducible: without --now its wall clock starts at today's local
     // midnight and advances with the virtual clock, so runs on one day see the same times.
-    if (!now && options.headless) now = StartOfToday();
+    if (!now && fixedStep) now = StartOfToday();
     if (now) engine::Time::PinWallClock(*now);
     engine::ProjectSettings::Load(assets / "ProjectSettings.json");
     if (std::string missing = MissingStartContent(options, assets); !missing.empty()) {
@@ -343,6 +349,8 @@ int RunGame(const Options& options) {
         Sandbox::LayoutName = options.level;
     }
     if (options.variant) Sandbox::Variant = static_cast<DifficultyType>(*options.variant);
+    for (const Options::SkillGrant& grant : options.skills)
+        Sandbox::Skills.emplace_back(*SkillTypeFromName(grant.name), grant.level);
     if (!directScene.empty()) GameApplication::StartupScene.clear();
     StartGame();
     if (!directScene.empty()) engine::SceneManager::LoadScene(directScene);
@@ -360,11 +368,8 @@ int RunGame(const Options& options) {
             if (!levelEnd && gm && (gm->mIsLevelFinish || gm->mIsLevelFail)) levelEnd = clock.Now();
             if (levelEnd && clock.Now() - *levelEnd >= kLevelEndGrace) break;
         }
-        if (window) {
-            window->PollEvents();
-        } else {
-            virtualClock.Advance(kHeadlessFrame);
-        }
+        if (window) window->PollEvents();
+        if (fixedStep) virtualClock.Advance(kFixedFrame);
         script.ApplyDue(clock.Now(), engine);
         if (autoplay) autoplay->BeforeFrame(clock.Now());
         engine::Http::Update();

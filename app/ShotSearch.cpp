@@ -81,7 +81,9 @@ struct Saw {
 };
 
 Saw SawOf(const Prohibit& p, const engine::GameObject& saw) {
-    Saw out{.at = Flat(saw.transform()->position()), .speed = p.moveSpeed};
+    Saw out;
+    out.at = Flat(saw.transform()->position());
+    out.speed = p.moveSpeed;
     const size_t n = p.wayPointList.size();
     const size_t next =
         p.currentPointNo >= 0 ? static_cast<size_t>(p.currentPointNo) % std::max<size_t>(n, 1) : 0;
