@@ -2,6 +2,7 @@
 // background and clock changes, checked against the saved keys, the game state and the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,20 @@ TEST_F(RewardsRunTest, FourMinutesPaySilentlyAndAClockSetBackPaysNoHourTwice) {
             2);
     EXPECT_EQ(dump["prefs"]["Coin"], 108);
     EXPECT_EQ(Panels(dump, "TopCanvas"), json::array({"CoinLayer"}));
+}
+
+TEST_F(RewardsRunTest, TheDailyRewardPaysOncePerDayFromTheSettingsColumn) {
+    const std::vector<std::string> claim = {R"({"t":2.0,"op":"click","name":"Daily"})",
+                                            R"({"t":3.5,"op":"click","name":"get"})"};
+    json first = Run(claim, 6);
+    EXPECT_EQ(first["prefs"]["DIAMOND"], 20) << "day one of the cycle";
+    EXPECT_EQ(first["prefs"]["getDayBonus1"], 1);
+
+    // Later the same day the panel opens again but its claim button is spent.
+    json again = Run(claim, 6);
+    EXPECT_EQ(again["prefs"]["DIAMOND"], 20);
+    const json panels = Panels(again, "Canvas");
+    EXPECT_NE(std::find(panels.begin(), panels.end(), "DailyUI"), panels.end());
 }
 
 }  // namespace
