@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/ShotSearch.h"
@@ -21,6 +22,7 @@
 #include "game/GameManager.h"
 #include "level/SkillBox.h"
 #include "level/Target.h"
+#include "skills/SkillSelectPanel.h"
 
 namespace slingball {
 
@@ -35,6 +37,9 @@ constexpr double kShotInterval = 1.0;
 // A shot at the earliest this long after the last one when the ball runs into danger.
 constexpr double kReactSeconds = 0.2;
 
+// Stands for the skill card to take (SkillSelectPanel::StrongestCard) in the table below.
+constexpr const char* kSkillCard = "SkillCard";
+
 // The panel buttons a player presses, in order of preference, by the names the panels give
 // them. `onlyWith` names a button that must be on offer too (the chest's "Get" beside its
 // "Discard", not the skill cards' re-roll "Get").
@@ -43,7 +48,7 @@ struct MenuChoice {
     const char* onlyWith;
 };
 constexpr MenuChoice kMenuChoices[] = {
-    {"Skill1", nullptr},        // skill selection: the first card
+    {kSkillCard, nullptr},      // skill selection: the strongest card
     {"USE", nullptr},           // skill chest, opened: use the skill
     {"Get", "Discard"},         // skill chest: open it (a video)
     {"Discard", nullptr},       // skill chest that would not open
@@ -140,9 +145,19 @@ std::optional<engine::Vector2> Autoplay::ChooseHeading(const BallControl& ball) 
     return Towards(here, *chosen->transform());
 }
 
+// The button of a menu choice on offer now, or null.
+static engine::GameObject* ChoiceButton(const MenuChoice& choice) {
+    if (std::string_view(choice.button) != kSkillCard) return FindClickable(choice.button);
+    engine::GameObject* first = FindClickable("Skill1");
+    const SkillSelectPanel* panel =
+        first ? first->GetComponentInParent<SkillSelectPanel>() : nullptr;
+    if (!panel) return first;
+    return FindClickable("Skill" + std::to_string(panel->StrongestCard() + 1));
+}
+
 engine::GameObject* Autoplay::ChooseMenuButton() const {
     for (const MenuChoice& choice : kMenuChoices) {
-        engine::GameObject* button = FindClickable(choice.button);
+        engine::GameObject* button = ChoiceButton(choice);
         if (!button || (choice.onlyWith && !FindClickable(choice.onlyWith))) continue;
         bool pressedBefore = std::any_of(mPressed.begin(), mPressed.end(),
                                          [&](const auto& p) { return p.Get() == button; });

@@ -122,9 +122,7 @@ void BallControl::DropInWater() {
 // ---- Invincibility ------------------------------------------------------------------------------
 
 void BallControl::Invincible() {
-    isInvincible = true;
-    isStartCountInvincible = false;
-    leftInvincibleTime = maxInvincibleTime;
+    BallMotion::BeginInvincible(*this);
 }
 
 void BallControl::StartCountInvincible() {
@@ -132,12 +130,7 @@ void BallControl::StartCountInvincible() {
 }
 
 void BallControl::UpdateInvincible() {
-    if (!isInvincible || !isStartCountInvincible) return;
-    leftInvincibleTime -= engine::Time::deltaTime();
-    if (leftInvincibleTime <= 0) {
-        isInvincible = false;
-        isStartCountInvincible = false;
-    }
+    BallMotion::CountDownInvincible(*this, engine::Time::deltaTime());
 }
 
 // ---- Ice ----------------------------------------------------------------------------------------
@@ -296,9 +289,7 @@ void BallControl::Reborn() {
 
     TolvikUtils::SetActive(skillFollowGo.Get(), true);
 
-    isInvincible = true;
-    isStartCountInvincible = false;
-    leftInvincibleTime = maxInvincibleTime;
+    Invincible();
 
     UseBombCamera(false);
     TolvikUtils::SetActive(hintGo.Get(), true);
@@ -313,19 +304,7 @@ void BallControl::Reborn() {
 // ---- Finishing pose -----------------------------------------------------------------------------
 
 void BallControl::FinishBomb() {
-    GameManager* gm = GameManager::Instance();
-    if (isFinishBomb || !gm || !gm->CheckLevelStartFinish() || gm->CheckLevelFinish()) return;
-    isFinishBomb = true;
-    if (engine::Rigidbody2D* body = ballRigid.Get()) {
-        body->SetVelocity({0, 0});
-        body->SetSimulated(false);
-    }
-    if (gm->mLastHitBoxTag == "Ball") {
-        Play(animator.Get(), "ball@Success");
-        UseBombCamera(true);
-        DanceEvent.Invoke();
-    }
-    transform()->SetLocalScale({1, 1, 1});
+    if (!BallMotion::TakeFinishPose(*this, [this] { UseBombCamera(true); })) return;
     TolvikUtils::SetActive(skillFollowGo.Get(), false);
 }
 

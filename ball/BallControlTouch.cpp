@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "ball/BallControl.h"
+#include "ball/BallMotion.h"
 #include "ball/HandlePanel.h"
 #include "core/SampleSound2D.h"
 #include "core/TolvikUtils.h"
@@ -31,9 +32,7 @@ const engine::RequiredAsset<engine::PrefabAsset> kNeedsTutorial(kTutorial2, "Bal
 }  // namespace
 
 bool BallControl::CheckCanTouch() const {
-    if (isInCannon || isTouchThorn || isDie) return false;
-    GameManager* gm = GameManager::Instance();
-    return !(gm && (gm->CheckLevelStartFinish() || gm->CheckLevelFinish()));
+    return BallMotion::CanTouch(*this);
 }
 
 void BallControl::FollowersTouch(bool touch) {

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/TrailRenderer.h"
+#include "game/GameManager.h"
 
 namespace slingball::BallMotion {
 
@@ -68,6 +70,27 @@ void Teleport(engine::Transform& ball, engine::Rigidbody2D* body,
         const engine::Vector3 exit = toTrans->position();
         body->SetPosition({exit.x, exit.y});
     }
+}
+
+bool LevelTakesTouches() {
+    GameManager* gm = GameManager::Instance();
+    return !(gm && (gm->CheckLevelStartFinish() || gm->CheckLevelFinish()));
+}
+
+bool FinishPoseDue() {
+    GameManager* gm = GameManager::Instance();
+    return gm && gm->CheckLevelStartFinish() && !gm->CheckLevelFinish();
+}
+
+bool StopForFinish(engine::Rigidbody2D* body, engine::Animator* animator) {
+    if (body) {
+        body->SetVelocity({0, 0});
+        body->SetSimulated(false);
+    }
+    GameManager* gm = GameManager::Instance();
+    if (!gm || gm->mLastHitBoxTag != "Ball") return false;
+    if (animator) animator->Play("ball@Success");
+    return true;
 }
 
 }  // namespace slingball::BallMotion

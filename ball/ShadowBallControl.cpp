@@ -118,9 +118,7 @@ void ShadowBallControl::SetBallSkin() {
 // ---- Touch and launch ---------------------------------------------------------------------------
 
 bool ShadowBallControl::CheckCanTouch() const {
-    if (isInCannon || isTouchThorn || isDie) return false;
-    GameManager* gm = GameManager::Instance();
-    return !(gm && (gm->CheckLevelStartFinish() || gm->CheckLevelFinish()));
+    return BallMotion::CanTouch(*this);
 }
 
 void ShadowBallControl::OnMoveStart() {
@@ -302,9 +300,7 @@ void ShadowBallControl::Reborn() {
 }
 
 void ShadowBallControl::Invincible() {
-    isInvincible = true;
-    isStartCountInvincible = false;
-    leftInvincibleTime = maxInvincibleTime;
+    BallMotion::BeginInvincible(*this);
 }
 
 void ShadowBallControl::StartCountInvincible() {
@@ -312,12 +308,7 @@ void ShadowBallControl::StartCountInvincible() {
 }
 
 void ShadowBallControl::UpdateInvincible() {
-    if (!isInvincible || !isStartCountInvincible) return;
-    leftInvincibleTime -= engine::Time::deltaTime();
-    if (leftInvincibleTime <= 0) {
-        isInvincible = false;
-        isStartCountInvincible = false;
-    }
+    BallMotion::CountDownInvincible(*this, engine::Time::deltaTime());
 }
 
 void ShadowBallControl::StartBomb() {
@@ -364,18 +355,7 @@ void ShadowBallControl::ClearTrail() {
 // -------------------------------------------------------------------------------
 
 void ShadowBallControl::FinishBomb() {
-    GameManager* gm = GameManager::Instance();
-    if (isFinishBomb || !gm || !gm->CheckLevelStartFinish() || gm->CheckLevelFinish()) return;
-    isFinishBomb = true;
-    if (engine::Rigidbody2D* body = ballRigid.Get()) {
-        body->SetVelocity({0, 0});
-        body->SetSimulated(false);
-    }
-    if (gm->mLastHitBoxTag == "Ball") {
-        Play(animator.Get(), "ball@Success");
-        DanceEvent.Invoke();
-    }
-    transform()->SetLocalScale({1, 1, 1});
+    BallMotion::TakeFinishPose(*this, [] {});
 }
 
 static const engine::RequiredAsset<engine::PrefabAsset> kNeedsTemplate(ShadowBallControl::kTemplate,

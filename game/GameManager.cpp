@@ -51,6 +51,7 @@ nlohmann::json DumpState(GameManager& gm) {
     j["mIsFail"] = GameManager::mIsFail;
     j["mIsCannonBall"] = gm.mIsCannonBall;
     j["mLastHitBoxTag"] = gm.mLastHitBoxTag;
+    j["targetsDownedBy"] = gm.targetsDownedBy;
     j["rebornCount"] = gm.rebornCount;
     j["currentLevelCollectCoin"] = gm.currentLevelCollectCoin;
     j["currentLevelCollectDiamond"] = gm.currentLevelCollectDiamond;
@@ -157,6 +158,7 @@ void GameManager::SetLevelTargetNum(int num) {
 }
 
 void GameManager::DestroyTargetNoAni() {
+    ++targetsDownedBy[mLastHitBoxTag];
     mLeftTargetNumNoAni = std::max(mLeftTargetNumNoAni - 1, 0);
 }
 

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,7 +53,10 @@ public:
     static inline bool mIsFail = false;
     bool mIsCannonBall = false;
     std::string mLastHitBoxTag;  // tag of whatever last hit a target
-    int rebornCount = 0;         // rebirths in the current sub level
+    // Targets downed since the game started, by the tag of what struck the last hit ("Ball",
+    // "Missile", "PlayerBullet", "ShockWave", ...): shows the skills' objects at work.
+    std::map<std::string, int> targetsDownedBy;
+    int rebornCount = 0;  // rebirths in the current sub level
     int currentLevelCollectCoin = 0;
     int currentLevelCollectDiamond = 0;
     bool isEnemyKill = false;

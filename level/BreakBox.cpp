@@ -1,5 +1,6 @@
 #include "level/BreakBox.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/TolvikUtils.h"
@@ -23,18 +24,46 @@ void BreakBox::Awake() {
     if (!collider2d)
         collider2d = engine::Ref<engine::BoxCollider2D>(GetComponent<engine::BoxCollider2D>());
     if (!animator) animator = engine::Ref<engine::Animator>(GetComponent<engine::Animator>());
+    mArmed = !sparesWhatIsInside;
+}
+
+void BreakBox::FixedUpdate() {
+    if (mArmed) return;
+    // Enters of the step before were delivered by now; what left has been let go.
+    std::erase_if(mSpared, [](const engine::Ref<engine::Collider2D>& c) { return !c; });
+    if (mSteppedOnce && mSpared.empty()) mArmed = true;
+    mSteppedOnce = true;
 }
 
 void BreakBox::OnCollisionEnter2D(engine::Collision2D& collision) {
-    engine::GameObject* other = collision.gameObject();
-    if (GamePaused() || !other || !IsBreakTag(other->tag())) return;
-    Break(false);
+    Touched(collision.collider, collision.gameObject(), false);
+}
+
+void BreakBox::OnCollisionExit2D(engine::Collision2D& collision) {
+    Left(collision.collider);
 }
 
 void BreakBox::OnTriggerEnter2D(engine::Collider2D& other) {
-    engine::GameObject* go = other.gameObject();
+    Touched(&other, other.gameObject(), true);
+}
+
+void BreakBox::OnTriggerExit2D(engine::Collider2D& other) {
+    Left(&other);
+}
+
+void BreakBox::Touched(engine::Collider2D* other, engine::GameObject* go, bool trigger) {
     if (GamePaused() || !go || !IsBreakTag(go->tag())) return;
-    Break(true);
+    if (!mArmed) {
+        mSpared.emplace_back(other);
+        return;
+    }
+    Break(trigger);
+}
+
+void BreakBox::Left(engine::Collider2D* other) {
+    std::erase_if(mSpared, [other](const engine::Ref<engine::Collider2D>& c) {
+        return !c || c.Get() == other;
+    });
 }
 
 void BreakBox::Break(bool trigger) {
@@ -57,6 +86,7 @@ static const engine::ComponentRegistration<BreakBox> kBreakBox("BreakBox", [](au
     t.template Base<ItemBase>();
     t.Field("collider2d", &BreakBox::collider2d);
     t.Field("animator", &BreakBox::animator);
+    t.Field("sparesWhatIsInside", &BreakBox::sparesWhatIsInside);
 });
 
 }  // namespace slingball

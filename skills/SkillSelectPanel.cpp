@@ -104,6 +104,18 @@ void SkillSelectPanel::ReRoll() {
         kRerollVideo);
 }
 
+int SkillSelectPanel::StrongestCard() const {
+    static constexpr SkillType kStrongestFirst[] = {
+        SkillType::Missile,    SkillType::Bullet,    SkillType::Laser,
+        SkillType::Aimlaser,   SkillType::ShockWave, SkillType::Boomerang,
+        SkillType::ShadowBall, SkillType::DieBomb,   SkillType::AttackSword,
+    };
+    for (SkillType skill : kStrongestFirst)
+        for (size_t i = 0; i < skillTypeList.size(); ++i)
+            if (skillTypeList[i] == skill) return static_cast<int>(i);
+    return 0;
+}
+
 void SkillSelectPanel::Choose(int index) {
     if (mClosing || !TolvikUtils::CanClick("ChooseSkill", kChooseCooldown)) return;
     mClosing = true;

@@ -52,6 +52,9 @@ public:
     void Choose(int index);
 
     bool IsClosing() const { return mClosing; }
+    // The card (0..2) a player after targets takes: the first skill whose own objects down
+    // targets (missiles, bullets, beams, waves, ...), in that order of strength; otherwise card 0.
+    int StrongestCard() const;
 
 private:
     void ShowCards();

@@ -308,6 +308,10 @@ def drop_box_template(root):
     box = copy.deepcopy(box)
     box["name"] = "DropBox"
     box["components"].append({"type": "DropBoxObject"})
+    # Dropped at the ball: whatever is inside it then does not break it until it has left.
+    for c in box["components"]:
+        if c["type"] == "BreakBox":
+            c["sparesWhatIsInside"] = True
     for child in box.get("children", []):
         if child["name"] == "sprite":
             for c in child.get("components", []):
