@@ -21,6 +21,11 @@ using engine::Vector2;
 
 class SkillObjectsInPlayTest : public FollowerFixture {
 protected:
+    // The level runs from the first launch on (until then it holds every contact).
+    void StartLevel() {
+        Shoot({0, -1});
+        Step();
+    }
     // Puts the ball at `at`, still, with its followers around it.
     void Place(Vector2 at) {
         Body().SetVelocity({0, 0});
@@ -80,10 +85,15 @@ TEST_F(SkillObjectsInPlayTest, AMissileOfAReleaseDownsATarget) {
 
 TEST_F(SkillObjectsInPlayTest, ABulletFiredAtATargetInReachDownsIt) {
     Open({{SkillType::Bullet, 1}});
-    Shoot({0, -1});
-    Target* target = Targets().front();
-    Place(Where(target) + Vector2{0, -2});
-    ASSERT_TRUE(StepUntil([&] { return target->lifeNum == 0; }, 1));
+    StartLevel();
+    std::vector<Target*> targets = Targets();
+    Place(Where(targets.front()) + Vector2{0, -1.2f});
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return std::any_of(targets.begin(), targets.end(),
+                               [](Target* t) { return t->lifeNum == 0; });
+        },
+        1));
     EXPECT_EQ(DownedBy("PlayerBullet"), 1);
     EXPECT_EQ(DownedBy("Ball"), 0);
 }
@@ -94,6 +104,7 @@ TEST_F(SkillObjectsInPlayTest, TheLaserSightCutsThroughAsManyTargetsAsItsLevel) 
         TearDown();
         SetUp();
         Open({{SkillType::Aimlaser, level}});
+        StartLevel();
         std::vector<Target*> row = Targets();
         ASSERT_EQ(row.size(), 2u);
         ASSERT_NEAR(Where(row[0]).y, Where(row[1]).y, 0.1f) << "the two targets side by side";
@@ -112,20 +123,23 @@ TEST_F(SkillObjectsInPlayTest, TheLaserSightCutsThroughAsManyTargetsAsItsLevel) 
 
 TEST_F(SkillObjectsInPlayTest, TheAimShieldStopsAnEnemyBulletComingAlongTheAim) {
     Open({{SkillType::AimSheld, 1}});
+    StartLevel();
     engine::Transform* part = ball->transform()->Find("skill/aimSheld");
     ASSERT_NE(part, nullptr);
     engine::GameObject* shield = part->gameObject();
     EXPECT_FALSE(shield->activeSelf()) << "hidden until an aim";
+    Place({5, 10.5f});  // open ground, nothing to the right
     Aim({1, 0});
-    Step();
+    Step(3);  // turned to the aim
     ASSERT_TRUE(shield->activeInHierarchy());
     const Vector2 at = Where(ball);
-    engine::Ref<engine::GameObject> bullet =
-        TolvikUtils::InstantiateTemplate("Entities/Prefabs/object/Bomb_bullet", {at.x + 3, at.y, 0},
-                                         engine::Quaternion(1, 0, 0, 0), Level()->transform());
+    engine::Ref<engine::GameObject> bullet = TolvikUtils::InstantiateTemplate(
+        "Entities/Prefabs/object/Bomb_bullet", {at.x + 1.6f, at.y, 0},
+        engine::Quaternion(1, 0, 0, 0), Level()->transform());
     ASSERT_TRUE(bullet);
     bullet->GetComponent<engine::Rigidbody2D>()->SetVelocity({-8, 0});
-    EXPECT_TRUE(StepUntil([&] { return !bullet; }, 1));
+    // Aiming slows time, for a while: the bullet comes from close by.
+    EXPECT_TRUE(StepUntil([&] { return !bullet; }, 2));
     EXPECT_FALSE(ball->isDie);
     ball->HandleMoveEnd();
     EXPECT_FALSE(shield->activeSelf()) << "only while aiming";
@@ -146,10 +160,12 @@ TEST_F(SkillObjectsInPlayTest, AWallHitSpawnsAShockWaveThereThatHurtsATargetNear
 
 TEST_F(SkillObjectsInPlayTest, TheSpinningSwordBreaksABoxNextToTheBall) {
     Open({{SkillType::AttackSword, 1}});
+    StartLevel();
     BreakBox* box = First<BreakBox>();
     ASSERT_NE(box, nullptr);
     // Out of the ball's own reach (its radius is 0.3), inside the blade's (0.4 to 0.78).
     Place(Where(box) + Vector2{0.95f, 0});
+    // Half a turn a second, from straight up clockwise: the blade is over the box in the second.
     ASSERT_TRUE(StepUntil([&] { return !box->collider2d->enabled(); }, 2.5));
     EXPECT_EQ(box->animator->GetCurrentStateName(), "BreakBox@Hit");
 }

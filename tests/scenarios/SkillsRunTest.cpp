@@ -15,8 +15,8 @@ using nlohmann::json;
 
 TEST(SkillsRunTest, AutoplayTakesSkillsWhoseObjectsDownTargets) {
     testing_support::TempDir dir;
-    testing_support::GameRun run = testing_support::RunHeadless(
-        dir, {"--autoplay", "--seed", "1", "--frames", "8000"});
+    testing_support::GameRun run =
+        testing_support::RunHeadless(dir, {"--autoplay", "--seed", "1", "--frames", "8000"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     // Missiles are on the cards after big level 5; their first targets fall near frame 7,200.
     EXPECT_GE(run.Count("chooseSkill"), 1) << "a skill was taken on a card";
