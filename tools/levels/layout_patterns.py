@@ -24,3 +24,5 @@ LASER_BLINK = [(1, 2)]
 # A bonus level's gentle laser: a slow wide sweep, long pauses.
 LASER_LAZY = [(3, 30, 1), (3, -60, 1), (3, 30, 1)]
 LASER_LAZY_BLINK = [(0.8, 2.5)]
+# A laser that holds still: a blinking beam across one lane.
+LASER_STILL = [(1, 0, 1)]

@@ -10,7 +10,7 @@ shots and rabbits; 26 teleporters, bullet turrets and crates. Keys lie in big le
 hazard, 3 (Hard) moves a target behind a bank shot, adds lives or a moving part.
 """
 
-from layout_patterns import (BOB2, BURST, FAN, LASER_BLINK, LASER_LAZY, LASER_LAZY_BLINK,
+from layout_patterns import (BOB2, BURST, FAN, LASER_BLINK, LASER_LAZY, LASER_LAZY_BLINK, LASER_STILL,
                              LASER_SWEEP, SWAY3, SWAY3_FAST, SWAY4, SWAY4_FAST, SWAY5, SWEEP)
 from tmx import (Layout, barrier, box, bullet_turret, cannon, coin_box, coins, crate, diamond,
                  ice, key, laser_turret, move_box, move_wall, rabbit, room, skill_box, spike,
@@ -43,7 +43,7 @@ L20_2 = Layout(
         2: [box(3, 19), box(16, 19), box(10, 5, lives=2), box(3, 4),
             bullet_turret(2, 7, SWEEP, BURST, angle=-60)],
         3: [box(3, 19, lives=2), box(16, 19), box(10, 5, lives=2), box(3, 4), box(13, 3),
-            bullet_turret(2, 7, SWEEP, FAN, angle=-60), move_box(6, 16), move_box(13, 16)],
+            bullet_turret(2, 7, SWEEP, BURST, angle=-60), move_box(6, 16), move_box(13, 16)],
     },
 )
 
@@ -112,20 +112,20 @@ L21_chestlevel = Layout(
 
 L22_1 = Layout(
     "L22_1",
-    room(water=[(1, 12, 18, 14)], bridge=[(2, 12, 4, 14)], crate=[(7, 8, 12, 8)]),
+    room(water=[(1, 12, 18, 14)], bridge=[(8, 12, 11, 14)], crate=[(7, 8, 12, 8)]),
     common=[cannon(16, 21, 0)] + coins(16, 18, 16, 15, 2) + coins(10, 22, 10, 18, 3)
     + coins(8, 5, 11, 5, 2),
     variants={
-        1: [box(10, 17), box(16, 6)],
-        2: [box(10, 17), box(16, 6), box(10, 4)],
-        3: [box(10, 17, lives=2), box(16, 6), box(10, 4, lives=2), box(3, 4)]
+        1: [box(5, 18), box(16, 6)],
+        2: [box(5, 18), box(16, 6), box(10, 4)],
+        3: [box(5, 18, lives=2), box(16, 6), box(10, 4, lives=2), box(3, 4)]
         + [crate(c, 10) for c in range(13, 19)],
     },
 )
 
 L22_2 = Layout(
     "L22_2",
-    room(water=[(1, 15, 6, 16), (13, 15, 18, 16)], bridge=[(3, 15, 4, 16)],
+    room(water=[(1, 13, 5, 14), (14, 13, 18, 14)], bridge=[(3, 13, 4, 14)],
          crate=[(7, 11, 12, 11)], skill=[(15, 4, 18, 4)]),
     common=[cannon(3, 22, 15), cannon(16, 8, 270)] + coins(10, 22, 10, 18, 3)
     + coins(4, 13, 4, 9, 3),
@@ -156,16 +156,15 @@ L22_chestlevel = Layout(
 
 L23_1 = Layout(
     "L23_1",
-    room(wall=[(1, 12, 5, 12), (14, 12, 18, 12)]),
+    room(wall=[(1, 12, 5, 12), (13, 12, 18, 12)]),
     common=coins(10, 22, 10, 17, 3) + coins(3, 9, 3, 6, 2) + coins(16, 9, 16, 6, 2)
     + [key(2, 2)],
     variants={
         1: [box(10, 16), rabbit(10, 5, legs=SWAY4), move_wall(10, 12, SWAY3)],
         2: [box(10, 16), rabbit(10, 5, legs=SWAY4), box(16, 4), move_wall(10, 12, SWAY3),
-            laser_turret(17, 16, LASER_SWEEP, LASER_BLINK, angle=90)],
+            laser_turret(17, 2, LASER_SWEEP, LASER_LAZY_BLINK, angle=45)],
         3: [box(10, 16, lives=2), rabbit(10, 4, lives=2, legs=SWAY4_FAST), box(16, 4), box(4, 8),
-            move_wall(10, 12, SWAY3_FAST),
-            laser_turret(17, 16, LASER_SWEEP, LASER_BLINK, angle=90)],
+            move_wall(10, 12, SWAY3_FAST), laser_turret(17, 1, LASER_STILL, LASER_BLINK)],
     },
 )
 
@@ -203,7 +202,7 @@ L23_chestlevel = Layout(
 
 L24_1 = Layout(
     "L24_1",
-    room(water=[(1, 14, 4, 16), (15, 14, 18, 16)], ice=[(5, 14, 14, 15)]),
+    room(water=[(1, 14, 3, 15), (16, 14, 18, 15)], ice=[(6, 14, 13, 15)]),
     common=[move_box(7, 11), move_box(12, 11)] + coins(10, 22, 10, 18, 3)
     + coins(6, 7, 13, 7, 4),
     variants={
@@ -216,7 +215,7 @@ L24_1 = Layout(
 
 L24_2 = Layout(
     "L24_2",
-    room(wall=[(1, 10, 6, 10), (13, 10, 18, 10)], water=[(8, 13, 11, 14)],
+    room(wall=[(1, 10, 6, 10), (13, 10, 18, 10)],
          ice=[(1, 18, 5, 19), (14, 18, 18, 19)], skill=[(15, 4, 18, 4)]),
     common=[move_box(6, 13), move_box(13, 13)] + coins(10, 22, 10, 17, 3)
     + coins(9, 7, 9, 4, 2) + coins(3, 15, 3, 12, 2),
@@ -292,7 +291,7 @@ L26_1 = Layout(
         1: [box(10, 15), box(10, 4), bullet_turret(2, 2, SWEEP, BURST, angle=-45)],
         2: [box(10, 15), box(6, 3), box(14, 3), bullet_turret(2, 2, SWEEP, BURST, angle=-45)],
         3: [box(10, 15, lives=2), box(6, 3), box(14, 3), box(16, 17),
-            bullet_turret(2, 2, SWEEP, FAN, angle=-45)] + [crate(c, 10) for c in range(6, 14)],
+            bullet_turret(2, 2, SWEEP, BURST, angle=-45)] + [crate(c, 10) for c in range(6, 14)],
     },
 )
 
@@ -309,8 +308,7 @@ L26_2 = Layout(
         2: [box(4, 18), box(15, 18), box(5, 4, lives=2), box(10, 12),
             bullet_turret(16, 7, SWEEP, BURST, angle=45)],
         3: [box(4, 18, lives=2), box(15, 18), box(5, 4, lives=2), box(10, 12), box(13, 3),
-            bullet_turret(16, 7, SWEEP, FAN, angle=45),
-            bullet_turret(3, 11, SWEEP, BURST, angle=-90)],
+            bullet_turret(16, 7, SWEEP, BURST, angle=45)],
     },
 )
 

@@ -10,7 +10,7 @@ room, 2 (Normal) adds a target or a hazard, 3 (Hard) moves a target behind a ban
 lives or a moving part.
 """
 
-from layout_patterns import (BOB2, BURST, FAN, LASER_BLINK, LASER_LAZY, LASER_LAZY_BLINK,
+from layout_patterns import (BOB2, BURST, FAN, LASER_BLINK, LASER_LAZY, LASER_LAZY_BLINK, LASER_STILL,
                              LASER_SWEEP, SWAY3, SWAY3_FAST, SWAY4, SWAY4_FAST, SWAY5, SWEEP)
 from tmx import (Layout, barrier, box, bullet_turret, cannon, coin_box, coins, crate, diamond,
                  ice, key, laser_turret, move_box, move_wall, rabbit, room, skill_box, spike,
@@ -72,9 +72,9 @@ L28_1 = Layout(
     variants={
         1: [box(6, 19), box(6, 5)],
         2: [box(6, 19), box(6, 5), box(11, 3),
-            laser_turret(2, 2, LASER_SWEEP, LASER_BLINK, angle=-45)],
+            laser_turret(12, 1, LASER_SWEEP, LASER_BLINK)],
         3: [box(6, 19, lives=2), box(4, 5), box(11, 3, lives=2), box(8, 8),
-            laser_turret(2, 2, LASER_SWEEP, LASER_BLINK, angle=-45)],
+            laser_turret(1, 1, LASER_STILL, LASER_BLINK)],
     },
 )
 
@@ -88,9 +88,8 @@ L28_2 = Layout(
         1: [box(14, 19), box(8, 10), box(10, 4)],
         2: [box(14, 19), box(8, 10), box(10, 4),
             laser_turret(17, 17, LASER_SWEEP, LASER_BLINK, angle=90)],
-        3: [box(14, 19, lives=2), box(8, 10), box(12, 4, lives=2), box(3, 4),
-            laser_turret(17, 17, LASER_SWEEP, LASER_BLINK, angle=90),
-            laser_turret(2, 11, LASER_SWEEP, LASER_BLINK, angle=-90)],
+        3: [box(14, 19, lives=2), box(8, 10, lives=2), box(12, 4, lives=2), box(3, 4),
+            laser_turret(17, 17, LASER_SWEEP, LASER_BLINK, angle=90)],
     },
 )
 
@@ -113,7 +112,7 @@ L28_chestlevel = Layout(
 
 L29_1 = Layout(
     "L29_1",
-    room(water=[(1, 12, 18, 13)], bridge=[(9, 12, 10, 13)]),
+    room(water=[(1, 12, 7, 13), (12, 12, 18, 13)], bridge=[(4, 12, 6, 13)]),
     common=[move_box(5, 17), move_box(14, 17)] + coins(10, 22, 10, 16, 3)
     + coins(6, 8, 13, 8, 4) + [key(2, 3)],
     variants={
@@ -206,7 +205,7 @@ L31_1 = Layout(
             bullet_turret(17, 7, SWEEP, BURST, angle=60)],
         3: [box(10, 17, lives=2), box(6, 4), box(14, 4, lives=2), box(3, 20),
             barrier(5, 11, [(0, 0), (9, 0)], speed=4, loop=False),
-            bullet_turret(17, 7, SWEEP, FAN, angle=60)],
+            bullet_turret(17, 7, SWEEP, BURST, angle=60)],
     },
 )
 
@@ -270,10 +269,9 @@ L32_2 = Layout(
     variants={
         1: [box(10, 14), box(10, 4, lives=2), box(16, 7), move_wall(10, 11, SWAY3)],
         2: [box(10, 14), box(10, 4, lives=2), box(16, 7), box(3, 7), move_wall(10, 11, SWAY3),
-            laser_turret(17, 19, LASER_SWEEP, LASER_BLINK, angle=90)],
-        3: [box(10, 14, lives=2), box(10, 4, lives=2), box(16, 7), box(3, 7), box(14, 3),
-            move_wall(10, 11, SWAY3_FAST),
-            laser_turret(17, 19, LASER_SWEEP, LASER_BLINK, angle=90)]
+            laser_turret(17, 2, LASER_SWEEP, LASER_BLINK, angle=45)],
+        3: [box(10, 14, lives=2), box(10, 4, lives=2), box(16, 7, lives=2), box(3, 7),
+            move_wall(10, 11, SWAY3), laser_turret(17, 1, LASER_STILL, LASER_BLINK)]
         + spikes(1, 3, 28) + spikes(16, 18, 28),
     },
 )
@@ -323,7 +321,7 @@ L33_2 = Layout(
             move_wall(10, 12, SWAY3), laser_turret(17, 2, LASER_SWEEP, LASER_BLINK, angle=45)],
         3: [box(4, 22, lives=2), box(10, 14), box(10, 4, lives=2), box(16, 8), box(3, 8),
             move_wall(10, 12, SWAY3_FAST),
-            laser_turret(17, 2, LASER_SWEEP, LASER_BLINK, angle=45)] + spikes(6, 7, 1),
+            laser_turret(17, 2, LASER_SWEEP, LASER_LAZY_BLINK, angle=45)] + spikes(6, 7, 1),
     },
 )
 
