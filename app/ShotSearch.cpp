@@ -10,10 +10,13 @@
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/tilemap/Tilemap.h"
 #include "level/BreakGround.h"
+#include "level/Bullet.h"
 #include "level/Cannon.h"
 #include "level/Delivery.h"
+#include "level/EnemyTurret.h"
 #include "level/Prohibit.h"
 #include "level/Target.h"
 #include "level/WaterLayer.h"
@@ -42,6 +45,7 @@ constexpr float kWaterMargin = 0.35f;
 // their centres come within both radii; the reach allows for the saw's waits left out.
 constexpr float kBallSpeed = 10.f;
 constexpr float kSawReach = 1.3f;
+constexpr float kBulletReach = 0.8f;
 
 engine::Vector2 Flat(const engine::Vector3& v) { return {v.x, v.y}; }
 
@@ -108,6 +112,7 @@ struct Scene {
     std::vector<Portal> portals;
     std::set<std::pair<int, int>> water;  // whole-unit cells of open water, by their low corner
     std::vector<Saw> saws;
+    std::vector<std::pair<engine::Vector2, engine::Vector2>> bullets;  // where, how fast
 };
 
 Scene Gather() {
@@ -129,6 +134,9 @@ Scene Gather() {
         for (const Prohibit* p : root.GetComponentsInChildren<Prohibit>(false))
             if (const engine::GameObject* saw = p->MoveWallGo.Get())
                 scene.saws.push_back(SawOf(*p, *saw));
+        for (const Bullet* b : root.GetComponentsInChildren<Bullet>(false))
+            if (const auto* body = b->GetComponent<engine::Rigidbody2D>())
+                scene.bullets.emplace_back(Flat(b->transform()->position()), body->velocity());
     });
     return scene;
 }
@@ -155,7 +163,8 @@ std::pair<int, int> CellOf(engine::Vector2 p) {
 bool OverWater(const Scene& scene, engine::Vector2 p) { return scene.water.contains(CellOf(p)); }
 
 // What a stretch of the path runs into: nothing, a risk (ice that holds the ball, a saw that
-// may have walked onto it by the time the ball passes), or death (thorns, open water).
+// may have walked onto it by the time the ball passes), or death (thorns, open water, a
+// bullet's line at the moment the ball gets there).
 enum class Danger { None, Risk, Fatal };
 
 // The danger along the segment from `a` along unit `dir` for `length`, the ball having run
@@ -181,14 +190,23 @@ Danger DangerOn(const Scene& scene, engine::Vector2 a, engine::Vector2 dir, floa
         const float seconds = (travelled + s) / kBallSpeed;
         for (const Saw& saw : scene.saws)
             if (glm::length(p - saw.After(seconds)) < kSawReach) danger = Danger::Risk;
+        // A bullet flies straight on: where the ball meets one is certain enough to avoid.
+        for (const auto& [at, velocity] : scene.bullets)
+            if (glm::length(p - (at + velocity * seconds)) < kBulletReach) return Danger::Fatal;
     }
     return danger;
 }
 
-const Target* StandingTargetOf(const engine::Collider2D* collider) {
+// What a shot may aim to hit: a standing target, or a turret still firing (a player takes the
+// gun out first; the ball breaks it). Its transform, or null.
+const engine::Transform* GoalOf(const engine::Collider2D* collider) {
     if (!collider) return nullptr;
-    const Target* t = collider->gameObject()->GetComponentInParent<Target>();
-    return t && t->isActiveAndEnabled() && t->lifeNum != 0 ? t : nullptr;
+    engine::GameObject* go = collider->gameObject();
+    if (const Target* t = go->GetComponentInParent<Target>())
+        return t->isActiveAndEnabled() && t->lifeNum != 0 ? t->transform() : nullptr;
+    if (const EnemyTurret* turret = go->GetComponentInParent<EnemyTurret>())
+        return turret->isActiveAndEnabled() && !turret->IsBroken() ? turret->transform() : nullptr;
+    return nullptr;
 }
 
 // Whether the path from `at` along unit `dir` meets thorns or water within `reach` units and
@@ -243,8 +261,8 @@ std::optional<ShotSearch::Shot> Trace(const Scene& scene, engine::Vector2 from,
             continue;
         }
         if (!hit || !pass(length)) return std::nullopt;
-        if (const Target* t = StandingTargetOf(hit->collider);
-            t && glm::length(Flat(t->transform()->position()) - hit->centroid) <= kTargetReach) {
+        if (const engine::Transform* goal = GoalOf(hit->collider);
+            goal && glm::length(Flat(goal->position()) - hit->centroid) <= kTargetReach) {
             if (shot.length > ShotSearch::kReach) return std::nullopt;
             shot.safe = shot.safe && !ReboundHazardous(scene, *hit, dir);
             return shot;
@@ -277,8 +295,14 @@ std::optional<ShotSearch::Shot> ShotSearch::Best(engine::Vector2 from,
     // The straight headings at each target first: a round of evenly spread headings can pass
     // beside a small target far away.
     std::vector<engine::Vector2> headings;
-    for (const Target* t : targets) {
-        engine::Vector2 d = Flat(t->transform()->position()) - from;
+    std::vector<engine::Vector2> goals;
+    for (const Target* t : targets) goals.push_back(Flat(t->transform()->position()));
+    ForEachInScenes([&](engine::GameObject& root) {
+        for (const EnemyTurret* turret : root.GetComponentsInChildren<EnemyTurret>(false))
+            if (!turret->IsBroken()) goals.push_back(Flat(turret->transform()->position()));
+    });
+    for (engine::Vector2 goal : goals) {
+        engine::Vector2 d = goal - from;
         if (float l = glm::length(d); l > 1e-4f) headings.push_back(d / l);
     }
     for (int i = 0; i < kHeadings; ++i) {

@@ -67,7 +67,7 @@ L07_1 = Layout(
     variants={
         1: [box(5, 20), box(10, 4)],
         2: [box(5, 20), box(6, 4), box(14, 4)],
-        3: [box(5, 20), box(15, 20), box(4, 3, lives=2), box(16, 3, lives=2)],
+        3: [box(5, 20), box(4, 3, lives=2), box(16, 3, lives=2)],
     },
 )
 
@@ -108,7 +108,7 @@ L08_1 = Layout(
     variants={
         1: [box(10, 14), box(4, 7)],
         2: [box(10, 14), box(4, 7), box(15, 7)],
-        3: [box(10, 14, lives=2), box(4, 7), box(15, 7), box(10, 3)],
+        3: [box(10, 14, lives=2), box(4, 7), box(15, 7)] + [ice(c, 9) for c in (9, 10)],
     },
 )
 
@@ -277,7 +277,7 @@ L12_1 = Layout(
     variants={
         1: [box(10, 15), box(5, 5), bullet_turret(10, 4, SWEEP, BURST)],
         2: [box(10, 15), box(5, 5), box(14, 5), bullet_turret(10, 4, SWEEP, BURST)],
-        3: [box(10, 15, lives=2), box(5, 5), box(14, 5), box(10, 2),
+        3: [box(10, 15, lives=2), box(5, 5), box(14, 5),
             bullet_turret(4, 11, SWEEP, BURST), bullet_turret(15, 11, SWEEP, BURST)],
     },
 )
@@ -291,7 +291,7 @@ L12_2 = Layout(
         1: [box(10, 15), box(10, 6, lives=2), bullet_turret(4, 5, SWEEP, BURST)],
         2: [box(10, 15), box(10, 6, lives=2), box(15, 7),
             bullet_turret(4, 5, SWEEP, BURST)],
-        3: [box(10, 15, lives=2), box(10, 6, lives=2), box(15, 7), box(5, 8),
+        3: [box(10, 15, lives=2), box(10, 6, lives=2), box(15, 7),
             bullet_turret(4, 4, SWEEP, BURST), bullet_turret(15, 4, SWEEP, BURST)]
         + spikes(1, 3, 1) + spikes(16, 18, 1),
     },
