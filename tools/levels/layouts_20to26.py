@@ -42,7 +42,7 @@ L20_2 = Layout(
             bullet_turret(2, 7, SWEEP, BURST, angle=-60)],
         2: [box(3, 19), box(16, 19), box(10, 5, lives=2), box(3, 4),
             bullet_turret(2, 7, SWEEP, BURST, angle=-60)],
-        3: [box(3, 19, lives=2), box(16, 19), box(10, 5, lives=2), box(3, 4), box(13, 3),
+        3: [box(3, 19, lives=2), box(16, 19), box(10, 5, lives=2), box(3, 4),
             bullet_turret(2, 7, SWEEP, BURST, angle=-60), move_box(6, 16), move_box(13, 16)],
     },
 )
@@ -72,7 +72,7 @@ L21_1 = Layout(
         1: [box(10, 16), box(5, 8)],
         2: [box(10, 16), box(5, 8), box(10, 3),
             barrier(4, 10, [(0, 0), (10, 0)], speed=3, loop=False)],
-        3: [box(10, 16, lives=2), box(5, 8), box(10, 3, lives=2), box(16, 17),
+        3: [box(10, 16, lives=2), box(5, 8), box(10, 3, lives=2),
             barrier(4, 10, [(0, 0), (10, 0)], speed=4, loop=False),
             barrier(2, 15, [(0, 0), (0, 5)], speed=2, loop=False)],
     },
@@ -87,9 +87,8 @@ L21_2 = Layout(
         1: [box(10, 15), box(6, 4), box(14, 4)],
         2: [box(10, 15), box(6, 4), box(14, 4), box(3, 9),
             barrier(5, 7, [(0, 0), (9, 0)], speed=3, loop=False)],
-        3: [box(10, 15, lives=2), box(6, 4, lives=2), box(14, 4), box(3, 9), box(16, 9),
-            barrier(5, 7, [(0, 0), (9, 0)], speed=4, loop=False)]
-        + [ice(c, 20) for c in range(4, 16)],
+        3: [box(10, 15, lives=2), box(6, 4, lives=2), box(14, 4), box(3, 9),
+            barrier(5, 7, [(0, 0), (9, 0)], speed=4, loop=False)],
     },
 )
 
@@ -163,7 +162,7 @@ L23_1 = Layout(
         1: [box(10, 16), rabbit(10, 5, legs=SWAY4), move_wall(10, 12, SWAY3)],
         2: [box(10, 16), rabbit(10, 5, legs=SWAY4), box(16, 4), move_wall(10, 12, SWAY3),
             laser_turret(17, 2, LASER_SWEEP, LASER_LAZY_BLINK, angle=45)],
-        3: [box(10, 16, lives=2), rabbit(10, 4, lives=2, legs=SWAY4_FAST), box(16, 4), box(4, 8),
+        3: [box(10, 16, lives=2), rabbit(10, 4, lives=2, legs=SWAY4_FAST), box(16, 4),
             move_wall(10, 12, SWAY3_FAST), laser_turret(17, 1, LASER_STILL, LASER_BLINK)],
     },
 )
@@ -179,7 +178,7 @@ L23_2 = Layout(
         2: [box(10, 19), box(10, 12), rabbit(10, 4, legs=SWAY5), box(16, 8),
             move_wall(10, 9, SWAY4), laser_turret(2, 12, LASER_SWEEP, LASER_BLINK, angle=-90)],
         3: [box(10, 19, lives=2), box(10, 12, lives=2), rabbit(10, 4, legs=SWAY5), box(16, 8),
-            box(4, 6), move_wall(10, 9, SWAY4_FAST), move_wall(5, 14, BOB2),
+            move_wall(10, 9, SWAY4_FAST),
             laser_turret(2, 12, LASER_SWEEP, LASER_BLINK, angle=-90)],
     },
 )
@@ -208,7 +207,7 @@ L24_1 = Layout(
     variants={
         1: [box(10, 18), box(10, 4)],
         2: [box(10, 18), box(5, 4), box(14, 4)] + spikes(8, 11, 1),
-        3: [box(10, 18, lives=2), box(5, 4), box(14, 4), box(3, 9), box(16, 9)]
+        3: [box(10, 18, lives=2), box(5, 4), box(14, 4), box(3, 9)]
         + spikes(7, 12, 1),
     },
 )
@@ -223,8 +222,8 @@ L24_2 = Layout(
     variants={
         1: [box(4, 21), box(15, 21), box(10, 5, lives=2)],
         2: [box(4, 21), box(15, 21), box(10, 5, lives=2), box(3, 6)],
-        3: [box(4, 21, lives=2), box(15, 21, lives=2), box(10, 5, lives=2), box(3, 6),
-            box(16, 6)] + [spike(1, 28), spike(2, 28), spike(17, 28), spike(18, 28)],
+        3: [box(4, 21, lives=2), box(15, 21, lives=2), box(10, 5, lives=2), box(3, 6)]
+        + [spike(1, 28), spike(2, 28), spike(17, 28), spike(18, 28)],
     },
 )
 
@@ -307,7 +306,7 @@ L26_2 = Layout(
             bullet_turret(16, 7, SWEEP, BURST, angle=45)],
         2: [box(4, 18), box(15, 18), box(5, 4, lives=2), box(10, 12),
             bullet_turret(16, 7, SWEEP, BURST, angle=45)],
-        3: [box(4, 18, lives=2), box(15, 18), box(5, 4, lives=2), box(10, 12), box(13, 3),
+        3: [box(4, 18, lives=2), box(15, 18), box(5, 4, lives=2), box(10, 12),
             bullet_turret(16, 7, SWEEP, BURST, angle=45)],
     },
 )

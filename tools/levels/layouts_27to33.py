@@ -20,7 +20,7 @@ from tmx import (Layout, barrier, box, bullet_turret, cannon, coin_box, coins, c
 
 L27_1 = Layout(
     "L27_1",
-    room(wall=[(1, 12, 5, 12), (14, 12, 18, 12)], ice=[(6, 16, 13, 17)]),
+    room(wall=[(1, 12, 4, 12), (15, 12, 18, 12)], ice=[(6, 16, 13, 17)]),
     common=coins(10, 22, 10, 19, 2) + coins(3, 9, 3, 5, 3) + coins(16, 9, 16, 5, 3)
     + [key(17, 2)],
     variants={
@@ -73,7 +73,7 @@ L28_1 = Layout(
         1: [box(6, 19), box(6, 5)],
         2: [box(6, 19), box(6, 5), box(11, 3),
             laser_turret(12, 1, LASER_SWEEP, LASER_BLINK)],
-        3: [box(6, 19, lives=2), box(4, 5), box(11, 3, lives=2), box(8, 8),
+        3: [box(6, 19, lives=2), box(4, 5), box(11, 3, lives=2),
             laser_turret(1, 1, LASER_STILL, LASER_BLINK)],
     },
 )
@@ -134,7 +134,7 @@ L29_2 = Layout(
         1: [box(4, 21), box(15, 21), rabbit(10, 6, legs=SWAY4)],
         2: [box(4, 21), box(15, 21), rabbit(10, 6, legs=SWAY4), box(16, 3)],
         3: [box(4, 21, lives=2), box(15, 21), rabbit(10, 6, legs=SWAY5), box(16, 3),
-            box(3, 11), rabbit(10, 12, legs=SWAY3_FAST)],
+            box(3, 11)],
     },
 )
 
@@ -203,7 +203,7 @@ L31_1 = Layout(
         2: [box(10, 17), box(6, 4), box(14, 4),
             barrier(5, 11, [(0, 0), (9, 0)], speed=3, loop=False),
             bullet_turret(17, 7, SWEEP, BURST, angle=60)],
-        3: [box(10, 17, lives=2), box(6, 4), box(14, 4, lives=2), box(3, 20),
+        3: [box(10, 17, lives=2), box(6, 4), box(14, 4, lives=2),
             barrier(5, 11, [(0, 0), (9, 0)], speed=4, loop=False),
             bullet_turret(17, 7, SWEEP, BURST, angle=60)],
     },
@@ -224,7 +224,7 @@ L31_2 = Layout(
             bullet_turret(2, 9, SWEEP, BURST, angle=-90)],
         3: [box(5, 16, lives=2), box(14, 16), box(10, 10, lives=2), box(16, 3), box(6, 3),
             barrier(6, 14, [(0, 0), (7, 0)], speed=3, loop=False),
-            bullet_turret(2, 9, SWEEP, FAN, angle=-90)] + [crate(c, 20) for c in range(7, 13)],
+            bullet_turret(2, 9, SWEEP, FAN, angle=-90)],
     },
 )
 
@@ -302,7 +302,7 @@ L33_1 = Layout(
         1: [box(10, 17), box(10, 10), box(13, 3)],
         2: [box(10, 17), box(10, 10), box(13, 3), box(6, 4),
             barrier(5, 9, [(0, 0), (9, 0)], speed=3, loop=False)],
-        3: [box(10, 17, lives=2), box(10, 10, lives=2), box(13, 3), box(6, 4), box(17, 9),
+        3: [box(10, 17, lives=2), box(10, 10, lives=2), box(13, 3), box(6, 4),
             barrier(5, 9, [(0, 0), (9, 0)], speed=4, loop=False),
             bullet_turret(2, 2, SWEEP, BURST, angle=-45)],
     },
@@ -319,7 +319,7 @@ L33_2 = Layout(
         1: [box(4, 22), box(10, 14), box(10, 4, lives=2), move_wall(10, 12, SWAY3)],
         2: [box(4, 22), box(10, 14), box(10, 4, lives=2), box(16, 8),
             move_wall(10, 12, SWAY3), laser_turret(17, 2, LASER_SWEEP, LASER_BLINK, angle=45)],
-        3: [box(4, 22, lives=2), box(10, 14), box(10, 4, lives=2), box(16, 8), box(3, 8),
+        3: [box(4, 22, lives=2), box(10, 14), box(10, 4, lives=2), box(16, 8),
             move_wall(10, 12, SWAY3_FAST),
             laser_turret(17, 2, LASER_SWEEP, LASER_LAZY_BLINK, angle=45)] + spikes(6, 7, 1),
     },
