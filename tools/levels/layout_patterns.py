@@ -11,8 +11,6 @@ SWAY3_FAST = [(3, 0, 1, 0.3), (-3, 0, 1, 0.3)]
 SWAY4 = [(4, 0, 1.5, 0.5), (-4, 0, 1.5, 0.5)]
 SWAY4_FAST = [(4, 0, 1, 0.3), (-4, 0, 1, 0.3)]
 SWAY5 = [(5, 0, 2, 0.5), (-5, 0, 2, 0.5)]
-# Up and down by two cells.
-BOB2 = [(0, 2, 1, 0.5), (0, -2, 1, 0.5)]
 
 # A turret sweeping its barrel across the room below it, with short single shots or a fan.
 SWEEP = [(1.5, 60, 0.5), (1.5, -60, 0.5), (1.5, -60, 0.5), (1.5, 60, 0.5)]

@@ -10,11 +10,11 @@ shots and rabbits; 26 teleporters, bullet turrets and crates. Keys lie in big le
 hazard, 3 (Hard) moves a target behind a bank shot, adds lives or a moving part.
 """
 
-from layout_patterns import (BOB2, BURST, FAN, LASER_BLINK, LASER_LAZY, LASER_LAZY_BLINK, LASER_STILL,
-                             LASER_SWEEP, SWAY3, SWAY3_FAST, SWAY4, SWAY4_FAST, SWAY5, SWEEP)
-from tmx import (Layout, barrier, box, bullet_turret, cannon, coin_box, coins, crate, diamond,
-                 ice, key, laser_turret, move_box, move_wall, rabbit, room, skill_box, spike,
-                 spikes, teleporters, tree)
+from layout_patterns import (BURST, LASER_BLINK, LASER_LAZY_BLINK, LASER_STILL, LASER_SWEEP, SWAY3,
+                             SWAY3_FAST, SWAY4, SWAY4_FAST, SWAY5, SWEEP)
+from tmx import (Layout, barrier, box, bullet_turret, cannon, coin_box, coins, crate, diamond, ice,
+                 key, laser_turret, move_box, move_wall, rabbit, room, skill_box, spike, spikes,
+                 teleporters, tree)
 
 # ---- Big level 20: pushed boxes and a turret behind trees; long bank shots ----------------------
 
@@ -43,7 +43,7 @@ L20_2 = Layout(
         2: [box(3, 19), box(16, 19), box(10, 5, lives=2), box(3, 4),
             bullet_turret(2, 7, SWEEP, BURST, angle=-60)],
         3: [box(3, 19, lives=2), box(16, 19), box(10, 5, lives=2), box(3, 4),
-            bullet_turret(2, 7, SWEEP, BURST, angle=-60), move_box(6, 16), move_box(13, 16)],
+            bullet_turret(2, 7, SWEEP, BURST, angle=-60)],
     },
 )
 
@@ -72,7 +72,7 @@ L21_1 = Layout(
         1: [box(10, 16), box(5, 8)],
         2: [box(10, 16), box(5, 8), box(10, 3),
             barrier(4, 10, [(0, 0), (10, 0)], speed=3, loop=False)],
-        3: [box(10, 16, lives=2), box(5, 8), box(10, 3, lives=2),
+        3: [box(10, 16, lives=2), box(5, 8), box(10, 3),
             barrier(4, 10, [(0, 0), (10, 0)], speed=4, loop=False),
             barrier(2, 15, [(0, 0), (0, 5)], speed=2, loop=False)],
     },
@@ -87,7 +87,7 @@ L21_2 = Layout(
         1: [box(10, 15), box(6, 4), box(14, 4)],
         2: [box(10, 15), box(6, 4), box(14, 4), box(3, 9),
             barrier(5, 7, [(0, 0), (9, 0)], speed=3, loop=False)],
-        3: [box(10, 15, lives=2), box(6, 4, lives=2), box(14, 4), box(3, 9),
+        3: [box(10, 15, lives=2), box(6, 4), box(14, 4),
             barrier(5, 7, [(0, 0), (9, 0)], speed=4, loop=False)],
     },
 )
@@ -207,7 +207,7 @@ L24_1 = Layout(
     variants={
         1: [box(10, 18), box(10, 4)],
         2: [box(10, 18), box(5, 4), box(14, 4)] + spikes(8, 11, 1),
-        3: [box(10, 18, lives=2), box(5, 4), box(14, 4), box(3, 9)]
+        3: [box(10, 18, lives=2), box(5, 4), box(14, 4)]
         + spikes(7, 12, 1),
     },
 )
@@ -222,7 +222,7 @@ L24_2 = Layout(
     variants={
         1: [box(4, 21), box(15, 21), box(10, 5, lives=2)],
         2: [box(4, 21), box(15, 21), box(10, 5, lives=2), box(3, 6)],
-        3: [box(4, 21, lives=2), box(15, 21, lives=2), box(10, 5, lives=2), box(3, 6)]
+        3: [box(4, 21), box(15, 21), box(10, 5, lives=2), box(3, 6)]
         + [spike(1, 28), spike(2, 28), spike(17, 28), spike(18, 28)],
     },
 )
@@ -306,7 +306,7 @@ L26_2 = Layout(
             bullet_turret(16, 7, SWEEP, BURST, angle=45)],
         2: [box(4, 18), box(15, 18), box(5, 4, lives=2), box(10, 12),
             bullet_turret(16, 7, SWEEP, BURST, angle=45)],
-        3: [box(4, 18, lives=2), box(15, 18), box(5, 4, lives=2), box(10, 12),
+        3: [box(4, 18), box(15, 18), box(5, 4, lives=2), box(10, 12),
             bullet_turret(16, 7, SWEEP, BURST, angle=45)],
     },
 )

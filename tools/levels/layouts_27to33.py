@@ -10,11 +10,11 @@ room, 2 (Normal) adds a target or a hazard, 3 (Hard) moves a target behind a ban
 lives or a moving part.
 """
 
-from layout_patterns import (BOB2, BURST, FAN, LASER_BLINK, LASER_LAZY, LASER_LAZY_BLINK, LASER_STILL,
+from layout_patterns import (BURST, FAN, LASER_BLINK, LASER_LAZY, LASER_LAZY_BLINK, LASER_STILL,
                              LASER_SWEEP, SWAY3, SWAY3_FAST, SWAY4, SWAY4_FAST, SWAY5, SWEEP)
-from tmx import (Layout, barrier, box, bullet_turret, cannon, coin_box, coins, crate, diamond,
-                 ice, key, laser_turret, move_box, move_wall, rabbit, room, skill_box, spike,
-                 spikes, teleporters, tree)
+from tmx import (Layout, barrier, box, bullet_turret, cannon, coin_box, coins, crate, diamond, ice,
+                 key, laser_turret, move_box, move_wall, rabbit, room, skill_box, spike, spikes,
+                 teleporters, tree)
 
 # ---- Big level 27: saws, moving walls and ice; a key --------------------------------------------
 
@@ -133,8 +133,8 @@ L29_2 = Layout(
     variants={
         1: [box(4, 21), box(15, 21), rabbit(10, 6, legs=SWAY4)],
         2: [box(4, 21), box(15, 21), rabbit(10, 6, legs=SWAY4), box(16, 3)],
-        3: [box(4, 21, lives=2), box(15, 21), rabbit(10, 6, legs=SWAY5), box(16, 3),
-            box(3, 11)],
+        3: [box(4, 21, lives=2), box(15, 21), rabbit(10, 6, legs=SWAY5),
+            box(16, 3)],
     },
 )
 
@@ -222,7 +222,7 @@ L31_2 = Layout(
         2: [box(5, 16), box(14, 16), box(10, 10, lives=2), box(16, 3),
             barrier(6, 14, [(0, 0), (7, 0)], speed=3, loop=False),
             bullet_turret(2, 9, SWEEP, BURST, angle=-90)],
-        3: [box(5, 16, lives=2), box(14, 16), box(10, 10, lives=2), box(16, 3), box(6, 3),
+        3: [box(5, 16, lives=2), box(14, 16), box(10, 10, lives=2), box(16, 3),
             barrier(6, 14, [(0, 0), (7, 0)], speed=3, loop=False),
             bullet_turret(2, 9, SWEEP, FAN, angle=-90)],
     },
