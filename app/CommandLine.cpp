@@ -4,6 +4,8 @@
 #include <functional>
 #include <map>
 
+#include "skills/SkillType.h"
+
 namespace slingball {
 namespace {
 
@@ -84,6 +86,18 @@ const std::vector<Flag>& Flags() {
              o.jobs = n;
              return true;
          }},
+        {"--skill", "NAME[:LEVEL]",
+         "with --level: the run owns that skill (level 1 unless given); repeatable",
+         [](Options& o, const std::string& v) {
+             Options::SkillGrant grant{v.substr(0, v.find(':')), 1};
+             if (!SkillTypeFromName(grant.name)) return false;
+             if (v.find(':') != std::string::npos &&
+                 (!ParseNumber(v.substr(v.find(':') + 1), grant.level) || grant.level < 1 ||
+                  grant.level > 9))
+                 return false;
+             o.skills.push_back(grant);
+             return true;
+         }},
         {"--help", nullptr, "this list",
          [](Options& o, const std::string&) {
              o.command = Options::Command::Help;
@@ -139,6 +153,10 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             error = std::string("bad value '") + value + "' for " + flag->name;
             return std::nullopt;
         }
+    }
+    if (!options.skills.empty() && options.level.empty()) {
+        error = "--skill needs --level (the sandbox's run)";
+        return std::nullopt;
     }
     if (options.command == Options::Command::ValidateLevel && options.files.empty()) {
         error = "validate-level needs a map FILE";

@@ -29,6 +29,12 @@ struct Options {
     std::string now;
     std::string level;
     std::optional<int> variant;
+    // --skill NAME[:LEVEL], in order: skills the sandbox's run starts with.
+    struct SkillGrant {
+        std::string name;
+        int level = 1;
+    };
+    std::vector<SkillGrant> skills;
     std::vector<std::string> files;  // validate-level FILE..., prove-levels NAME...
     bool untilLevelEnd = false;      // stop once the sub level is finished or failed
     std::optional<int> jobs;         // prove-levels: runs at a time (default: one per core)

@@ -13,6 +13,7 @@
 #include "app/Script.h"
 #include "app/UiClick.h"
 #include "app/UiDump.h"
+#include "ball/BallStateDump.h"
 #include "engine/assets/PrefabLoader.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSystem.h"
@@ -43,6 +44,7 @@
 #include "game/LevelBuild.h"
 #include "game/Sandbox.h"
 #include "platform/GameApplication.h"
+#include "skills/SkillType.h"
 
 namespace slingball {
 namespace {
@@ -151,6 +153,7 @@ bool WriteDump(const std::string& file, engine::PrefsStore& prefs, const Autopla
     nlohmann::json dump = engine::StateDump::Collect();
     if (autoplay) dump["autoplay"] = {{"shots", autoplay->Shots()}};
     dump["prefs"] = prefs.ToJson();
+    dump["ball"] = BallStateDump::Section();
     dump["scene"] = SceneSection();
     dump["ui"] = UiSection();
     std::ofstream out(file, std::ios::trunc);
@@ -347,6 +350,8 @@ int RunGame(const Options& options) {
         Sandbox::LayoutName = options.level;
     }
     if (options.variant) Sandbox::Variant = static_cast<DifficultyType>(*options.variant);
+    for (const Options::SkillGrant& grant : options.skills)
+        Sandbox::Skills.emplace_back(*SkillTypeFromName(grant.name), grant.level);
     if (!directScene.empty()) GameApplication::StartupScene.clear();
     StartGame();
     if (!directScene.empty()) engine::SceneManager::LoadScene(directScene);

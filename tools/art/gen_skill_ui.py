@@ -357,7 +357,7 @@ def row_element():
 
 
 def icon_row():
-    return ui("SkillLayer", rect_of((0, 700), (1000, ELEMENT)),
+    return ui("SkillLayer", rect_of((0, 540), (1000, ELEMENT)),
               [{"type": "HorizontalLayoutGroup", "spacing": 12, "childAlignment": "MiddleCenter",
                 "childControlWidth": False, "childControlHeight": False,
                 "childForceExpandWidth": False, "childForceExpandHeight": False},
