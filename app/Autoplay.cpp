@@ -116,9 +116,11 @@ std::optional<engine::Vector2> Autoplay::ChooseHeading(const BallControl& ball) 
     if (const SkillBox* box = SkillBoxInSight(here)) return Towards(here, *box->transform());
     if (std::optional<ShotSearch::Shot> shot = ShotSearch::Best(here, targets)) {
         char line[160];
-        std::snprintf(line, sizeof line, "autoplay: shot from (%.2f, %.2f) along (%.3f, %.3f), %d bend(s), %.1f units%s",
-                      here.x, here.y, shot->heading.x, shot->heading.y, shot->bends, shot->length,
-                      shot->safe ? "" : ", risky");
+        std::snprintf(
+            line, sizeof line,
+            "autoplay: shot from (%.2f, %.2f) along (%.3f, %.3f), %d bend(s), %.1f units%s", here.x,
+            here.y, shot->heading.x, shot->heading.y, shot->bends, shot->length,
+            shot->safe ? "" : ", risky");
         engine::Log::Write(line);
         return shot->heading;
     }

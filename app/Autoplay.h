@@ -17,12 +17,13 @@ class BallControl;
 // The built-in player of --autoplay: it steers the player's ball with the rocker as a finger
 // would, aiming each shot at a skill box in plain sight (for the skill cards it brings), else
 // along the best path of ShotSearch (straight, off walls, through teleporters and cannons, clear
-// of thorns and water), else at the nearest target, trusting the walls. It presses, drags along the wanted heading and
-// lets go; a new shot comes when the ball has nearly stopped or the last shot is a while ago.
-// On the panels it presses what a player going on would press (see kMenuChoices in the source):
-// a skill card, the rebirth when offered and otherwise a retry, continue after a win, in the
-// chest room the boxes until the keys are spent and then the way out. A button
-// is pressed once it has been on offer a moment, each button object at most once, and the
+// of thorns and water), else at the nearest target, trusting the walls. It presses, drags along the
+// wanted heading and lets go; a new shot comes when the ball has nearly stopped or the last shot is
+// a while ago, or at once when the ball runs towards thorns or water. On the panels it presses what
+// a player going on would press (see kMenuChoices in the source): a skill card, the rebirth when
+// offered and otherwise a retry, continue after a win, in the chest room the boxes until the keys
+// are spent and then the way out. A button is pressed once it has been on offer a moment, each
+// button object at most once, and the
 // player waits a little after each press for the screen to change.
 class Autoplay {
 public:

@@ -42,24 +42,15 @@ ProofRow Prove(const Run& run, const fs::path& self, const fs::path& assets,
                unsigned long long seed, const fs::path& work) {
     const std::string tag = run.layout + "_" + std::to_string(run.variant);
     const fs::path dump = work / (tag + ".json");
-    std::vector<std::string> args = {self.string(),
-                                     "--headless",
-                                     "--autoplay",
-                                     "--until-level-end",
-                                     "--seed",
-                                     std::to_string(seed),
-                                     "--assets",
-                                     assets.string(),
-                                     "--level",
-                                     run.layout,
-                                     "--variant",
-                                     std::to_string(run.variant),
-                                     "--frames",
-                                     std::to_string(kProofFrames),
-                                     "--dump-state",
-                                     dump.string(),
-                                     "--data-dir",
-                                     (work / tag).string()};
+    std::vector<std::string> args = {self.string(),  "--headless",
+                                     "--autoplay",   "--until-level-end",
+                                     "--seed",       std::to_string(seed),
+                                     "--assets",     assets.string(),
+                                     "--level",      run.layout,
+                                     "--variant",    std::to_string(run.variant),
+                                     "--frames",     std::to_string(kProofFrames),
+                                     "--dump-state", dump.string(),
+                                     "--data-dir",   (work / tag).string()};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -92,7 +83,8 @@ std::vector<ProofRow> ProveAll(const std::vector<Run>& runs, int jobs, const fs:
     std::vector<ProofRow> rows(runs.size());
     std::atomic<size_t> next = 0;
     auto worker = [&] {
-        for (size_t i; (i = next++) < runs.size();) rows[i] = Prove(runs[i], self, assets, seed, work);
+        for (size_t i; (i = next++) < runs.size();)
+            rows[i] = Prove(runs[i], self, assets, seed, work);
     };
     std::vector<std::jthread> pool;
     for (int j = 0; j < std::min<int>(jobs, static_cast<int>(runs.size())); ++j)
@@ -113,7 +105,8 @@ int ProveLevels(const Options& options) {
         for (const std::string& name : names) {
             const std::string path = std::string(LevelBuild::kLayoutFolder) + name;
             if (!engine::Resources::Exists<engine::PrefabAsset>(path)) {
-                std::fprintf(stderr, "slingball: prove-levels: no layout '%s' (no map %s under %s)\n",
+                std::fprintf(stderr,
+                             "slingball: prove-levels: no layout '%s' (no map %s under %s)\n",
                              name.c_str(), path.c_str(), assets.string().c_str());
                 return 2;
             }
@@ -129,15 +122,15 @@ int ProveLevels(const Options& options) {
         return 2;
     }
     const fs::path work = pattern;
-    const int jobs = options.jobs.value_or(
-        static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+    const int jobs =
+        options.jobs.value_or(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
     std::vector<ProofRow> rows = ProveAll(runs, jobs, assets, options.seed.value_or(1), work);
     std::error_code ec;
     fs::remove_all(work, ec);
 
     std::fputs(FormatProofTable(rows).c_str(), stdout);
-    const auto finished = std::count_if(rows.begin(), rows.end(),
-                                        [](const ProofRow& r) { return r.finished; });
+    const auto finished =
+        std::count_if(rows.begin(), rows.end(), [](const ProofRow& r) { return r.finished; });
     std::printf("prove-levels: %zu layout(s), %zu row(s), %zu finished, %zu not finished\n",
                 names.size(), rows.size(), static_cast<size_t>(finished),
                 rows.size() - static_cast<size_t>(finished));

@@ -71,7 +71,6 @@ std::time_t StartOfToday() {
     return std::mktime(&local);
 }
 
-
 // The process-wide services a run sets up and takes down.
 class Session {
 public:
@@ -388,7 +387,8 @@ int RunGame(const Options& options) {
                      options.screenshotFile.c_str());
         code = 1;
     }
-    if (!options.dumpStateFile.empty() && !WriteDump(options.dumpStateFile, session.Prefs(), autoplay ? &*autoplay : nullptr)) {
+    if (!options.dumpStateFile.empty() &&
+        !WriteDump(options.dumpStateFile, session.Prefs(), autoplay ? &*autoplay : nullptr)) {
         std::fprintf(stderr, "slingball: cannot write %s\n", options.dumpStateFile.c_str());
         code = 1;
     }

@@ -47,7 +47,9 @@ constexpr float kBallSpeed = 10.f;
 constexpr float kSawReach = 1.3f;
 constexpr float kBulletReach = 0.8f;
 
-engine::Vector2 Flat(const engine::Vector3& v) { return {v.x, v.y}; }
+engine::Vector2 Flat(const engine::Vector3& v) {
+    return {v.x, v.y};
+}
 
 template <class Visit>
 void ForEachInScenes(Visit visit) {
@@ -79,9 +81,12 @@ struct Saw {
 };
 
 Saw SawOf(const Prohibit& p, const engine::GameObject& saw) {
-    Saw out{.at = Flat(saw.transform()->position()), .speed = p.moveSpeed};
+    Saw out;
+    out.at = Flat(saw.transform()->position());
+    out.speed = p.moveSpeed;
     const size_t n = p.wayPointList.size();
-    const size_t next = p.currentPointNo >= 0 ? static_cast<size_t>(p.currentPointNo) % std::max<size_t>(n, 1) : 0;
+    const size_t next =
+        p.currentPointNo >= 0 ? static_cast<size_t>(p.currentPointNo) % std::max<size_t>(n, 1) : 0;
     for (size_t i = 0; i < n; ++i)
         out.ahead.push_back(Flat(p.transform()->TransformPoint(p.wayPointList[(next + i) % n])));
     return out;
@@ -102,8 +107,8 @@ bool Covered(engine::Vector2 point) {
 void AddWater(const engine::Tilemap& map, std::set<std::pair<int, int>>& water) {
     map.ForEachCell([&](const engine::Tilemap::CellView& view) {
         engine::Vector3 c = map.GetCellCenterWorld(view.cell);
-        if (!Covered({c.x, c.y})) water.insert({static_cast<int>(std::floor(c.x)),
-                                                static_cast<int>(std::floor(c.y))});
+        if (!Covered({c.x, c.y}))
+            water.insert({static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y))});
     });
 }
 
@@ -160,7 +165,9 @@ std::pair<int, int> CellOf(engine::Vector2 p) {
     return {static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y))};
 }
 
-bool OverWater(const Scene& scene, engine::Vector2 p) { return scene.water.contains(CellOf(p)); }
+bool OverWater(const Scene& scene, engine::Vector2 p) {
+    return scene.water.contains(CellOf(p));
+}
 
 // What a stretch of the path runs into: nothing, a risk (ice that holds the ball, a saw that
 // may have walked onto it by the time the ball passes), or death (thorns, open water, a
@@ -311,8 +318,7 @@ std::optional<ShotSearch::Shot> ShotSearch::Best(engine::Vector2 from,
     }
     std::optional<Shot> best;
     for (engine::Vector2 h : headings)
-        if (auto shot = Trace(scene, from, h); shot && (!best || Better(*shot, *best)))
-            best = shot;
+        if (auto shot = Trace(scene, from, h); shot && (!best || Better(*shot, *best))) best = shot;
     return best;
 }
 

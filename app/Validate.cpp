@@ -24,7 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 bool EndsWith(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() &&
            s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;

@@ -19,14 +19,13 @@ uint32_t AimLine::ObstacleMask() {
     return engine::ProjectSettings::GetMask({"Wall", "Target", "MoveBox", "BulletCannon"});
 }
 
-std::optional<engine::RaycastHit2D> AimLine::CastBend(engine::Vector2 origin,
-                                                     engine::Vector2 dir) {
+std::optional<engine::RaycastHit2D> AimLine::CastBend(engine::Vector2 origin, engine::Vector2 dir) {
     auto hits = engine::Physics2D::CircleCastAll(origin + dir * kBallRadius, kBallRadius, dir,
                                                  kCastDistance, ObstacleMask());
     for (const auto& hit : hits) {
         engine::GameObject* go = hit.collider ? hit.collider->gameObject() : nullptr;
-        if (go && (go->CompareTag("Wall") || go->CompareTag("Target") ||
-                   go->CompareTag("BulletCannon")))
+        if (go &&
+            (go->CompareTag("Wall") || go->CompareTag("Target") || go->CompareTag("BulletCannon")))
             return hit;
     }
     return std::nullopt;

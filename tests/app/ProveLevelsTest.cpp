@@ -22,8 +22,8 @@ nlohmann::json Dump(nlohmann::json gameManager, int shots = 4) {
 }
 
 TEST(ProofTableTest, ReadsWhetherAndWhyARunFinished) {
-    const nlohmann::json finished = {{"mIsLevelFinish", true}, {"mCurrentLeftTime", 9.5},
-                                     {"currentLevelCollectCoin", 12}};
+    const nlohmann::json finished = {
+        {"mIsLevelFinish", true}, {"mCurrentLeftTime", 9.5}, {"currentLevelCollectCoin", 12}};
     struct Case {
         const char* what;
         nlohmann::json gm;
@@ -34,17 +34,22 @@ TEST(ProofTableTest, ReadsWhetherAndWhyARunFinished) {
         {"cleared", finished, true, ""},
         {"cleared after a death and a rebirth",
          {{"mIsLevelFinish", true}, {"mCurrentLeftTime", 9.5}, {"mBigLevelDieTime", 1}},
-         false, "the ball died"},
+         false,
+         "the ball died"},
         {"the countdown ran out",
-         {{"mIsLevelFail", true}, {"mBigLevelDieTime", 1}, {"mCurrentLeftTime", -0.01},
+         {{"mIsLevelFail", true},
+          {"mBigLevelDieTime", 1},
+          {"mCurrentLeftTime", -0.01},
           {"mLeftTargetNum", 2}},
-         false, "time ran out"},
+         false,
+         "time ran out"},
         {"thorns", {{"isThornKill", true}, {"mCurrentLeftTime", 7.0}}, false, "killed by thorns"},
         {"water", {{"isDropWater", true}, {"mCurrentLeftTime", 7.0}}, false, "drowned"},
-        {"a turret", {{"isEnemyKill", true}, {"mCurrentLeftTime", 7.0}}, false,
-         "shot by a turret"},
-        {"the run stopped with targets up", {{"mCurrentLeftTime", 3.0}, {"mLeftTargetNum", 2}},
-         false, "2 target(s) standing"},
+        {"a turret", {{"isEnemyKill", true}, {"mCurrentLeftTime", 7.0}}, false, "shot by a turret"},
+        {"the run stopped with targets up",
+         {{"mCurrentLeftTime", 3.0}, {"mLeftTargetNum", 2}},
+         false,
+         "2 target(s) standing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -59,8 +64,8 @@ TEST(ProofTableTest, ReadsWhetherAndWhyARunFinished) {
 }
 
 TEST(ProofTableTest, ARunWithoutGameStateDidNotFinish) {
-    for (const nlohmann::json& dump : {nlohmann::json(), nlohmann::json::object(),
-                                       nlohmann::json{{"gameManager", 3}}}) {
+    for (const nlohmann::json& dump :
+         {nlohmann::json(), nlohmann::json::object(), nlohmann::json{{"gameManager", 3}}}) {
         ProofRow row = ReadProof("L01_1", 1, dump);
         EXPECT_FALSE(row.finished);
         EXPECT_EQ(row.fault, "no game state in the run's dump");
@@ -69,8 +74,13 @@ TEST(ProofTableTest, ARunWithoutGameStateDidNotFinish) {
 
 TEST(ProofTableTest, OneLinePerRowWithTheFaultOfUnfinishedOnes) {
     std::string table = FormatProofTable(
-        {{.layout = "L06_1", .variant = 1, .finished = true, .timeLeft = 9.25f, .shots = 5,
-          .coins = 104, .fault = ""},
+        {{.layout = "L06_1",
+          .variant = 1,
+          .finished = true,
+          .timeLeft = 9.25f,
+          .shots = 5,
+          .coins = 104,
+          .fault = ""},
          {.layout = "L06_2", .variant = 3, .timeLeft = 4, .shots = 9, .fault = "drowned"}});
     EXPECT_EQ(table,
               "layout           variant  finished  time left  shots  coins\n"
@@ -93,8 +103,7 @@ TEST(ProveLevelsTest, AShippedLayoutIsFinishedInEveryVariant) {
 TEST(ProveLevelsTest, ANameWithoutAMapIsAnError) {
     auto run = RunSlingball({"prove-levels", "L01_1", "L99_7"});
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.output.find("prove-levels: no layout 'L99_7'"), std::string::npos)
-        << run.output;
+    EXPECT_NE(run.output.find("prove-levels: no layout 'L99_7'"), std::string::npos) << run.output;
 }
 
 // A copy of L01_1 whose ground is solid wall but for a pocket round the ball: its targets can
