@@ -21,6 +21,7 @@
 #include "skills/SkillManager.h"
 #include "skills/SkillType.h"
 #include "ui/CustomButton.h"
+#include "ui/PauseLayer.h"
 
 namespace slingball {
 namespace {
@@ -230,8 +231,7 @@ void InLevelPanel::Reborn() {
 
 void InLevelPanel::OnPauseClick() {
     if (!TolvikUtils::CanClick("PauseClick", kPauseCooldown)) return;
-    // The pause screen comes with a later piece of work; until then the press is only noted.
-    engine::Log::Write("InLevelPanel: pause pressed; the pause screen is not built yet");
+    PauseLayer::ShowPauseLayer();
 }
 
 }  // namespace slingball

@@ -294,10 +294,10 @@ TEST_F(InLevelPanelTest, PauseButtonAnswersAtMostTwiceASecond) {
     // The button's centre in screen pixels: (-460, 860) from the centre of 1080 x 1920.
     Click(540 - 460, 960 - 860);
     Click(540 - 460, 960 - 860);
-    EXPECT_EQ(log.Count("pause screen is not built yet"), 1);
+    EXPECT_EQ(log.Count("the game is not paused"), 1);
     RunFor(0.6);
     Click(540 - 460, 960 - 860);
-    EXPECT_EQ(log.Count("pause screen is not built yet"), 2);
+    EXPECT_EQ(log.Count("the game is not paused"), 2);
 }
 
 TEST_F(InLevelPanelTest, ADestroyedPanelNoLongerHearsTheRebirthOrTheTouch) {

@@ -248,6 +248,8 @@ def in_level_panel():
         ui("ranking", (-440, -60), (130, 130), [
             image(TEX + "ranking", touch=True), {"type": "Button"}, {"type": "RankBtn"}]),
         {"name": "keyLayer", "prefab": "UI/Prefabs/ChestRoom/KeyLayer"},  # the chest keys held
+        # The settings menu, top right under the coin bar.
+        {"name": "SettingUI", "prefab": "UI/Prefabs/SettingUI"},
         # Last: the upgrade panel's time display has the names the panel's own one has.
         {"name": "UpGradeLayer", "prefab": "UI/Prefabs/UpGradeLayer"},
     ])
@@ -263,12 +265,16 @@ def in_level_controller():
         state("InLevelPanel@HomeIn", 0.45, [
             pop("LogoLayer", 0.45), pop("MapLayer", 0.45, 0.8), pop("HintLayer", 0.45, 0.8),
             *(pop(name, 0.45, 0.6) for name in META_BUTTONS),
-            track("LogoLayer", "localPosition", (0, [0, 620, 0]), (0.3, logo_from), (0.45, logo_from))]),
+            track("LogoLayer", "localPosition", (0, [0, 620, 0]), (0.3, logo_from), (0.45, logo_from)),
+            # The settings menu goes with the home state and is no button while play runs.
+            track("SettingUI", "active", (0, True)), pop("SettingUI", 0.45, 0.6)]),
         state("InLevelPanel@HomeOut", 0.3, [
             track("LogoLayer", "localPosition", (0, logo_from), (0.3, [0, 1300, 0])),
             track("MapLayer", "localScale", (0, [1, 1, 1]), (0.2, [0, 0, 1])),
             *(track(name, "localScale", (0, [1, 1, 1]), (0.2, [0, 0, 1])) for name in META_BUTTONS),
-            track("LevelLayer", "localScale", (0, [1, 1, 1]), (0.15, [1.12, 1.12, 1]), (0.3, [1, 1, 1]))]),
+            track("LevelLayer", "localScale", (0, [1, 1, 1]), (0.15, [1.12, 1.12, 1]), (0.3, [1, 1, 1])),
+            track("SettingUI", "localScale", (0, [1, 1, 1]), (0.2, [0, 0, 1])),
+            track("SettingUI", "active", (0, True), (0.3, False))]),
         state("InLevelPanel@In", 0.3, [pop("HintLayer", 0.3, 0.7)]),
         state("InLevelPanel@Out", 0.2, [
             track("HintLayer", "localScale", (0, [1, 1, 1]), (0.2, [0.2, 0.2, 1]))]),
