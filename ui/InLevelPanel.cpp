@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "platform/GameApplication.h"
+#include "platform/moregame/MoreGameLayer.h"
 #include "skills/SkillManager.h"
 #include "skills/SkillType.h"
 #include "ui/CustomButton.h"
@@ -122,6 +123,7 @@ void InLevelPanel::ShowHomeState() {
     TolvikUtils::SetActive(mHintContinueGo.Get(), false);
     PlayPanel("InLevelPanel@HomeIn");
     isCurrentHomeShow = true;
+    MoreGameLayer::ShowMoreGame();
 }
 
 void InLevelPanel::ShowContinueState() {
@@ -150,6 +152,7 @@ void InLevelPanel::OnContinueClick() {
     }
     isShow = false;
     isCurrentHomeShow = false;
+    MoreGameLayer::HideMoreGame();
     if (app) {
         app->TapticImpact(TapticImpactType::Light);
         app->ShowBanner(false);

@@ -10,6 +10,7 @@
 #include "engine/core/WhileAlive.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
+#include "platform/moregame/MoreGameLayer.h"
 #include "ui/AnimationEventCallback.h"
 #include "ui/ResultFlow.h"
 #include "ui/ResultPanelParts.h"
@@ -46,7 +47,7 @@ void SuccessPanel::SuperOnAwake() {
     ShowKeys();
     ShowRewardButtons();
     SampleSound2D::PlayEffect("UIIn");
-    // The cross-promotion button joins the panel here once cross-promotion exists.
+    MoreGameLayer::ShowMoreGame();
 }
 
 void SuccessPanel::SuperOnStart() {
@@ -99,6 +100,7 @@ void SuccessPanel::SetNum(engine::Text* label, int value) {
 
 void SuccessPanel::OnContinueClick() {
     if (!TolvikUtils::CanClick("Continue", kClickCooldown)) return;
+    MoreGameLayer::HideMoreGame();
     GM().ShowFinishInterstitialAd();
     ResultFlow::ReloadActiveScene();
     SampleSound2D::PlayEffect("UIOut");
@@ -143,6 +145,7 @@ void SuccessPanel::OnChestClick() {
     // the player goes on as after the chest room closes, the keys kept for it.
     engine::Log::Write(std::string("SuccessPanel: the chest room (\"") + kChestRoomTemplate +
                        "\") is not built yet; going on to the next level");
+    MoreGameLayer::HideMoreGame();
     GM().ShowFinishInterstitialAd();
     ResultFlow::ReloadActiveScene();
 }

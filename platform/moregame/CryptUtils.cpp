@@ -20,17 +20,20 @@ void CryptUtils::Md5FromFileAsyn(const std::string& path, std::function<void(std
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         readable = static_cast<bool>(in) || in.eof();
     }
-    engine::GameObject* object = engine::GameObject::Create("__MD5Thread__");
-    engine::DontDestroyOnLoad(object);
-    auto* watcher = object->AddComponent<Md5Watcher>();
     if (!readable) {
         // Answered in a later frame all the same, so callers see one behaviour.
-        watcher->Begin({}, [callback = std::move(callback)](const std::string&) {
+        Md5FromBytesAsyn({}, [callback = std::move(callback)](const std::string&) {
             if (callback) callback("");
         });
         return;
     }
-    watcher->Begin(std::move(bytes), std::move(callback));
+    Md5FromBytesAsyn(std::move(bytes), std::move(callback));
+}
+
+void CryptUtils::Md5FromBytesAsyn(std::string bytes, std::function<void(std::string)> callback) {
+    engine::GameObject* object = engine::GameObject::Create("__MD5Thread__");
+    engine::DontDestroyOnLoad(object);
+    object->AddComponent<Md5Watcher>()->Begin(std::move(bytes), std::move(callback));
 }
 
 }  // namespace slingball

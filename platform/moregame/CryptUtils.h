@@ -14,6 +14,8 @@ public:
     // `maxBytes`, answers "" (never a valid digest).
     static void Md5FromFileAsyn(const std::string& path, std::function<void(std::string)> callback,
                                 size_t maxBytes = 16 * 1024 * 1024);
+    // The same for bytes already in memory.
+    static void Md5FromBytesAsyn(std::string bytes, std::function<void(std::string)> callback);
 };
 
 }  // namespace slingball

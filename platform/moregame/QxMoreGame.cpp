@@ -143,7 +143,11 @@ void QxMoreGame::VerifyNext() {
                 QxMoreGame* service = self.Get();
                 if (!service || index >= service->mMoreGameList.size()) return;
                 MoreGameInfo& info = service->mMoreGameList[index];
-                if (!digest.empty() && digest == info.GifHash) info.Completed = true;
+                if (!digest.empty() && digest == info.GifHash)
+                    info.Completed = true;
+                else
+                    Log::Write("moregame: " + info.GifLocalPath +
+                               " differs from the manifest's MD5; it is downloaded again");
                 service->VerifyNext();
             },
             limits.maxGifBytes);
@@ -170,19 +174,33 @@ void QxMoreGame::SyncGif() {
 
 void QxMoreGame::OnGif(size_t index, const engine::HttpResponse& response) {
     if (index >= mMoreGameList.size()) return;
-    MoreGameInfo& info = mMoreGameList[index];
+    const MoreGameInfo& info = mMoreGameList[index];
     if (!response.ok) {
         Log::Error("moregame gif获取失败:" + info.GifHostPath + ": " + response.error);
         RetryLater("SyncGif");
         return;
     }
-    if (!WriteCacheFile(info.GifLocalPath, response.body)) {
-        RetryLater("SyncGif");
-        return;
-    }
-    info.Completed = true;
-    Log::Write("moregame GIF 下载成功:" + info.GifLocalPath);
-    SyncGif();
+    // A download must match the manifest's hash too: a wrong or damaged file is not kept.
+    engine::Ref<QxMoreGame> self(this);
+    CryptUtils::Md5FromBytesAsyn(response.body, [self, index, body = response.body](
+                                                    std::string digest) {
+        QxMoreGame* service = self.Get();
+        if (!service || index >= service->mMoreGameList.size()) return;
+        MoreGameInfo& game = service->mMoreGameList[index];
+        if (digest != game.GifHash) {
+            Log::Error("moregame gif获取失败:" + game.GifHostPath + ": MD5 " + digest +
+                       " is not the manifest's " + game.GifHash + "; not stored");
+            service->RetryLater("SyncGif");
+            return;
+        }
+        if (!WriteCacheFile(game.GifLocalPath, body)) {
+            service->RetryLater("SyncGif");
+            return;
+        }
+        game.Completed = true;
+        Log::Write("moregame GIF 下载成功:" + game.GifLocalPath);
+        service->SyncGif();
+    });
 }
 
 bool QxMoreGame::WriteCacheFile(const std::string& path, const std::string& bytes) {
