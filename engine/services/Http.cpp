@@ -93,7 +93,8 @@ void Perform(Job& job, std::atomic<bool>& abort) {
     if (request.connectTimeoutSeconds > 0)
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
                          static_cast<long>(request.connectTimeoutSeconds * 1000));
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, request.webOnly ? "http,https" : "http,https,file");
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR,
+                     request.webOnly ? "http,https" : "http,https,file");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);

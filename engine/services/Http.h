@@ -15,10 +15,10 @@ struct HttpResponse {
 
 struct HttpRequest {
     std::string url;
-    std::string method = "GET";  // "GET" or "POST"
-    std::string body;            // POST only
-    std::string contentType;     // POST only; empty sends none
-    double timeoutSeconds = 30;  // the whole transfer, connection included
+    std::string method = "GET";        // "GET" or "POST"
+    std::string body;                  // POST only
+    std::string contentType;           // POST only; empty sends none
+    double timeoutSeconds = 30;        // the whole transfer, connection included
     double connectTimeoutSeconds = 0;  // the connection alone; 0 leaves libcurl's own limit
     size_t maxBodyBytes = 0;           // a longer body fails the transfer; 0: no limit
     bool webOnly = false;              // http and https only (no file://), redirects alike

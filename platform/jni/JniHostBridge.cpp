@@ -2,8 +2,10 @@
 
 #include <deque>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "platform/jni/HostMessagePump.h"
 
 namespace slingball {
 namespace {
@@ -56,7 +58,8 @@ std::string Describe(std::string_view className, std::string_view method, const 
 
 }  // namespace
 
-JniHostBridge::JniHostBridge(JavaVM* vm, jobject classLoader) : mVm(vm), mClassLoader(classLoader) {}
+JniHostBridge::JniHostBridge(JavaVM* vm, jobject classLoader)
+    : mVm(vm), mClassLoader(classLoader) {}
 
 JniHostBridge::~JniHostBridge() {
     JNIEnv* env = Env();
@@ -145,6 +148,8 @@ bool JniHostBridge::OpenClass(std::string_view className) {
                                reinterpret_cast<void*>(&SendMessageToGame)};
         if (env->RegisterNatives(global, &native, 1) != JNI_OK)
             ReportException(env, "registering " + name + "." + kMessageMethod);
+        else if (engine::Engine::TryCurrent())
+            HostMessagePump::Ensure();
     } else {
         env->ExceptionClear();  // the class has no report channel
     }
@@ -165,8 +170,8 @@ JniHostBridge::CallResult JniHostBridge::Call(std::string_view className, std::s
     auto cls = mClasses.find(className);
     if (cls == mClasses.end()) {
         if (!OpenClass(className)) {
-            Log::Error("host bridge: the host has no class " + std::string(className) +
-                       "; " + where + " is not called");
+            Log::Error("host bridge: the host has no class " + std::string(className) + "; " +
+                       where + " is not called");
             return result;
         }
         cls = mClasses.find(className);

@@ -21,7 +21,8 @@ namespace slingball {
 //   static native void SendMessageToGame(String objectName, String method, String argument)
 // of any opened class that declares it: they are queued (the host may call from another thread)
 // and DeliverMessages hands them, on the main thread, to engine::SendMessage, so that
-// "__qxapplication__" receives them by method name. Main thread only, apart from the queue.
+// "__qxapplication__" receives them by method name (opening such a class starts the
+// HostMessagePump that does this every frame). Main thread only, apart from the queue.
 class JniHostBridge : public HostBridge {
 public:
     static constexpr const char* kMessageMethod = "SendMessageToGame";

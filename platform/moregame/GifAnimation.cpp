@@ -19,7 +19,8 @@ struct ByteReader {
 
 int ReadBytes(GifFileType* gif, GifByteType* out, int wanted) {
     auto* reader = static_cast<ByteReader*>(gif->UserData);
-    size_t n = std::min(static_cast<size_t>(std::max(wanted, 0)), reader->bytes.size() - reader->at);
+    size_t n =
+        std::min(static_cast<size_t>(std::max(wanted, 0)), reader->bytes.size() - reader->at);
     std::memcpy(out, reader->bytes.data() + reader->at, n);
     reader->at += n;
     return static_cast<int>(n);
@@ -147,8 +148,8 @@ private:
         for (int row : RowOrder(desc.Height, desc.Interlace)) {
             if (DGifGetLine(mGif, indices.data() + static_cast<size_t>(row) * desc.Width,
                             desc.Width) == GIF_ERROR) {
-                error = GifError(("reading frame " + std::to_string(frameNumber)).c_str(),
-                                 mGif->Error);
+                error =
+                    GifError(("reading frame " + std::to_string(frameNumber)).c_str(), mGif->Error);
                 return false;
             }
         }

@@ -20,9 +20,9 @@ struct MoreGameManifestContext {
 
 struct MoreGameManifest {
     bool ok = false;
-    std::string error;                   // why the manifest was not read; empty when ok
-    std::vector<MoreGameInfo> games;     // the promoted games, in the manifest's order
-    std::vector<std::string> refused;    // one line per game left out for an unsafe id
+    std::string error;                 // why the manifest was not read; empty when ok
+    std::vector<MoreGameInfo> games;   // the promoted games, in the manifest's order
+    std::vector<std::string> refused;  // one line per game left out for an unsafe id
 };
 
 // Reads the manifest: one JSON object keyed by game id, each member an object with "open"

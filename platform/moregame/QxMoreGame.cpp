@@ -90,10 +90,10 @@ void QxMoreGame::Request(std::string url, size_t maxBytes,
     request.maxBodyBytes = maxBytes;
     request.webOnly = true;
     engine::Ref<QxMoreGame> self(this);
-    engine::Http::Send(std::move(request), [self, handler = std::move(handler)](
-                                                   const engine::HttpResponse& response) {
-        if (QxMoreGame* service = self.Get()) handler(*service, response);
-    });
+    engine::Http::Send(std::move(request),
+                       [self, handler = std::move(handler)](const engine::HttpResponse& response) {
+                           if (QxMoreGame* service = self.Get()) handler(*service, response);
+                       });
 }
 
 void QxMoreGame::RetryLater(std::string_view method) {
@@ -182,25 +182,25 @@ void QxMoreGame::OnGif(size_t index, const engine::HttpResponse& response) {
     }
     // A download must match the manifest's hash too: a wrong or damaged file is not kept.
     engine::Ref<QxMoreGame> self(this);
-    CryptUtils::Md5FromBytesAsyn(response.body, [self, index, body = response.body](
-                                                    std::string digest) {
-        QxMoreGame* service = self.Get();
-        if (!service || index >= service->mMoreGameList.size()) return;
-        MoreGameInfo& game = service->mMoreGameList[index];
-        if (digest != game.GifHash) {
-            Log::Error("moregame gif获取失败:" + game.GifHostPath + ": MD5 " + digest +
-                       " is not the manifest's " + game.GifHash + "; not stored");
-            service->RetryLater("SyncGif");
-            return;
-        }
-        if (!WriteCacheFile(game.GifLocalPath, body)) {
-            service->RetryLater("SyncGif");
-            return;
-        }
-        game.Completed = true;
-        Log::Write("moregame GIF 下载成功:" + game.GifLocalPath);
-        service->SyncGif();
-    });
+    CryptUtils::Md5FromBytesAsyn(
+        response.body, [self, index, body = response.body](std::string digest) {
+            QxMoreGame* service = self.Get();
+            if (!service || index >= service->mMoreGameList.size()) return;
+            MoreGameInfo& game = service->mMoreGameList[index];
+            if (digest != game.GifHash) {
+                Log::Error("moregame gif获取失败:" + game.GifHostPath + ": MD5 " + digest +
+                           " is not the manifest's " + game.GifHash + "; not stored");
+                service->RetryLater("SyncGif");
+                return;
+            }
+            if (!WriteCacheFile(game.GifLocalPath, body)) {
+                service->RetryLater("SyncGif");
+                return;
+            }
+            game.Completed = true;
+            Log::Write("moregame GIF 下载成功:" + game.GifLocalPath);
+            service->SyncGif();
+        });
 }
 
 bool QxMoreGame::WriteCacheFile(const std::string& path, const std::string& bytes) {
@@ -248,8 +248,8 @@ QxMoreGameView* QxMoreGame::Show(std::string_view templatePath, engine::Transfor
         return nullptr;
     }
     auto* view = card->AddComponent<QxMoreGameView>();
-    const auto pick = static_cast<size_t>(
-        engine::RandomSource::Range(0, static_cast<int>(ready.size())));
+    const auto pick =
+        static_cast<size_t>(engine::RandomSource::Range(0, static_cast<int>(ready.size())));
     view->Fill(*ready[std::min(pick, ready.size() - 1)]);
     return view;
 }

@@ -14,8 +14,7 @@
 namespace slingball {
 namespace {
 
-const engine::ComponentRegistration<QxMoreGameView> kQxMoreGameView("QxMoreGameView",
-                                                                    [](auto& t) {
+const engine::ComponentRegistration<QxMoreGameView> kQxMoreGameView("QxMoreGameView", [](auto& t) {
     t.Method("OpenStore", &QxMoreGameView::OpenStore);
 });
 

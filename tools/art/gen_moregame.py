@@ -192,7 +192,8 @@ def write_fixtures(gifs):
     for (gid, *_), gif in zip(GAMES, gifs):
         files[gid + ".gif"] = gif
     for name, gif in files.items():
-        for folder in (data, corpus):
+        # The corpus takes one example game: inputs there stay small.
+        for folder in (data, corpus) if name not in ("blockdrop.gif", "fishdash.gif") else (data,):
             with open(os.path.join(folder, name), "wb") as f:
                 f.write(gif)
     with open(os.path.join(corpus, "truncated.gif"), "wb") as f:

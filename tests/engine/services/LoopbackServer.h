@@ -8,10 +8,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <map>
-#include <optional>
 #include <cstdlib>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>

@@ -115,7 +115,8 @@ TEST_F(JniHostBridgeTest, AnswersComeBackFromJava) {
 TEST_F(JniHostBridgeTest, AJavaExceptionIsCaughtAndLoggedAndTheGameGoesOn) {
     engine::LogCapture log;
     bridge->CallStatic(kUBridge, "Explode", {});
-    EXPECT_TRUE(log.Contains("com.qxgame.UBridge.Explode()V threw java.lang.IllegalStateException: boom"));
+    EXPECT_TRUE(
+        log.Contains("com.qxgame.UBridge.Explode()V threw java.lang.IllegalStateException: boom"));
     EXPECT_FALSE(bridge->CallStaticBool(kUBridge, "ExplodeAsking", {}));
     EXPECT_TRUE(log.Contains("threw java.lang.IllegalArgumentException: no answer"));
     app->Login();
@@ -131,7 +132,8 @@ TEST_F(JniHostBridgeTest, AMissingClassOrMethodIsALoggedErrorAndTheGameGoesOn) {
     EXPECT_TRUE(log.Contains("the host has no static method com.qxgame.UBridge.NoSuchMethod(I)V"));
     // A method of that name with other argument types is not called either.
     bridge->CallStatic(kUBridge, "TapticImpact", {HostArg::Text("Heavy")});
-    EXPECT_TRUE(log.Contains("no static method com.qxgame.UBridge.TapticImpact(Ljava/lang/String;)V"));
+    EXPECT_TRUE(
+        log.Contains("no static method com.qxgame.UBridge.TapticImpact(Ljava/lang/String;)V"));
     EXPECT_EQ(bridge->CallStaticText(kUBridge, "NoSuchText", {}), std::nullopt);
     app->QuitApp();
     EXPECT_EQ(Calls(), (Strings{"UBridge.QuitApp()"}));
@@ -172,7 +174,8 @@ TEST_F(JniHostBridgeTest, AReportToAnObjectThatIsGoneIsLogged) {
     engine::LogCapture log;
     JniHostBridge::QueueMessage("__nobody__", "callback_didHideAdWithTag", "");
     EXPECT_EQ(JniHostBridge::DeliverMessages(), 1);
-    EXPECT_TRUE(log.Contains("no object \"__nobody__\" takes the report callback_didHideAdWithTag"));
+    EXPECT_TRUE(
+        log.Contains("no object \"__nobody__\" takes the report callback_didHideAdWithTag"));
 }
 
 }  // namespace

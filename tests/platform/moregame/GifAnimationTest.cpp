@@ -10,7 +10,8 @@
 namespace slingball {
 namespace {
 
-const std::filesystem::path kData = std::filesystem::path(SLINGBALL_SOURCE_DIR) / "tests/data/moregame";
+const std::filesystem::path kData =
+    std::filesystem::path(SLINGBALL_SOURCE_DIR) / "tests/data/moregame";
 
 std::vector<uint8_t> Bytes(const std::string& name) {
     std::ifstream in(kData / name, std::ios::binary);
@@ -23,8 +24,8 @@ uint32_t Pixel(const GifAnimation& a, size_t frame, int x, int y) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }
 
-constexpr uint32_t kRed = 0xFF0000FF, kGreen = 0x00FF00FF, kBlue = 0x0000FFFF,
-                   kWhite = 0xFFFFFFFF, kClear = 0;
+constexpr uint32_t kRed = 0xFF0000FF, kGreen = 0x00FF00FF, kBlue = 0x0000FFFF, kWhite = 0xFFFFFFFF,
+                   kClear = 0;
 
 // disposal.gif (tools/art/gen_moregame.py): red canvas kept; green through a transparent index,
 // then cleared; blue, then the picture before it restored; white.

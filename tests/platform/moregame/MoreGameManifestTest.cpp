@@ -76,9 +76,11 @@ TEST(MoreGameManifestTest, BadDataStopsTheManifestWithTheFault) {
 }
 
 TEST(SafeFileNameTest, RefusesSeparatorsDotsAndControlCharacters) {
-    for (const char* good : {"rocketrush", "game-2.v1", "中文", "a b"}) EXPECT_TRUE(IsSafeFileName(good)) << good;
-    for (const std::string& bad : std::vector<std::string>{"", ".", "..", "../../x", "a/b", "a\\b", "x..y", "tab\there",
-                            std::string("nul\0x", 5), "del\x7f", std::string(129, 'a')})
+    for (const char* good : {"rocketrush", "game-2.v1", "中文", "a b"})
+        EXPECT_TRUE(IsSafeFileName(good)) << good;
+    for (const std::string& bad :
+         std::vector<std::string>{"", ".", "..", "../../x", "a/b", "a\\b", "x..y", "tab\there",
+                                  std::string("nul\0x", 5), "del\x7f", std::string(129, 'a')})
         EXPECT_FALSE(IsSafeFileName(bad)) << bad;
 }
 

@@ -104,7 +104,8 @@ public:
     }
     size_t GifRequests() {
         size_t n = 0;
-        for (const std::string& line : server.Requests()) n += line.find(".gif") != std::string::npos;
+        for (const std::string& line : server.Requests())
+            n += line.find(".gif") != std::string::npos;
         return n;
     }
     // Every file written below the temporary folder, relative to it.
@@ -196,8 +197,7 @@ TEST_P(QxMoreGameFaultTest, IsRefusedWithALogLine) {
 INSTANTIATE_TEST_SUITE_P(
     Transfers, QxMoreGameFaultTest,
     testing::Values(
-        FaultCase{"OversizedGif",
-                  [](QxMoreGameTest&) { QxMoreGame::limits.maxGifBytes = 1000; },
+        FaultCase{"OversizedGif", [](QxMoreGameTest&) { QxMoreGame::limits.maxGifBytes = 1000; },
                   "body larger than 1000 bytes"},
         FaultCase{"OversizedManifest",
                   [](QxMoreGameTest&) { QxMoreGame::limits.maxManifestBytes = 100; },
@@ -237,7 +237,8 @@ TEST_F(QxMoreGameTest, ASecondFetchIsIgnoredAndBadJsonShowsNothing) {
     server.Serve("/manifest.json", Answer("{not json"));
     engine::LogCapture log;
     QxMoreGame* service = Start();
-    ASSERT_TRUE(RunUntil([&] { return log.Contains("manifest.json: the manifest is not valid JSON"); }));
+    ASSERT_TRUE(
+        RunUntil([&] { return log.Contains("manifest.json: the manifest is not valid JSON"); }));
     EXPECT_EQ(service->mCurrentState, State::fetching);
     service->Fetch("other", "http://elsewhere/");
     EXPECT_EQ(service->mGameID, "slingball");
@@ -258,9 +259,11 @@ TEST_F(QxMoreGameTest, ACardPlaysTheGifShowsTheTextsAndOpensTheStore) {
     engine::GameObject* card = view->gameObject();
     auto* name = card->transform()->Find("Name")->gameObject()->GetComponent<engine::Text>();
     EXPECT_EQ(view->mUrl, "https://example.com/" + name->text);
-    EXPECT_EQ(card->transform()->Find("Play/PlayText")->gameObject()->GetComponent<engine::Text>()->text,
-              "PLAY");
-    auto* player = card->transform()->Find("GifFrame/GifPlay")->gameObject()->GetComponent<GifPlayer>();
+    EXPECT_EQ(
+        card->transform()->Find("Play/PlayText")->gameObject()->GetComponent<engine::Text>()->text,
+        "PLAY");
+    auto* player =
+        card->transform()->Find("GifFrame/GifPlay")->gameObject()->GetComponent<GifPlayer>();
     ASSERT_NE(player, nullptr);
     EXPECT_TRUE(player->IsPlaying());
     EXPECT_EQ(player->FrameCount(), 12u);
