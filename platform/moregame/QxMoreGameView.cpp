@@ -1,11 +1,10 @@
 #include "platform/moregame/QxMoreGameView.h"
 
-#include <SDL.h>
-
 #include "core/TolvikUtils.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -18,17 +17,11 @@ const engine::ComponentRegistration<QxMoreGameView> kQxMoreGameView("QxMoreGameV
     t.Method("OpenStore", &QxMoreGameView::OpenStore);
 });
 
-bool HasWindow() {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const std::string name = driver ? driver : "";
-    return name != "offscreen" && name != "dummy";
-}
-
 void OpenInSystem(const std::string& url) {
     engine::Log::Write("moregame open:" + url);
-    if (HasWindow() && SDL_OpenURL(url.c_str()) != 0)
-        engine::Log::Error("moregame: cannot open " + url + ": " + SDL_GetError());
+    std::string error;
+    if (!engine::OpenUrlInSystem(url, error) && error != "no window")
+        engine::Log::Error("moregame: cannot open " + url + ": " + error);
 }
 
 void SetText(engine::GameObject* card, std::string_view child, const std::string& text) {
