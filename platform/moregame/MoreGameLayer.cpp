@@ -2,6 +2,8 @@
 
 #include "core/TolvikUtils.h"
 #include "engine/anim/Animator.h"
+#include "engine/assets/PrefabLoader.h"
+#include "engine/assets/RequiredAssets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -17,6 +19,8 @@ const engine::ComponentRegistration<MoreGameLayer> kMoreGameLayer("MoreGameLayer
     t.Method("OnClick", &MoreGameLayer::OnClick);
     t.Method("OnOutEnd", &MoreGameLayer::OnOutEnd);
 });
+const engine::RequiredAsset<engine::PrefabAsset> kNeedsLayer(MoreGameLayer::kTemplate,
+                                                             "MoreGameLayer");
 
 }  // namespace
 

@@ -7,6 +7,8 @@
 #include <system_error>
 
 #include "core/TolvikUtils.h"
+#include "engine/assets/PrefabLoader.h"
+#include "engine/assets/RequiredAssets.h"
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -28,6 +30,8 @@ const engine::ComponentRegistration<QxMoreGame> kQxMoreGame("QxMoreGame", [](aut
     t.Method("LoadManifest", &QxMoreGame::LoadManifest);
     t.Method("SyncGif", &QxMoreGame::SyncGif);
 });
+const engine::RequiredAsset<engine::PrefabAsset> kNeedsCard(QxMoreGame::kDefaultTemplate,
+                                                            "QxMoreGame");
 
 // The device language lower-cased; any Chinese becomes "chinese".
 std::string LanguageSuffix() {
