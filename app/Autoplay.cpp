@@ -39,16 +39,19 @@ struct MenuChoice {
     const char* onlyWith;
 };
 constexpr MenuChoice kMenuChoices[] = {
-    {"Skill1", nullptr},     // skill selection: the first card
-    {"USE", nullptr},        // skill chest, opened: use the skill
-    {"Get", "Discard"},      // skill chest: open it (a video)
-    {"Discard", nullptr},    // skill chest that would not open
-    {"Continue", nullptr},   // success: on to the next big level
-    {"ChestRoom", nullptr},  // success with three keys: the only way on
-    {"Reborn", nullptr},     // fail: the rebirth on offer (a video)
-    {"Retry", nullptr},      // fail: start the big level again
-    {"Nothanks", nullptr},   // fail: to the page with the retry
-    {"Skip", nullptr},       // fail: the last way on
+    {"Skill1", nullptr},        // skill selection: the first card
+    {"USE", nullptr},           // skill chest, opened: use the skill
+    {"Get", "Discard"},         // skill chest: open it (a video)
+    {"Discard", nullptr},       // skill chest that would not open
+    {"BtnClose", nullptr},      // chest room, every box open: leave
+    {"BtnNo", nullptr},         // chest room, keys spent: leave without the key video
+    {"ChestElement", nullptr},  // chest room: the next closed box, while keys last
+    {"Continue", nullptr},      // success: on to the next big level
+    {"ChestRoom", nullptr},     // success with three keys: the only way on
+    {"Reborn", nullptr},        // fail: the rebirth on offer (a video)
+    {"Retry", nullptr},         // fail: start the big level again
+    {"Nothanks", nullptr},      // fail: to the page with the retry
+    {"Skip", nullptr},          // fail: the last way on
 };
 
 BallControl* FindBall() {

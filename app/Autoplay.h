@@ -20,7 +20,8 @@ class BallControl;
 // target is in plain sight, trusting the walls). It presses, drags along the wanted heading and
 // lets go; a new shot comes when the ball has nearly stopped or the last shot is a while ago.
 // On the panels it presses what a player going on would press (see kMenuChoices in the source):
-// a skill card, the rebirth when offered and otherwise a retry, continue after a win. A button
+// a skill card, the rebirth when offered and otherwise a retry, continue after a win, in the
+// chest room the boxes until the keys are spent and then the way out. A button
 // is pressed once it has been on offer a moment, each button object at most once, and the
 // player waits a little after each press for the screen to change.
 class Autoplay {

@@ -4,6 +4,8 @@
 #include <functional>
 #include <map>
 
+#include "skills/SkillType.h"
+
 namespace slingball {
 namespace {
 
@@ -25,6 +27,9 @@ const std::vector<Flag>& Flags() {
         {"--headless", nullptr,
          "no window, no audio device, virtual clock (1/60 s a frame; the day starts at 00:00)",
          [](Options& o, const std::string&) { return o.headless = true; }},
+        {"--fixed-step", nullptr,
+         "in a window too, exactly 1/60 s of game time a frame (reproducible window runs)",
+         [](Options& o, const std::string&) { return o.fixedStep = true; }},
         {"--frames", "N", "stop after N frames",
          [](Options& o, const std::string& v) {
              long long n;
@@ -72,6 +77,18 @@ const std::vector<Flag>& Flags() {
              int n;
              if (!ParseNumber(v, n) || n < 1 || n > 3) return false;
              o.variant = n;
+             return true;
+         }},
+        {"--skill", "NAME[:LEVEL]",
+         "with --level: the run owns that skill (level 1 unless given); repeatable",
+         [](Options& o, const std::string& v) {
+             Options::SkillGrant grant{v.substr(0, v.find(':')), 1};
+             if (!SkillTypeFromName(grant.name)) return false;
+             if (v.find(':') != std::string::npos &&
+                 (!ParseNumber(v.substr(v.find(':') + 1), grant.level) || grant.level < 1 ||
+                  grant.level > 9))
+                 return false;
+             o.skills.push_back(grant);
              return true;
          }},
         {"--help", nullptr, "this list",
@@ -124,6 +141,10 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             error = std::string("bad value '") + value + "' for " + flag->name;
             return std::nullopt;
         }
+    }
+    if (!options.skills.empty() && options.level.empty()) {
+        error = "--skill needs --level (the sandbox's run)";
+        return std::nullopt;
     }
     if (options.command == Options::Command::ValidateLevel && options.files.empty()) {
         error = "validate-level needs a map FILE";

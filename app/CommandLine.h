@@ -12,6 +12,7 @@ struct Options {
     Command command = Command::Play;
 
     bool headless = false;
+    bool fixedStep = false;  // the virtual clock in a window as well
     std::optional<long long> frames;
     std::string scriptFile;
     bool autoplay = false;
@@ -29,6 +30,12 @@ struct Options {
     std::string now;
     std::string level;
     std::optional<int> variant;
+    // --skill NAME[:LEVEL], in order: skills the sandbox's run starts with.
+    struct SkillGrant {
+        std::string name;
+        int level = 1;
+    };
+    std::vector<SkillGrant> skills;
     std::vector<std::string> files;  // validate-level FILE...
 };
 

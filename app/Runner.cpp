@@ -12,6 +12,7 @@
 #include "app/Script.h"
 #include "app/UiClick.h"
 #include "app/UiDump.h"
+#include "ball/BallStateDump.h"
 #include "engine/assets/PrefabLoader.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSystem.h"
@@ -42,6 +43,7 @@
 #include "game/Sandbox.h"
 #include "platform/GameApplication.h"
 #include "platform/moregame/MoreGameShowcase.h"
+#include "skills/SkillType.h"
 
 namespace slingball {
 namespace {
@@ -49,7 +51,7 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Log;
 
-constexpr double kHeadlessFrame = 1.0 / 60.0;
+constexpr double kFixedFrame = 1.0 / 60.0;
 // A headless run without --frames or a script that quits stops after this many frames.
 constexpr long long kDefaultHeadlessFrames = 600;
 // The headless output, the size of the window's default drawable.
@@ -152,6 +154,7 @@ private:
 bool WriteDump(const std::string& file, engine::PrefsStore& prefs) {
     nlohmann::json dump = engine::StateDump::Collect();
     dump["prefs"] = prefs.ToJson();
+    dump["ball"] = BallStateDump::Section();
     dump["scene"] = SceneSection();
     dump["ui"] = UiSection();
     std::ofstream out(file, std::ios::trunc);
@@ -292,11 +295,14 @@ int RunGame(const Options& options) {
 
     engine::VirtualClock virtualClock;
     engine::RealClock realClock;
-    engine::Clock& clock = options.headless ? static_cast<engine::Clock&>(virtualClock) : realClock;
+    // Headless runs, and window runs that ask for it, step the virtual clock by exactly one
+    // frame, so a seed and a script give the same run (and the same pictures) every time.
+    const bool fixedStep = options.headless || options.fixedStep;
+    engine::Clock& clock = fixedStep ? static_cast<engine::Clock&>(virtualClock) : realClock;
     engine::Engine engine({.clock = &clock, .assetRoot = assets});
-    // A headless run is reproducible: without --now its wall clock starts at today's local
+    // A fixed-step run is reproducible: without --now its wall clock starts at today's local
     // midnight and advances with the virtual clock, so runs on one day see the same times.
-    if (!now && options.headless) now = StartOfToday();
+    if (!now && fixedStep) now = StartOfToday();
     if (now) engine::Time::PinWallClock(*now);
     engine::ProjectSettings::Load(assets / "ProjectSettings.json");
     if (std::string missing = MissingStartContent(options, assets); !missing.empty()) {
@@ -345,6 +351,8 @@ int RunGame(const Options& options) {
         Sandbox::LayoutName = options.level;
     }
     if (options.variant) Sandbox::Variant = static_cast<DifficultyType>(*options.variant);
+    for (const Options::SkillGrant& grant : options.skills)
+        Sandbox::Skills.emplace_back(*SkillTypeFromName(grant.name), grant.level);
     if (!directScene.empty()) GameApplication::StartupScene.clear();
     StartGame();
     if (!directScene.empty()) engine::SceneManager::LoadScene(directScene);
@@ -356,11 +364,8 @@ int RunGame(const Options& options) {
                                                        ? kDefaultHeadlessFrames
                                                        : std::numeric_limits<long long>::max());
     for (long long frame = 0; frame < frameLimit && !engine.QuitRequested(); ++frame) {
-        if (window) {
-            window->PollEvents();
-        } else {
-            virtualClock.Advance(kHeadlessFrame);
-        }
+        if (window) window->PollEvents();
+        if (fixedStep) virtualClock.Advance(kFixedFrame);
         script.ApplyDue(clock.Now(), engine);
         if (autoplay) autoplay->BeforeFrame(clock.Now());
         engine::Http::Update();

@@ -4,19 +4,17 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "game/GameManager.h"
 #include "game/GameTypes.h"
-#include "game/Sandbox.h"
+#include "game/LayoutSource.h"
 
 namespace slingball {
 namespace {
 
-// The layout in play: the sandbox's own, or the one the level progression names.
-std::string LayoutName(const engine::Scene& scene) {
-    if (!engine::GameObject::Find("currentLevel")) return "";
-    if (scene.name() == Sandbox::kSceneName) return Sandbox::LayoutName;
-    GameManager* gm = GameManager::Instance();
-    return gm ? gm->GetCurrentRealLevel() : "";
+// The layout the level on screen was built from.
+std::string LayoutName() {
+    engine::GameObject* level = engine::GameObject::Find("currentLevel");
+    LayoutSource* source = level ? level->GetComponent<LayoutSource>() : nullptr;
+    return source ? source->layoutName : "";
 }
 
 // The variant of the layout's active group "1", "2" or "3".
@@ -43,7 +41,7 @@ nlohmann::json SceneSection() {
     if (active)
         for (engine::GameObject* root : active->GetRootGameObjects()) roots.push_back(root->name());
     scene["roots"] = roots;
-    scene["layout"] = active ? LayoutName(*active) : "";
+    scene["layout"] = LayoutName();
     scene["variant"] = Variant();
     return scene;
 }

@@ -24,6 +24,9 @@
 #include "game/GameManager.h"
 #include "platform/GameApplication.h"
 #include "skills/SkillManager.h"
+#include "skills/effects/ShieldObject.h"
+#include "skills/follow/SkillFollow.h"
+#include "skills/timed/ShockWaveSkill.h"
 
 namespace slingball {
 
@@ -128,9 +131,10 @@ void BallControl::InitSkill() {
     lifeAddFollowGo = Child(container, "SkillLifeAdd");
     shieldObjectGo =
         TolvikUtils::FindObjectByNameInAllChildren(Child(gameObject(), "skill"), "shield");
-    // The shield effect object follows the shield follower once both exist.
+    // The shield effect object turns with the shield follower.
     if (engine::GameObject* shield = shieldObjectGo.Get())
-        shield->SendMessage("SetFollowObject", {}, kAnyReceiver);
+        if (auto* shieldObject = shield->GetComponent<ShieldObject>())
+            shieldObject->SetFollowObject(shieldFollowGo.Get());
 }
 
 void BallControl::FindAimLine() {
@@ -168,7 +172,8 @@ void BallControl::Start() {
     }
     if (engine::GameObject* container = skillFollowGo.Get()) {
         container->SetActive(true);
-        container->SendMessage("SetFollowObject", {}, kAnyReceiver);
+        if (auto* follow = container->GetComponent<SkillFollow>())
+            follow->SetFollowObject(gameObject());
     }
 }
 
@@ -320,12 +325,8 @@ void BallControl::HandleCollisionEnter(engine::Collision2D& collision) {
     if (!go) return;
     if (go->CompareTag("Wall")) {
         if (SkillManager* skills = SkillManager::Instance();
-            skills && skills->HaveSkill(slingball::SkillType::ShockWave)) {
-            // The shock wave skill answers to "GenerateNewWave" once it exists.
-            if (engine::GameObject* wave = TolvikUtils::FindObjectByNameInAllChildren(
-                    skillFollowGo.Get(), "SkillShockWave"))
-                wave->SendMessage("GenerateNewWave", {}, kAnyReceiver);
-        }
+            skills && skills->HaveSkill(slingball::SkillType::ShockWave))
+            ShockWaveSkill::GenerateNewWave(gameObject());
         engine::Vector2 point = collision.contactCount() > 0
                                     ? collision.GetContact(0).point
                                     : engine::Vector2(transform()->position());

@@ -95,15 +95,8 @@ void GameManager::WatchVideo(std::function<void()> callback, const std::string& 
 }
 
 void GameManager::ShowNoVideoTip() {
-    engine::GameObject* canvas = engine::GameObject::Find(EffectWidget::kCanvasName);
-    if (!canvas) {
-        engine::Log::Write("no rewarded video: no \"Canvas\" for the fly-in tip");
-        return;
-    }
     const StringTemplate* row = StringTemplate::Tem(kNoVideoTipKey);
-    std::string text = row ? row->text : std::string(kNoVideoTipKey);
-    PanelManager::Create<FlyTipPanel>(FlyTipPanel::kTemplate, canvas->transform(),
-                                      [&text](FlyTipPanel* tip) { tip->SetText(text); });
+    FlyTipPanel::Show(row ? row->text : std::string(kNoVideoTipKey));
 }
 
 void GameManager::RewardVideoFinish() {

@@ -94,8 +94,16 @@ void GameScene::DeveloperKeys() {
         if (GameManager* gm = GameManager::Instance())
             for (const ItemSkillTemplate* item : ItemSkillTemplate::Dic())
                 gm->UnlockItemSkill(item->key);
-        if (SkillManager* skills = SkillManager::Instance())
+        if (SkillManager* skills = SkillManager::Instance()) {
             for (const SkillTemplate* skill : SkillTemplate::Dic()) skills->UnlockSkill(skill->key);
+            // Every skill at its highest level, so every follower shows at once.
+            for (int i = 0; i < kSkillCount; ++i) {
+                const SkillType skill = SkillAt(i);
+                const int missing =
+                    skills->GetMaxSkillLevel(skill) - skills->GetSkillLevel(skill, false);
+                if (missing > 0) skills->AddSkill(skill, missing);
+            }
+        }
     }
 }
 

@@ -18,6 +18,7 @@
 #include "engine/ui/Screen.h"
 #include "game/GameLevelRules.h"
 #include "game/GameManager.h"
+#include "game/LayoutSource.h"
 #include "game/LevelShadow.h"
 #include "level/Target.h"
 
@@ -64,6 +65,7 @@ engine::GameObject* LevelBuild::SpawnLayout(std::string_view layoutName,
     // Layouts drawn in Tiled carry no components on their root unless the map says so; every
     // layout casts the ground's shadow.
     if (!layout->GetComponent<LevelShadow>()) layout->AddComponent<LevelShadow>();
+    layout->AddComponent<LayoutSource>()->layoutName = std::string(layoutName);
     return layout;
 }
 

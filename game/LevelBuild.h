@@ -35,7 +35,8 @@ public:
     // layout of big level 1 at the same sub level, so that a missing layout still gives a level.
     static std::string ResolveLayout(const std::string& layoutName, int subLevel);
     // A copy of the layout `layoutName` under `parent`, with a LevelShadow on its root (one is
-    // added when the layout has none); none (with an error) when there is no such layout.
+    // added when the layout has none) and a LayoutSource naming it; none (with an error) when
+    // there is no such layout.
     static engine::GameObject* SpawnLayout(std::string_view layoutName, engine::Transform* parent);
     // The build of a level that opens with its scene: the layout under `parent` named
     // "currentLevel", its variant and skin, the level's target count, the log line "current

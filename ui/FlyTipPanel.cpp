@@ -9,6 +9,7 @@
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/ui/Text.h"
 #include "ui/AnimationEventCallback.h"
+#include "ui/PanelManager.h"
 
 namespace slingball {
 namespace {
@@ -45,6 +46,16 @@ void FlyTipPanel::SuperOnAwake() {
         return;
     }
     callback->onAnimationEventCallback.AddFor(*this, [this] { DirectDestroy(); });
+}
+
+FlyTipPanel* FlyTipPanel::Show(const std::string& text) {
+    engine::GameObject* canvas = engine::GameObject::Find(kCanvasName);
+    if (!canvas) {
+        engine::Log::Write("fly-in tip \"" + text + "\": no \"" + kCanvasName + "\" to show it on");
+        return nullptr;
+    }
+    return PanelManager::Create<FlyTipPanel>(kTemplate, canvas->transform(),
+                                             [&text](FlyTipPanel* tip) { tip->SetText(text); });
 }
 
 void FlyTipPanel::SetText(const std::string& text) {

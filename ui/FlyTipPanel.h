@@ -22,6 +22,9 @@ class FlyTipPanel : public EffectWidget {
 public:
     static constexpr const char* kTemplate = "UI/Prefabs/FlyTextUI";
 
+    // Shows `text` in a new tip under "Canvas"; none (logged) without a "Canvas".
+    static FlyTipPanel* Show(const std::string& text);
+
     void SuperOnAwake() override;
     void SuperOnStart() override {}
 

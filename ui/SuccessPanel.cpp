@@ -6,14 +6,15 @@
 #include "core/TolvikUtils.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/WhileAlive.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "platform/moregame/MoreGameLayer.h"
 #include "ui/AnimationEventCallback.h"
+#include "ui/PanelManager.h"
 #include "ui/ResultFlow.h"
 #include "ui/ResultPanelParts.h"
+#include "ui/chestroom/ChestRoomPanel.h"
 
 namespace slingball {
 
@@ -141,13 +142,15 @@ void SuccessPanel::PayExtra(int times, int shownTimes) {
 
 void SuccessPanel::OnChestClick() {
     if (!TolvikUtils::CanClick("ChestClick", kClickCooldown)) return;
-    // The chest room is a screen of its own that does not exist yet: rather than a dead end,
-    // the player goes on as after the chest room closes, the keys kept for it.
-    engine::Log::Write(std::string("SuccessPanel: the chest room (\"") + kChestRoomTemplate +
-                       "\") is not built yet; going on to the next level");
     MoreGameLayer::HideMoreGame();
-    GM().ShowFinishInterstitialAd();
-    ResultFlow::ReloadActiveScene();
+    engine::GameObject* canvas = engine::GameObject::Find(kCanvasName);
+    auto* room = PanelManager::Create<ChestRoomPanel>(ChestRoomPanel::kTemplate,
+                                                      canvas ? canvas->transform() : nullptr);
+    if (!room) return;  // logged by the panel factory
+    room->OnChestPanelClose.AddFor(*this, [] {
+        GM().ShowFinishInterstitialAd();
+        ResultFlow::ReloadActiveScene();
+    });
 }
 
 }  // namespace slingball

@@ -153,7 +153,10 @@ bool IsPlacementKey(const std::string& key) {
 std::vector<std::unique_ptr<GameObject>> PrefabBuilder::TakeChildren(GameObject& holder) {
     std::vector<std::unique_ptr<GameObject>> children = std::move(holder.mChildren);
     holder.mChildren.clear();
-    for (auto& child : children) child->mParent = nullptr;
+    for (auto& child : children) {
+        child->mParent = nullptr;
+        child->transform()->InvalidateWorld();
+    }
     return children;
 }
 
@@ -350,6 +353,7 @@ std::unique_ptr<GameObject> PrefabBuilder::BuildNode(const json& node, const std
         for (const json& child : *children) {
             std::unique_ptr<GameObject> built = BuildNode(child, ChildWhere(where, child), ctx);
             built->mParent = go.get();
+            built->transform()->InvalidateWorld();
             go->mChildren.push_back(std::move(built));
         }
     }

@@ -58,6 +58,7 @@ GameObject* GameObject::Adopt(std::unique_ptr<GameObject> owned, Transform* pare
     GameObject* go = owned.get();
     if (parent) {
         go->mParent = parent->gameObject();
+        go->transform()->InvalidateWorld();
         parent->gameObject()->mChildren.push_back(std::move(owned));
     } else {
         Scene* scene = SceneManager::GetActiveScene();

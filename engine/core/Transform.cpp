@@ -29,11 +29,21 @@ void Transform::SetLocalScale(const Vector3& s) {
     OnTransformChanged();
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
+const glm::mat4& Transform::localToWorldMatrix() const {
+    if (mWorld->valid) return mWorld->matrix;
     glm::mat4 local = glm::translate(glm::mat4(1), mLocalPosition) *
                       glm::mat4_cast(mLocalRotation) * glm::scale(glm::mat4(1), mLocalScale);
-    if (Transform* p = parent()) return p->localToWorldMatrix() * local;
-    return local;
+    if (Transform* p = parent()) local = p->localToWorldMatrix() * local;
+    mWorld->matrix = local;
+    mWorld->valid = true;
+    return mWorld->matrix;
+}
+
+void Transform::InvalidateWorld() {
+    if (!mWorld->valid) return;
+    mWorld->valid = false;
+    if (GameObject* go = gameObject())
+        for (const auto& child : go->children()) child->transform()->InvalidateWorld();
 }
 
 Vector3 Transform::position() const {

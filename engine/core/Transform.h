@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/NotCopied.h"
 
 namespace engine {
 
@@ -49,7 +50,8 @@ public:
     Vector3 InverseTransformPoint(const Vector3& world) const;
     Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
     Vector3 InverseTransformDirection(const Vector3& world) const;
-    glm::mat4 localToWorldMatrix() const;
+    // Kept from the last call until this transform or one above it changes.
+    const glm::mat4& localToWorldMatrix() const;
 
     // Hierarchy.
     Transform* parent() const;
@@ -71,8 +73,15 @@ public:
     // parents' to see if a world placement may have changed.
     uint64_t Version() const { return mVersion; }
 
+    // Forgets the cached world matrix of this transform and everything below it; called for
+    // every change of placement or parent.
+    void InvalidateWorld();
+
 protected:
-    void Touch() { ++mVersion; }
+    void Touch() {
+        ++mVersion;
+        InvalidateWorld();
+    }
     virtual void OnTransformChanged() {}
 
 private:
@@ -86,6 +95,14 @@ private:
     Quaternion mLocalRotation{1, 0, 0, 0};
     Vector3 mLocalScale{1, 1, 1};
     uint64_t mVersion = 0;
+
+    // The world matrix as last computed. A valid one always has valid ones above it (computing
+    // it computes theirs), so an invalid transform's whole subtree is invalid already.
+    struct WorldCache {
+        glm::mat4 matrix{1};
+        bool valid = false;
+    };
+    mutable NotCopied<WorldCache> mWorld;
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/core/ProjectSettings.h"
 #include "engine/physics/Collider2D.h"
 #include "game/GameScene.h"
+#include "game/LayoutSource.h"
 #include "game/LevelBuild.h"
 #include "game/LevelShadow.h"
 #include "skills/SkillManager.h"
@@ -143,10 +144,14 @@ TEST_F(GameSceneTest, FinishingSubLevelOneSlidesTheNextLevelIn) {
     GM().OnLevelFinish.Invoke();
     EXPECT_EQ(CountEvents("levelfinish"), 1);
     EXPECT_EQ(CountEvents("bigLevelFinish"), 0);
+    const std::string firstLayout = first->GetComponent<LayoutSource>()->layoutName;
+    EXPECT_EQ(firstLayout, GM().GetCurrentRealLevel());
     RunFor(0.15);
     EXPECT_EQ(GM().subLevel, 1);  // 0.2 s later
     RunFor(0.2);
     EXPECT_EQ(GM().subLevel, 2);
+    EXPECT_EQ(first->GetComponent<LayoutSource>()->layoutName, firstLayout)
+        << "the level on screen keeps its name while the progression has moved on";
     RunFor(0.2);
     engine::GameObject* next = Level("nextLevel");
     ASSERT_NE(next, nullptr);  // sliding
@@ -158,6 +163,7 @@ TEST_F(GameSceneTest, FinishingSubLevelOneSlidesTheNextLevelIn) {
     EXPECT_NEAR(current->transform()->localPosition().y, 0, 1e-4);
     EXPECT_EQ(GM().mLeftTargetNum, LevelBuild::GetTargetNumbers(current));
     EXPECT_EQ(current->GetComponentsInChildren<BallControl>().size(), 1u);  // the old ball went
+    EXPECT_EQ(current->GetComponent<LayoutSource>()->layoutName, GM().GetCurrentRealLevel());
     EXPECT_EQ(PanelsUnderCanvas(), 0);
 }
 

@@ -9,25 +9,17 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/EngineFixture.h"
-#include "tests/support/RunBinary.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
 using nlohmann::json;
-using testing_support::ReadFile;
-using testing_support::RunSlingball;
 
 // Where the finger goes down (reference pixels); the rocker covers the whole screen.
 constexpr float kPressX = 540, kPressY = 1500;
 
-struct SandboxRun {
-    json dump;
-    std::vector<json> events;
-    int Count(const std::string& name) const {
-        int n = 0;
-        for (const json& e : events) n += e.value("event", "") == name;
-        return n;
-    }
+// One run of the sandbox, with its ball section at hand.
+struct SandboxRun : testing_support::GameRun {
     const json& Ball() const { return dump.at("ball"); }
 };
 
@@ -36,23 +28,9 @@ protected:
     // Runs the sandbox on the test level with the script lines, quitting at `quitAt`.
     SandboxRun Run(std::vector<std::string> lines, double quitAt) {
         lines.push_back(R"({"t":)" + std::to_string(quitAt) + R"(,"op":"quit"})");
-        std::string script;
-        for (const std::string& line : lines) script += line + "\n";
-        dir.Write("script.jsonl", script);
-        std::string data = (dir.Path() / ("data" + std::to_string(++runs))).string();
-        std::string dumpFile = (dir.Path() / "dump.json").string();
-        std::string eventsFile = (dir.Path() / "events.jsonl").string();
-        testing_support::RunResult result =
-            RunSlingball({"--headless", "--level", "ObjectTest", "--variant", "1", "--script",
-                          (dir.Path() / "script.jsonl").string(), "--data-dir", data,
-                          "--dump-state", dumpFile, "--events", eventsFile, "--seed", "7"});
-        EXPECT_EQ(result.exitCode, 0) << result.output;
-        SandboxRun run;
-        run.dump = json::parse(ReadFile(dumpFile));
-        std::string events = ReadFile(eventsFile);
-        for (size_t start = 0, end; (end = events.find('\n', start)) != std::string::npos;
-             start = end + 1)
-            run.events.push_back(json::parse(events.substr(start, end - start)));
+        SandboxRun run{testing_support::RunHeadless(
+            dir, {"--level", "ObjectTest", "--variant", "1", "--seed", "7"}, lines)};
+        EXPECT_EQ(run.exitCode, 0) << run.output;
         return run;
     }
     static std::string Op(double t, const char* op, float x = kPressX, float y = kPressY) {
@@ -64,7 +42,6 @@ protected:
     }
 
     testing_support::TempDir dir;
-    int runs = 0;
 };
 
 TEST_F(SandboxRunTest, APressAndReleaseWithoutADragLaunchesNothing) {
@@ -150,16 +127,12 @@ TEST_F(SandboxRunTest, TheRestartKeyBuildsTheLayoutAfresh) {
 class AutoplayTest : public SandboxRunTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(AutoplayTest, TheBuiltInPlayerClearsTheTestLevel) {
-    const std::string variant = GetParam();
-    std::string log = (dir.Path() / ("autoplay" + variant + ".log")).string();
-    testing_support::RunResult result =
-        RunSlingball({"--headless", "--level", "ObjectTest", "--variant", variant, "--autoplay",
-                      "--seed", "7", "--frames", "1200", "--log", log, "--data-dir",
-                      (dir.Path() / ("autoplay" + variant)).string()});
-    ASSERT_EQ(result.exitCode, 0) << result.output;
-    std::string lines = ReadFile(log);
-    EXPECT_NE(lines.find("level finish"), std::string::npos) << lines;
-    EXPECT_EQ(lines.find("Ball die"), std::string::npos) << lines;
+    testing_support::GameRun run =
+        testing_support::RunHeadless(dir, {"--level", "ObjectTest", "--variant", GetParam(),
+                                           "--autoplay", "--seed", "7", "--frames", "1200"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.log.find("level finish"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find("Ball die"), std::string::npos) << run.log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, AutoplayTest, ::testing::Values("1", "3"),

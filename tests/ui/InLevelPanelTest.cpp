@@ -173,12 +173,24 @@ TEST_F(InLevelPanelTest, ContinueOverlayAfterALevelChangeHidesTheMetaAndSetsSlow
     EXPECT_FALSE(Shown(Root(panel), "@Inlevel:Hintstart"));
     EXPECT_FALSE(Shown(Root(panel), "MapLayer"));
     EXPECT_FALSE(Shown(Root(panel), "UpGradeLayer"));
+    EXPECT_FALSE(Shown(Root(panel), "skill"));
 
     FirstTouch();
     EXPECT_EQ(StateOf(Root(panel), ""), "InLevelPanel@Out");
     EXPECT_FLOAT_EQ(GM().mCurrentLeftTime, 9) << "the countdown goes on inside a big level";
     EXPECT_FLOAT_EQ(GM().CurrentSlowTime, GM().GetCurrentSlowTime());
     EXPECT_EQ(Logins(), 1);
+}
+
+TEST_F(InLevelPanelTest, TheHomeOverlayOpensTheSkillOverviewWithoutStartingTheLevel) {
+    GoTo(2, 1);
+    InLevelPanel* panel = Open();
+    ASSERT_TRUE(Shown(Root(panel), "skill"));
+    Click(TolvikUtils::FindObject(Root(panel), "skill"));
+    Step();
+    EXPECT_NE(engine::GameObject::Find("Canvas/SkillPanel"), nullptr);
+    EXPECT_TRUE(panel->isCurrentHomeShow) << "a meta button is not the first touch";
+    EXPECT_EQ(Logins(), 0);
 }
 
 TEST_F(InLevelPanelTest, TheVeryFirstLevelKeepsItsHowToPlayHint) {

@@ -9,6 +9,7 @@
 #include "engine/tween/Ease.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "tests/support/ScreenFixture.h"
 #include "ui/EffectWidget.h"
 
@@ -38,6 +39,13 @@ protected:
     void Click(float x, float y) {
         Down(x, y);
         Up(x, y);
+    }
+    // A press and release on the centre of a UI object, as a finger would (what covers it
+    // gets the press instead).
+    void Click(engine::GameObject* go) {
+        engine::Vector2 pixel{-1, -1};
+        engine::RectTransformUtility::CenterPixel(*RT(go), pixel);
+        Click(pixel.x, pixel.y);
     }
 };
 

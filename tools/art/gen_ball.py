@@ -699,7 +699,9 @@ def ball_template():
         node("ballScale", children=[skins]),
         trails,
         ice,
-        node("skill", children=[node("shield", [sprite(TEX + "shield", 6)], active=False)]),
+        # The skill objects on the ball (shield ring, thorn guard, aim shield) come from the
+        # effects generator's template.
+        {"name": "skill", "prefab": "Entities/Prefabs/object/tool/ballSkill"},
         aim,
         node("hint", [sprite(TEX + "hint", 12), {"type": "Animator", "controller": ANIM + "hint"}],
              position=[0, 0.75, 0]),

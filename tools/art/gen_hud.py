@@ -26,6 +26,21 @@ def pause_button(size=96):
     return img
 
 
+def ranking_button(size=120):
+    """A gold cup on the round navy button of the home screen's meta column."""
+    img = Image(size, size)
+    c, box = size / 2, full(img)
+    img.fill_box(circle(c, c, c - 2), rgba(NAVY, 210), box)
+    img.fill_box(ring(c, c, c - 7, c - 2), (255, 255, 255, 120), box)
+    img.fill_box(rounded_rect(34, 30, 86, 64, 16), GOLD, box)
+    img.fill_box(ring(34, 44, 8, 14), GOLD, box)
+    img.fill_box(ring(86, 44, 8, 14), GOLD, box)
+    img.fill_box(rounded_rect(54, 60, 66, 80, 3), GOLD, box)
+    img.fill_box(rounded_rect(40, 78, 80, 90, 5), GOLD, box)
+    img.fill_box(polygon(star_points(60, 45, 10, 4)), WHITE, box)
+    return img
+
+
 def skillbox_icon(size=96):
     img = Image(size, size)
     box = full(img)
@@ -132,7 +147,7 @@ def hand(size=128):
 
 def pictures():
     return {
-        "pause": pause_button(), "level_circle": level_badge(gloss=True),
+        "pause": pause_button(), "ranking": ranking_button(), "level_circle": level_badge(gloss=True),
         "dot_bg": dot((255, 255, 255, 60), rgba(NAVY, 200)), "dot_fill": dot(GREEN, rgba(NAVY, 200)),
         "dot_now": dot(GOLD, WHITE, inner=24), "chest": chest(lock=True), "skillbox": skillbox_icon(),
         "time_ball": time_ball(), "bar_bg": bar(rgba(NAVY, 190)), "bar_fill": bar_gloss(),
@@ -227,7 +242,18 @@ def in_level_panel():
         time_layer(),
         ui("pause", (-460, 860), (104, 104), [image(TEX + "pause", touch=True), {"type": "Button"}]),
         picture("skillbox", TEX + "skillbox", (-460, 740), (90, 90), active=False),
+        # The meta buttons of the home state, down the left edge: the store, the skill overview
+        # and the leaderboard (which hides itself where the platform has none).
+        {**ui("cloth", (-440, 300), (140, 140)), "prefab": "UI/Prefabs/Store/ClothBtn"},
+        {**ui("skill", (-440, 90), (140, 140)), "prefab": "UI/Prefabs/SkillBtn"},
+        ui("ranking", (-440, -60), (130, 130), [
+            image(TEX + "ranking", touch=True), {"type": "Button"}, {"type": "RankBtn"}]),
+        {"name": "keyLayer", "prefab": "UI/Prefabs/ChestRoom/KeyLayer"},  # the chest keys held
     ])
+
+
+# The home state's buttons that fly in with the overlay and shrink away with it.
+META_BUTTONS = ("cloth", "skill", "ranking")
 
 
 def in_level_controller():
@@ -235,10 +261,12 @@ def in_level_controller():
     return {"defaultState": "InLevelPanel@HomeIn", "states": [
         state("InLevelPanel@HomeIn", 0.45, [
             pop("LogoLayer", 0.45), pop("MapLayer", 0.45, 0.8), pop("HintLayer", 0.45, 0.8),
+            *(pop(name, 0.45, 0.6) for name in META_BUTTONS),
             track("LogoLayer", "localPosition", (0, [0, 620, 0]), (0.3, logo_from), (0.45, logo_from))]),
         state("InLevelPanel@HomeOut", 0.3, [
             track("LogoLayer", "localPosition", (0, logo_from), (0.3, [0, 1300, 0])),
             track("MapLayer", "localScale", (0, [1, 1, 1]), (0.2, [0, 0, 1])),
+            *(track(name, "localScale", (0, [1, 1, 1]), (0.2, [0, 0, 1])) for name in META_BUTTONS),
             track("LevelLayer", "localScale", (0, [1, 1, 1]), (0.15, [1.12, 1.12, 1]), (0.3, [1, 1, 1]))]),
         state("InLevelPanel@In", 0.3, [pop("HintLayer", 0.3, 0.7)]),
         state("InLevelPanel@Out", 0.2, [

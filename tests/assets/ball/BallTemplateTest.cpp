@@ -15,6 +15,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
+#include "skills/SkillManager.h"
 #include "tests/assets/ball/BallAssetsFixture.h"
 
 namespace slingball::test {
@@ -61,6 +62,9 @@ protected:
 };
 
 TEST_F(BallTemplateTest, LoadsInstantiatesAndPlaysWithoutAnyLoggedError) {
+    // The skill registry's creation logs the skills a first start unlocks; the ball's skill
+    // objects make it.
+    SkillManager::Instance();
     engine::LogCapture capture;
     GM();
     BallControl* ball = SpawnBall();
