@@ -79,6 +79,15 @@ const std::vector<Flag>& Flags() {
              o.variant = n;
              return true;
          }},
+        {"--until-level-end", nullptr, "stop a moment after the sub level is finished or failed",
+         [](Options& o, const std::string&) { return o.untilLevelEnd = true; }},
+        {"--jobs", "N", "prove-levels: plays this many layouts at a time (default: one per core)",
+         [](Options& o, const std::string& v) {
+             int n;
+             if (!ParseNumber(v, n) || n < 1) return false;
+             o.jobs = n;
+             return true;
+         }},
         {"--skill", "NAME[:LEVEL]",
          "with --level: the run owns that skill (level 1 unless given); repeatable",
          [](Options& o, const std::string& v) {
@@ -111,6 +120,9 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
     } else if (!args.empty() && args[0] == "validate-assets") {
         options.command = Options::Command::ValidateAssets;
         i = 1;
+    } else if (!args.empty() && args[0] == "prove-levels") {
+        options.command = Options::Command::ProveLevels;
+        i = 1;
     }
     for (; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -122,7 +134,9 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         for (const Flag& f : Flags())
             if (arg == f.name) flag = &f;
         if (!flag) {
-            if (options.command == Options::Command::ValidateLevel && arg.rfind("--", 0) != 0) {
+            bool takesNames = options.command == Options::Command::ValidateLevel ||
+                              options.command == Options::Command::ProveLevels;
+            if (takesNames && arg.rfind("--", 0) != 0) {
                 options.files.push_back(arg);
                 continue;
             }
@@ -157,7 +171,9 @@ std::string HelpText() {
     std::string text =
         "usage: slingball [flags]                play (in a window unless --headless)\n"
         "       slingball validate-level FILE... check level maps without running them\n"
-        "       slingball validate-assets [--assets DIR]  check every shipped asset\n\nflags:\n";
+        "       slingball validate-assets [--assets DIR]  check every shipped asset\n"
+        "       slingball prove-levels [NAME...]  the built-in player plays every layout variant\n"
+        "\nflags:\n";
     for (const Flag& f : Flags()) {
         std::string left =
             std::string("  ") + f.name + (f.argument ? std::string(" ") + f.argument : "");

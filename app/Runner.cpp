@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/AssetRoot.h"
 #include "app/Autoplay.h"
 #include "app/IsoTime.h"
 #include "app/SceneDump.h"
@@ -39,6 +40,7 @@
 #include "engine/services/RandomSource.h"
 #include "engine/services/RemoteSettings.h"
 #include "engine/ui/Screen.h"
+#include "game/GameManager.h"
 #include "game/LevelBuild.h"
 #include "game/Sandbox.h"
 #include "platform/GameApplication.h"
@@ -57,6 +59,9 @@ constexpr long long kDefaultHeadlessFrames = 600;
 // The headless output, the size of the window's default drawable.
 constexpr int kHeadlessWidth = 540;
 constexpr int kHeadlessHeight = 960;
+// --until-level-end stops this long (real seconds) after the sub level ended, so that what the
+// end sets in motion (the count of the collected coins) has settled.
+constexpr double kLevelEndGrace = 0.5;
 
 std::time_t StartOfToday() {
     std::time_t t = std::time(nullptr);
@@ -65,12 +70,6 @@ std::time_t StartOfToday() {
     local.tm_hour = local.tm_min = local.tm_sec = 0;
     local.tm_isdst = -1;
     return std::mktime(&local);
-}
-
-fs::path AssetRoot(const Options& options) {
-    if (!options.assetsDir.empty()) return options.assetsDir;
-    if (const char* env = std::getenv("SLINGBALL_ASSETS")) return env;
-    return SLINGBALL_DEFAULT_ASSETS;
 }
 
 // The process-wide services a run sets up and takes down.
@@ -151,8 +150,9 @@ private:
     engine::PrefsStore mPrefs;
 };
 
-bool WriteDump(const std::string& file, engine::PrefsStore& prefs) {
+bool WriteDump(const std::string& file, engine::PrefsStore& prefs, const Autoplay* autoplay) {
     nlohmann::json dump = engine::StateDump::Collect();
+    if (autoplay) dump["autoplay"] = {{"shots", autoplay->Shots()}};
     dump["prefs"] = prefs.ToJson();
     dump["ball"] = BallStateDump::Section();
     dump["scene"] = SceneSection();
@@ -363,7 +363,13 @@ int RunGame(const Options& options) {
     long long frameLimit = options.frames.value_or(options.headless && options.scriptFile.empty()
                                                        ? kDefaultHeadlessFrames
                                                        : std::numeric_limits<long long>::max());
+    std::optional<double> levelEnd;
     for (long long frame = 0; frame < frameLimit && !engine.QuitRequested(); ++frame) {
+        if (options.untilLevelEnd) {
+            const GameManager* gm = GameManager::Instance();
+            if (!levelEnd && gm && (gm->mIsLevelFinish || gm->mIsLevelFail)) levelEnd = clock.Now();
+            if (levelEnd && clock.Now() - *levelEnd >= kLevelEndGrace) break;
+        }
         if (window) window->PollEvents();
         if (fixedStep) virtualClock.Advance(kFixedFrame);
         script.ApplyDue(clock.Now(), engine);
@@ -383,7 +389,8 @@ int RunGame(const Options& options) {
                      options.screenshotFile.c_str());
         code = 1;
     }
-    if (!options.dumpStateFile.empty() && !WriteDump(options.dumpStateFile, session.Prefs())) {
+    if (!options.dumpStateFile.empty() &&
+        !WriteDump(options.dumpStateFile, session.Prefs(), autoplay ? &*autoplay : nullptr)) {
         std::fprintf(stderr, "slingball: cannot write %s\n", options.dumpStateFile.c_str());
         code = 1;
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ball/AimLine.h"
+#include "ball/BallMotion.h"
 #include "ball/HandlePanel.h"
 #include "config/ItemSkillTemplate.h"
 #include "core/SampleSound2D.h"
@@ -31,10 +32,6 @@ namespace {
 
 constexpr std::string_view kWallHitEffect = "Effect/ball_hit";
 constexpr std::string_view kAfterimageEffect = "Effect/afterimage";
-constexpr float kCannonHoldTime = 0.5f;
-constexpr float kCannonShotSpeed = 30;
-constexpr float kCannonShotBoost = 1.5f;  // the shot leaves at 45 units per second
-constexpr float kClearTrailDelay = 0.02f;
 
 engine::GameObject* Descendant(engine::GameObject* root, std::string_view name) {
     return TolvikUtils::FindObjectByNameInAllChildren(root, name);
@@ -199,25 +196,11 @@ void ShadowBallControl::UpdateLeadLine() {
 }
 
 void ShadowBallControl::BallMove() {
-    engine::Rigidbody2D* body = ballRigid.Get();
-    engine::Vector2 v = body ? body->velocity() : engine::Vector2{0, 0};
-    float speed = glm::length(v);
-    if (speed > 1e-5f) {
-        currentDirection = v / speed;
-        currentSpeed = speed;
-        float heading = std::atan2(v.y, v.x) * engine::kRad2Deg;
-        transform()->SetRotation(engine::QuaternionFromZ(heading + 90.0f));
-    }
-    if (currentSpeed > normalSpeed) {
-        currentSpeed = std::min(currentSpeed, maxSpeed);
-        currentSpeed -= normalSpeed * engine::Time::deltaTime();
-    } else if (currentSpeed > 0 && currentSpeed < normalSpeed) {
-        currentSpeed = normalSpeed;
-    }
-    engine::GameObject* scaleGo = ballScaleGo.Get();
-    if (!scaleGo) return;
-    float t = normalSpeed > 0 && !isDie ? std::clamp(speed / normalSpeed, 0.0f, 1.0f) : 0.0f;
-    scaleGo->transform()->SetLocalScale({1 - 0.5f * t, 1 + 0.1f * t, 1});
+    const float speed = BallMotion::KeepSpeed(*transform(), ballRigid.Get(), currentDirection,
+                                              currentSpeed, normalSpeed, maxSpeed);
+    if (engine::GameObject* scaleGo = ballScaleGo.Get())
+        scaleGo->transform()->SetLocalScale(isDie ? engine::Vector3(1, 1, 1)
+                                                  : BallMotion::Squash(speed, normalSpeed));
 }
 
 void ShadowBallControl::ShowLine() {
@@ -351,21 +334,15 @@ void ShadowBallControl::TouchCannon(Cannon* cannon) {
     CancelTouch();
     isInCannon = true;
     currentSpeed = 0;
-    const engine::Vector3 at = cannon->transform()->position();
-    const float g = engine::EulerFromQuaternion(cannon->transform()->rotation()).z - 270.0f;
-    cannonDirection = {std::cos(g * engine::kDeg2Rad), std::sin(g * engine::kDeg2Rad)};
-    if (engine::Rigidbody2D* body = ballRigid.Get()) {
-        body->SetPosition({at.x, at.y});
-        body->SetVelocity({0, 0});
-    }
-    transform()->SetRotation(engine::QuaternionFromZ(g - 270.0f));
-    Invoke("CannonShot", kCannonHoldTime);
+    cannonDirection = BallMotion::EnterCannon(*transform(), ballRigid.Get(), *cannon->transform());
+    Invoke("CannonShot", BallMotion::kCannonHoldTime);
 }
 
 void ShadowBallControl::CannonShot() {
-    currentSpeed = kCannonShotSpeed;
+    currentSpeed = BallMotion::kCannonShotSpeed;
     if (engine::Rigidbody2D* body = ballRigid.Get())
-        body->SetVelocity(cannonDirection * kCannonShotSpeed * kCannonShotBoost);
+        body->SetVelocity(cannonDirection * BallMotion::kCannonShotSpeed *
+                          BallMotion::kCannonShotBoost);
     currentDirection = cannonDirection;
     if (GameManager* gm = GameManager::Instance()) gm->SetBallCannonStatus(true);
     Taptic(TapticImpactType::Medium);
@@ -374,22 +351,8 @@ void ShadowBallControl::CannonShot() {
 }
 
 void ShadowBallControl::Transport(engine::Transform* fromTrans, engine::Transform* toTrans) {
-    if (engine::TrailRenderer* trail = Trail.Get()) {
-        // The old ribbon stays at the entry and fades there; a fresh copy rides on.
-        engine::GameObject* oldGo = trail->gameObject();
-        engine::GameObject* copy = engine::Instantiate(*oldGo, oldGo->transform()->parent(), false);
-        copy->SetName("Trail");
-        if (fromTrans) oldGo->transform()->SetPosition(fromTrans->position());
-        oldGo->transform()->SetParent(transform()->parent(), true);
-        trail->emitting = false;
-        engine::Destroy(oldGo, trail->time);
-        Trail = copy->GetComponent<engine::TrailRenderer>();
-    }
-    if (engine::Rigidbody2D* body = ballRigid.Get(); body && toTrans) {
-        const engine::Vector3 exit = toTrans->position();
-        body->SetPosition({exit.x, exit.y});
-    }
-    Invoke("ClearTrail", kClearTrailDelay);
+    BallMotion::Teleport(*transform(), ballRigid.Get(), Trail, fromTrans, toTrans);
+    Invoke("ClearTrail", BallMotion::kClearTrailDelay);
     SampleSound2D::PlayEffect("Trans");
 }
 
@@ -416,7 +379,7 @@ void ShadowBallControl::FinishBomb() {
 }
 
 static const engine::RequiredAsset<engine::PrefabAsset> kNeedsTemplate(ShadowBallControl::kTemplate,
-                                                                       "ShadowBallFollow");
+                                                                       "ShadowBallControl");
 
 static const engine::ComponentRegistration<ShadowBallControl> kShadowBallControl(
     "ShadowBallControl", [](auto& t) {

@@ -20,6 +20,7 @@
 #include "platform/GameApplication.h"
 #include "skills/SkillManager.h"
 #include "ui/InLevelPanel.h"
+#include "ui/PauseDebugLayer.h"
 
 namespace slingball {
 
@@ -90,6 +91,7 @@ void GameScene::DeveloperKeys() {
         LoadNextLevel();
     if (Input::GetKeyDown(KeyCode::F2) && TolvikUtils::CanClick("jumplevel", kJumpLevelCooldown))
         LoadPrevLevel();
+    if (Input::GetKeyDown(KeyCode::F9)) PauseDebugLayer::ShowPauseLayer();
     if (Input::GetKeyDown(KeyCode::F12)) {
         if (GameManager* gm = GameManager::Instance())
             for (const ItemSkillTemplate* item : ItemSkillTemplate::Dic())

@@ -71,7 +71,7 @@ void BoomerangObject::DestroySelf(bool withHitEffect) {
 }
 
 static const engine::RequiredAsset<engine::PrefabAsset> kNeedsTemplate(BoomerangObject::kTemplate,
-                                                                       "BoomerangFollow");
+                                                                       "BoomerangObject");
 static const engine::RequiredAsset<engine::PrefabAsset> kNeedsHitEffect(BoomerangObject::kHitEffect,
                                                                         "BoomerangObject");
 

@@ -48,7 +48,7 @@ void BulletObject::DestroySelf() {
 }
 
 static const engine::RequiredAsset<engine::PrefabAsset> kNeedsTemplate(BulletObject::kTemplate,
-                                                                       "BulletFollow");
+                                                                       "BulletObject");
 
 static const engine::ComponentRegistration<BulletObject> kBulletObject("BulletObject", [](auto& t) {
     t.Field("rigid2d", &BulletObject::rigid2d);

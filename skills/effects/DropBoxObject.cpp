@@ -24,7 +24,7 @@ void DropBoxObject::OnDestroy() {
 }
 
 static const engine::RequiredAsset<engine::PrefabAsset> kNeedsTemplate(DropBoxObject::kTemplate,
-                                                                       "DropBoxFollow");
+                                                                       "DropBoxObject");
 
 static const engine::ComponentRegistration<DropBoxObject> kDropBoxObject("DropBoxObject",
                                                                          [](auto&) {});

@@ -45,7 +45,7 @@ void LaserObject::DestroySelf() {
 }
 
 static const engine::RequiredAsset<engine::PrefabAsset> kNeedsTemplate(LaserObject::kTemplate,
-                                                                       "LaserFollow");
+                                                                       "LaserObject");
 
 static const engine::ComponentRegistration<LaserObject> kLaserObject("LaserObject", [](auto& t) {
     t.Method("DestroySelf", &LaserObject::DestroySelf);

@@ -64,7 +64,7 @@ void MissileObject::DestroySelf() {
 }
 
 static const engine::RequiredAsset<engine::PrefabAsset> kNeedsTemplate(MissileObject::kTemplate,
-                                                                       "MissileFollow");
+                                                                       "MissileObject");
 
 static const engine::ComponentRegistration<MissileObject> kMissileObject(
     "MissileObject", [](auto& t) {
