@@ -64,6 +64,8 @@ const std::vector<Flag>& Flags() {
          [](Options& o, const std::string& v) { return !(o.language = v).empty(); }},
         {"--scene", "NAME", "open that scene first",
          [](Options& o, const std::string& v) { return !(o.scene = v).empty(); }},
+        {"--moregame-host", "URL", "the web host of the \"MoreGame\" scene's promotion manifest",
+         [](Options& o, const std::string& v) { return !(o.moreGameHost = v).empty(); }},
         {"--prefs", "FILE", "a JSON object of keys and values stored before start-up",
          [](Options& o, const std::string& v) { return !(o.prefsFile = v).empty(); }},
         {"--now", "TIME", "the local date and time the game sees (ISO 8601)",

@@ -44,6 +44,7 @@
 #include "game/LevelBuild.h"
 #include "game/Sandbox.h"
 #include "platform/GameApplication.h"
+#include "platform/moregame/MoreGameShowcase.h"
 #include "skills/SkillType.h"
 
 namespace slingball {
@@ -87,6 +88,7 @@ public:
         }
         if (options.seed) engine::RandomSource::Seed(*options.seed);
         if (!options.language.empty()) engine::Device::SetLanguage(options.language);
+        if (!options.moreGameHost.empty()) MoreGameShowcase::host = options.moreGameHost;
 
         fs::path dataDir = options.dataDir.empty() ? engine::PrefsStore::DefaultDataDir()
                                                    : fs::path(options.dataDir);

@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "platform/GameApplication.h"
+#include "platform/moregame/MoreGameLayer.h"
 #include "skills/SkillManager.h"
 #include "skills/SkillType.h"
 #include "ui/CustomButton.h"
@@ -112,6 +113,7 @@ void InLevelPanel::ShowHomeState() {
     TolvikUtils::SetActive(mHintContinueGo.Get(), false);
     PlayPanel("InLevelPanel@HomeIn");
     isCurrentHomeShow = true;
+    MoreGameLayer::ShowMoreGame();
 }
 
 void InLevelPanel::ShowContinueState() {
@@ -140,6 +142,7 @@ void InLevelPanel::OnContinueClick() {
     }
     isShow = false;
     isCurrentHomeShow = false;
+    MoreGameLayer::HideMoreGame();
     if (app) {
         app->TapticImpact(TapticImpactType::Light);
         app->ShowBanner(false);

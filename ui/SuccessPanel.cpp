@@ -9,6 +9,7 @@
 #include "engine/core/WhileAlive.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
+#include "platform/moregame/MoreGameLayer.h"
 #include "ui/AnimationEventCallback.h"
 #include "ui/PanelManager.h"
 #include "ui/ResultFlow.h"
@@ -47,7 +48,7 @@ void SuccessPanel::SuperOnAwake() {
     ShowKeys();
     ShowRewardButtons();
     SampleSound2D::PlayEffect("UIIn");
-    // The cross-promotion button joins the panel here once cross-promotion exists.
+    MoreGameLayer::ShowMoreGame();
 }
 
 void SuccessPanel::SuperOnStart() {
@@ -100,6 +101,7 @@ void SuccessPanel::SetNum(engine::Text* label, int value) {
 
 void SuccessPanel::OnContinueClick() {
     if (!TolvikUtils::CanClick("Continue", kClickCooldown)) return;
+    MoreGameLayer::HideMoreGame();
     GM().ShowFinishInterstitialAd();
     ResultFlow::ReloadActiveScene();
     SampleSound2D::PlayEffect("UIOut");
@@ -140,6 +142,7 @@ void SuccessPanel::PayExtra(int times, int shownTimes) {
 
 void SuccessPanel::OnChestClick() {
     if (!TolvikUtils::CanClick("ChestClick", kClickCooldown)) return;
+    MoreGameLayer::HideMoreGame();
     engine::GameObject* canvas = engine::GameObject::Find(kCanvasName);
     auto* room = PanelManager::Create<ChestRoomPanel>(ChestRoomPanel::kTemplate,
                                                       canvas ? canvas->transform() : nullptr);

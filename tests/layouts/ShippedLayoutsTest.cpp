@@ -1,4 +1,4 @@
-// The authored layouts of big levels 1 to 19 as the game loads them: each map is sound, has the
+// The authored layouts of big levels 1 to 33 as the game loads them: each map is sound, has the
 // ground and the ball's start, a target in every variant, and its skill box (sub level 2 from
 // big level 3 on) lies in the skill map that the game shows only when a box is due.
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ struct Layout {
     bool skillBox;  // holds a skill box in a "SkillMap"
 };
 
-constexpr int kAuthoredBigLevels = 19;
+constexpr int kAuthoredBigLevels = 33;
 
 // "L01_1", "L01_2", "L01_chestlevel", ... for every authored big level.
 std::vector<Layout> AuthoredLayouts() {

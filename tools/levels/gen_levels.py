@@ -20,7 +20,7 @@ import sys
 from tmx import to_tmx
 
 FOLDER = os.path.join("Entities", "Prefabs", "Level", "finish")
-MODULES = ["layouts_1to5", "layouts_6to12", "layouts_13to19"]
+MODULES = ["layouts_1to5", "layouts_6to12", "layouts_13to19", "layouts_20to26", "layouts_27to33"]
 
 
 def all_layouts():
