@@ -130,5 +130,24 @@ TEST_F(SkillSelectPanelTest, AnEmptyOfferLeavesNoCardsAndAnyPressStillCloses) {
     EXPECT_FALSE(ref);
 }
 
+TEST(SkillSelectStrongestCardTest, TakesTheSkillWhoseObjectsDownTargetsElseTheFirstCard) {
+    struct Case {
+        SkillList cards;
+        int card;
+    };
+    const Case cases[] = {
+        {{S::Aimline, S::Missile, S::Shield}, 1},
+        {{S::ShockWave, S::Shield, S::Bullet}, 2},  // bullets before waves
+        {{S::AttackSword, S::Laser, S::Laser}, 1},  // the first of equals
+        {{S::Aimline, S::TimeSlow, S::Shield}, 0},
+        {{}, 0},
+    };
+    for (const Case& c : cases) {
+        SkillSelectPanel panel;
+        panel.skillTypeList = c.cards;
+        EXPECT_EQ(panel.StrongestCard(), c.card) << testing::PrintToString(c.cards);
+    }
+}
+
 }  // namespace
 }  // namespace slingball::test
