@@ -44,6 +44,15 @@ const ComponentType* Component::Type() const {
     return ComponentRegistry::Find(typeid(*this));
 }
 
+uint8_t Component::ContactCallbacks() const {
+    if (!mContactCallbacks->known) {
+        const ComponentType* type = Type();
+        mContactCallbacks->bits = type ? type->contactCallbacks : kAllContactCallbacks;
+        mContactCallbacks->known = true;
+    }
+    return mContactCallbacks->bits;
+}
+
 void Component::Invoke(std::string_view method, float delay) {
     Engine::Current().Invokes().Add(*this, method, delay, -1);
 }

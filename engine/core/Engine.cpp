@@ -62,20 +62,23 @@ uint64_t Engine::Generation() {
 
 int Engine::AddSystem(FramePhase phase, std::function<void()> fn, int order) {
     int id = ++mNextSystemId;
-    mSystems.push_back(System{id, phase, order, std::move(fn)});
+    mSystems.push_back(std::make_shared<const System>(System{id, phase, order, std::move(fn)}));
     std::stable_sort(mSystems.begin(), mSystems.end(),
-                     [](const System& a, const System& b) { return a.order < b.order; });
+                     [](const auto& a, const auto& b) { return a->order < b->order; });
     return id;
 }
 
 void Engine::RemoveSystem(int id) {
-    std::erase_if(mSystems, [id](const System& s) { return s.id == id; });
+    std::erase_if(mSystems, [id](const auto& s) { return s->id == id; });
 }
 
 void Engine::RunSystems(FramePhase phase) {
-    auto systems = mSystems;
-    for (auto& s : systems)
-        if (s.phase == phase) s.fn();
+    // Phases never nest (Tick is not re-entered), so one snapshot serves them all.
+    mPhaseSystems.clear();
+    for (const auto& s : mSystems)
+        if (s->phase == phase) mPhaseSystems.push_back(s);
+    for (const auto& s : mPhaseSystems) s->fn();
+    mPhaseSystems.clear();
 }
 
 void Engine::ForEachLive(const std::function<void(Component&)>& fn) {

@@ -112,7 +112,10 @@ private:
     bool mQuitRequested = false;
     bool mShutDown = false;
 
-    std::vector<System> mSystems;
+    // Shared, so that a phase runs its systems as they were when it began while they are added
+    // and removed; the snapshot's room is kept from phase to phase.
+    std::vector<std::shared_ptr<const System>> mSystems;
+    std::vector<std::shared_ptr<const System>> mPhaseSystems;
     int mNextSystemId = 0;
     std::vector<std::shared_ptr<void>> mLocals;
     CoroutineRunner mCoroutines;
