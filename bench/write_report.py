@@ -17,8 +17,10 @@ import zlib
 
 
 def load_benchmarks(path):
+    """The runs by name, without the "/iterations:N" a fixed count adds to it."""
     runs = json.loads(path.read_text())["benchmarks"]
-    return {run["name"]: run for run in runs if run.get("run_type", "iteration") == "iteration"}
+    return {run["name"].split("/iterations:")[0]: run for run in runs
+            if run.get("run_type", "iteration") == "iteration"}
 
 
 def frame_times(path):
