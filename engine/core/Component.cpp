@@ -44,13 +44,13 @@ const ComponentType* Component::Type() const {
     return ComponentRegistry::Find(typeid(*this));
 }
 
-uint8_t Component::ContactCallbacks() const {
-    if (!mContactCallbacks->known) {
+uint16_t Component::Callbacks() const {
+    if (!mCallbacks->known) {
         const ComponentType* type = Type();
-        mContactCallbacks->bits = type ? type->contactCallbacks : kAllContactCallbacks;
-        mContactCallbacks->known = true;
+        mCallbacks->bits = type ? type->callbacks : kAllComponentCallbacks;
+        mCallbacks->known = true;
     }
-    return mContactCallbacks->bits;
+    return mCallbacks->bits;
 }
 
 void Component::Invoke(std::string_view method, float delay) {

@@ -46,9 +46,9 @@ public:
 
     // The registered type of this component, or null for an unregistered class.
     const ComponentType* Type() const;
-    // The contact callbacks its type overrides (ContactCallback bits; all of them for an
-    // unregistered class), looked up once.
-    uint8_t ContactCallbacks() const;
+    // The frame and contact callbacks its type overrides (ComponentCallback bits; all of them
+    // for an unregistered class), looked up once.
+    uint16_t Callbacks() const;
 
     // Calls by registered method name, after `delay` seconds of game time (and then every
     // `rate` seconds). They keep running while the object is inactive and stop with the
@@ -109,9 +109,9 @@ private:
     long mLiveIndex = -1;  // slot in the engine's list of live components
     struct KnownCallbacks {
         bool known = false;
-        uint8_t bits = 0;
+        uint16_t bits = 0;
     };
-    mutable NotCopied<KnownCallbacks> mContactCallbacks;
+    mutable NotCopied<KnownCallbacks> mCallbacks;
 };
 
 }  // namespace engine

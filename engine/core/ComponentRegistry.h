@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/ContactCallbacks.h"
+#include "engine/core/ComponentCallbacks.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/MethodArg.h"
 
@@ -42,8 +42,9 @@ public:
     std::function<std::unique_ptr<Component>(const Component&)> clone;  // null: not copyable
     std::vector<FieldInfo> fields;  // own and inherited, in registration order
     std::map<std::string, MethodInfo, std::less<>> methods;
-    // The contact callbacks the type overrides (ContactCallback bits); the others do nothing.
-    uint8_t contactCallbacks = kAllContactCallbacks;
+    // The frame and contact callbacks the type overrides (ComponentCallback bits); the others
+    // do nothing.
+    uint16_t callbacks = kAllComponentCallbacks;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
     const MethodInfo* FindMethod(std::string_view methodName) const;
@@ -159,7 +160,7 @@ public:
                     return std::unique_ptr<Component>(new T(static_cast<const T&>(c)));
                 };
             if constexpr (std::is_base_of_v<Component, T>)
-                type.contactCallbacks = ContactCallbacksOf<T>();
+                type.callbacks = ComponentCallbacksOf<T>();
             TypeBuilder<T> builder(type);
             if (declare) declare(builder);
         });

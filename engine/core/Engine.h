@@ -97,7 +97,10 @@ private:
     void RunFixedSteps();
     void RunStartAndUpdate();
     void RunLateUpdate();
-    void ForEachLive(const std::function<void(Component&)>& fn);
+    // Calls `fn` on every live component (enabled, on an active object, not destroyed) that
+    // `wants` picks, if given; the scope marking its callbacks as running is made only for them.
+    void ForEachLive(const std::function<void(Component&)>& fn,
+                     bool (*wants)(const Component&) = nullptr);
     void FlushDestroys();
     void ProcessSceneLoads();
     void LoadSceneNow(const std::string& name, LoadSceneMode mode);

@@ -21,17 +21,17 @@ using namespace world_space;
 namespace {
 
 // The ContactCallback bit of a delivery.
-uint8_t CallbackOf(bool trigger, int type) {
-    static constexpr uint8_t kBits[2][3] = {{kCollisionEnter, kCollisionStay, kCollisionExit},
-                                            {kTriggerEnter, kTriggerStay, kTriggerExit}};
+uint16_t CallbackOf(bool trigger, int type) {
+    static constexpr uint16_t kBits[2][3] = {{kCollisionEnter, kCollisionStay, kCollisionExit},
+                                             {kTriggerEnter, kTriggerStay, kTriggerExit}};
     return kBits[trigger ? 1 : 0][type];
 }
 
-bool Hears(const Component& component, uint8_t callback) {
-    return (component.ContactCallbacks() & callback) != 0;
+bool Hears(const Component& component, uint16_t callback) {
+    return (component.Callbacks() & callback) != 0;
 }
 
-bool AnyHears(const GameObject& go, uint8_t callback) {
+bool AnyHears(const GameObject& go, uint16_t callback) {
     for (const auto& comp : go.components())
         if (Hears(*comp, callback)) return true;
     return false;
@@ -39,7 +39,7 @@ bool AnyHears(const GameObject& go, uint8_t callback) {
 
 }  // namespace
 
-bool PhysicsWorld::Heard(const Collider2D& collider, const Rigidbody2D* body, uint8_t callback) {
+bool PhysicsWorld::Heard(const Collider2D& collider, const Rigidbody2D* body, uint16_t callback) {
     const GameObject* go = collider.gameObject();
     if (go && AnyHears(*go, callback)) return true;
     return body && body->gameObject() && body->gameObject() != go &&
@@ -210,7 +210,7 @@ void PhysicsWorld::Dispatch(Delivery& d) {
         auto it = mPairs.find(d.key);
         return it != mPairs.end() && it->second.serial == d.serial ? &it->second : nullptr;
     };
-    const uint8_t callback = CallbackOf(d.trigger, static_cast<int>(d.type));
+    const uint16_t callback = CallbackOf(d.trigger, static_cast<int>(d.type));
     // Most pairs touch for many steps with nobody asking how (the ball on the ground).
     if (d.type == Delivery::Type::Stay) {
         const Collider2D* lo = d.lo.Get();
@@ -255,7 +255,7 @@ void PhysicsWorld::DeliverSide(Collider2D& self, Collider2D& other, const Delive
                                bool selfIsLo) {
     GameObject* go = self.gameObject();
     if (!go || go->IsDestroyed()) return;
-    const uint8_t callback = CallbackOf(d.trigger, static_cast<int>(d.type));
+    const uint16_t callback = CallbackOf(d.trigger, static_cast<int>(d.type));
     std::vector<Ref<Component>> targets;
     auto collect = [&](GameObject* from) {
         for (const auto& comp : from->components())

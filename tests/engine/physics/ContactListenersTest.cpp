@@ -41,8 +41,8 @@ const ComponentRegistration<InheritsTriggerStay> kInherits("InheritsTriggerStay"
 const ComponentRegistration<HearsNothing> kNothing("HearsNothing");
 const ComponentRegistration<CountsCollisionStays> kStays("CountsCollisionStays");
 
-uint8_t CallbacksOf(const std::type_info& type) {
-    return ComponentRegistry::Find(type)->contactCallbacks;
+uint16_t CallbacksOf(const std::type_info& type) {
+    return ComponentRegistry::Find(type)->callbacks;
 }
 
 TEST(ContactCallbacksTest, ARegisteredTypeNamesTheCallbacksItOverrides) {
@@ -51,9 +51,9 @@ TEST(ContactCallbacksTest, ARegisteredTypeNamesTheCallbacksItOverrides) {
     EXPECT_EQ(CallbacksOf(typeid(InheritsTriggerStay)), kTriggerStay);
     EXPECT_EQ(CallbacksOf(typeid(HearsNothing)), 0);
     const physics_test::ContactLog unregistered;
-    EXPECT_EQ(unregistered.ContactCallbacks(), kAllContactCallbacks);
+    EXPECT_EQ(unregistered.Callbacks(), kAllComponentCallbacks);
     const HearsTriggerStayPrivately registered;
-    EXPECT_EQ(registered.ContactCallbacks(), kTriggerStay);
+    EXPECT_EQ(registered.Callbacks(), kTriggerStay);
 }
 
 class ContactListenersTest : public PhysicsTest {};

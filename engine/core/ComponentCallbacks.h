@@ -9,26 +9,30 @@ class Collider2D;
 class Collision2D;
 class Component;
 
-// The contact callbacks of Component, one bit each: the physics delivers a kind of contact
-// only to components whose type has its own version of that callback.
-enum ContactCallback : uint8_t {
+// The frame and contact callbacks of Component, one bit each: the engine calls a callback only
+// on components whose type has its own version of it (the others' do nothing).
+enum ComponentCallback : uint16_t {
     kTriggerEnter = 1 << 0,
     kTriggerStay = 1 << 1,
     kTriggerExit = 1 << 2,
     kCollisionEnter = 1 << 3,
     kCollisionStay = 1 << 4,
     kCollisionExit = 1 << 5,
-    kAllContactCallbacks = (1 << 6) - 1,
+    kUpdate = 1 << 6,
+    kFixedUpdate = 1 << 7,
+    kLateUpdate = 1 << 8,
+    kAllComponentCallbacks = (1 << 9) - 1,
 };
 
 // The callbacks that T (or a class between Component and T) overrides. An inherited callback
 // keeps Component's type for &T::callback; an override has another class, or is out of reach
 // here (declared protected or private), and counts as one.
 template <class T>
-constexpr uint8_t ContactCallbacksOf() {
+constexpr uint16_t ComponentCallbacksOf() {
     using TriggerFn = void (Component::*)(Collider2D&);
     using CollisionFn = void (Component::*)(Collision2D&);
-    uint8_t inherited = 0;
+    using FrameFn = void (Component::*)();
+    uint16_t inherited = 0;
     if constexpr (requires { requires std::is_same_v<decltype(&T::OnTriggerEnter2D), TriggerFn>; })
         inherited |= kTriggerEnter;
     if constexpr (requires { requires std::is_same_v<decltype(&T::OnTriggerStay2D), TriggerFn>; })
@@ -47,7 +51,13 @@ constexpr uint8_t ContactCallbacksOf() {
                       requires std::is_same_v<decltype(&T::OnCollisionExit2D), CollisionFn>;
                   })
         inherited |= kCollisionExit;
-    return static_cast<uint8_t>(kAllContactCallbacks & ~inherited);
+    if constexpr (requires { requires std::is_same_v<decltype(&T::Update), FrameFn>; })
+        inherited |= kUpdate;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::FixedUpdate), FrameFn>; })
+        inherited |= kFixedUpdate;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::LateUpdate), FrameFn>; })
+        inherited |= kLateUpdate;
+    return static_cast<uint16_t>(kAllComponentCallbacks & ~inherited);
 }
 
 }  // namespace engine
