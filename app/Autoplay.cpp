@@ -1,9 +1,11 @@
 #include "app/Autoplay.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/ShotSearch.h"
 #include "app/UiClick.h"
 #include "ball/AimLine.h"
 #include "ball/BallControl.h"
@@ -30,6 +32,8 @@ constexpr double kHoldSeconds = 0.12;
 // A new shot once the ball is this slow, or this long after the last one.
 constexpr float kRestingSpeed = 3.0f;
 constexpr double kShotInterval = 1.0;
+// A shot at the earliest this long after the last one when the ball runs into danger.
+constexpr double kReactSeconds = 0.2;
 
 // The panel buttons a player presses, in order of preference, by the names the panels give
 // them. `onlyWith` names a button that must be on offer too (the chest's "Get" beside its
@@ -39,16 +43,19 @@ struct MenuChoice {
     const char* onlyWith;
 };
 constexpr MenuChoice kMenuChoices[] = {
-    {"Skill1", nullptr},     // skill selection: the first card
-    {"USE", nullptr},        // skill chest, opened: use the skill
-    {"Get", "Discard"},      // skill chest: open it (a video)
-    {"Discard", nullptr},    // skill chest that would not open
-    {"Continue", nullptr},   // success: on to the next big level
-    {"ChestRoom", nullptr},  // success with three keys: the only way on
-    {"Reborn", nullptr},     // fail: the rebirth on offer (a video)
-    {"Retry", nullptr},      // fail: start the big level again
-    {"Nothanks", nullptr},   // fail: to the page with the retry
-    {"Skip", nullptr},       // fail: the last way on
+    {"Skill1", nullptr},        // skill selection: the first card
+    {"USE", nullptr},           // skill chest, opened: use the skill
+    {"Get", "Discard"},         // skill chest: open it (a video)
+    {"Discard", nullptr},       // skill chest that would not open
+    {"BtnClose", nullptr},      // chest room, every box open: leave
+    {"BtnNo", nullptr},         // chest room, keys spent: leave without the key video
+    {"ChestElement", nullptr},  // chest room: the next closed box, while keys last
+    {"Continue", nullptr},      // success: on to the next big level
+    {"ChestRoom", nullptr},     // success with three keys: the only way on
+    {"Reborn", nullptr},        // fail: the rebirth on offer (a video)
+    {"Retry", nullptr},         // fail: start the big level again
+    {"Nothanks", nullptr},      // fail: to the page with the retry
+    {"Skip", nullptr},          // fail: the last way on
 };
 
 BallControl* FindBall() {
@@ -107,6 +114,17 @@ std::optional<engine::Vector2> Autoplay::ChooseHeading(const BallControl& ball) 
     std::vector<Target*> targets = StandingTargets();
     if (targets.empty()) return std::nullopt;
     if (const SkillBox* box = SkillBoxInSight(here)) return Towards(here, *box->transform());
+    if (std::optional<ShotSearch::Shot> shot = ShotSearch::Best(here, targets)) {
+        char line[160];
+        std::snprintf(
+            line, sizeof line,
+            "autoplay: shot from (%.2f, %.2f) along (%.3f, %.3f), %d bend(s), %.1f units%s", here.x,
+            here.y, shot->heading.x, shot->heading.y, shot->bends, shot->length,
+            shot->safe ? "" : ", risky");
+        engine::Log::Write(line);
+        return shot->heading;
+    }
+    // No safe path found: straight at the nearest target, trusting the walls.
     auto distanceTo = [&](const Target* t) {
         engine::Vector3 p = t->transform()->position();
         return glm::length(engine::Vector2{p.x, p.y} - here);
@@ -162,15 +180,21 @@ void Autoplay::BeforeFrame(double now) {
             engine::Input::QueuePointer({engine::PointerPhase::Up, mPress, 0});
             mPhase = Phase::Waiting;
             mLastShot = now;
+            ++mShots;
         }
         return;
     }
     GameManager* gm = GameManager::Instance();
-    if (!ball || !ball->CheckCanTouch() || (gm && gm->CheckLevelFinish())) return;
+    // A frozen ball goes nowhere: the player waits for the thaw.
+    if (!ball || !ball->CheckCanTouch() || ball->isIce || (gm && gm->CheckLevelFinish())) return;
     const engine::Rigidbody2D* body = ball->ballRigid.Get();
     float speed = body ? glm::length(body->velocity()) : 0.0f;
     bool resting = !ball->isShootingOut || speed < kRestingSpeed;
-    if (!resting && now - mLastShot < kShotInterval) return;
+    engine::Vector3 at = ball->transform()->position();
+    // A player shoots again at once when the ball runs towards thorns or water.
+    bool danger = speed > 1e-3f && now - mLastShot >= kReactSeconds &&
+                  ShotSearch::HeadingForDanger({at.x, at.y}, body->velocity() / speed);
+    if (!resting && !danger && now - mLastShot < kShotInterval) return;
     std::optional<engine::Vector2> heading = ChooseHeading(*ball);
     if (!heading) return;
 

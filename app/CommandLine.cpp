@@ -4,6 +4,8 @@
 #include <functional>
 #include <map>
 
+#include "skills/SkillType.h"
+
 namespace slingball {
 namespace {
 
@@ -65,6 +67,8 @@ const std::vector<Flag>& Flags() {
          [](Options& o, const std::string& v) { return !(o.language = v).empty(); }},
         {"--scene", "NAME", "open that scene first",
          [](Options& o, const std::string& v) { return !(o.scene = v).empty(); }},
+        {"--moregame-host", "URL", "the web host of the \"MoreGame\" scene's promotion manifest",
+         [](Options& o, const std::string& v) { return !(o.moreGameHost = v).empty(); }},
         {"--prefs", "FILE", "a JSON object of keys and values stored before start-up",
          [](Options& o, const std::string& v) { return !(o.prefsFile = v).empty(); }},
         {"--now", "TIME", "the local date and time the game sees (ISO 8601)",
@@ -76,6 +80,27 @@ const std::vector<Flag>& Flags() {
              int n;
              if (!ParseNumber(v, n) || n < 1 || n > 3) return false;
              o.variant = n;
+             return true;
+         }},
+        {"--until-level-end", nullptr, "stop a moment after the sub level is finished or failed",
+         [](Options& o, const std::string&) { return o.untilLevelEnd = true; }},
+        {"--jobs", "N", "prove-levels: plays this many layouts at a time (default: one per core)",
+         [](Options& o, const std::string& v) {
+             int n;
+             if (!ParseNumber(v, n) || n < 1) return false;
+             o.jobs = n;
+             return true;
+         }},
+        {"--skill", "NAME[:LEVEL]",
+         "with --level: the run owns that skill (level 1 unless given); repeatable",
+         [](Options& o, const std::string& v) {
+             Options::SkillGrant grant{v.substr(0, v.find(':')), 1};
+             if (!SkillTypeFromName(grant.name)) return false;
+             if (v.find(':') != std::string::npos &&
+                 (!ParseNumber(v.substr(v.find(':') + 1), grant.level) || grant.level < 1 ||
+                  grant.level > 9))
+                 return false;
+             o.skills.push_back(grant);
              return true;
          }},
         {"--help", nullptr, "this list",
@@ -98,6 +123,9 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
     } else if (!args.empty() && args[0] == "validate-assets") {
         options.command = Options::Command::ValidateAssets;
         i = 1;
+    } else if (!args.empty() && args[0] == "prove-levels") {
+        options.command = Options::Command::ProveLevels;
+        i = 1;
     }
     for (; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -109,7 +137,9 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         for (const Flag& f : Flags())
             if (arg == f.name) flag = &f;
         if (!flag) {
-            if (options.command == Options::Command::ValidateLevel && arg.rfind("--", 0) != 0) {
+            bool takesNames = options.command == Options::Command::ValidateLevel ||
+                              options.command == Options::Command::ProveLevels;
+            if (takesNames && arg.rfind("--", 0) != 0) {
                 options.files.push_back(arg);
                 continue;
             }
@@ -129,6 +159,10 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             return std::nullopt;
         }
     }
+    if (!options.skills.empty() && options.level.empty()) {
+        error = "--skill needs --level (the sandbox's run)";
+        return std::nullopt;
+    }
     if (options.command == Options::Command::ValidateLevel && options.files.empty()) {
         error = "validate-level needs a map FILE";
         return std::nullopt;
@@ -140,7 +174,9 @@ std::string HelpText() {
     std::string text =
         "usage: slingball [flags]                play (in a window unless --headless)\n"
         "       slingball validate-level FILE... check level maps without running them\n"
-        "       slingball validate-assets [--assets DIR]  check every shipped asset\n\nflags:\n";
+        "       slingball validate-assets [--assets DIR]  check every shipped asset\n"
+        "       slingball prove-levels [NAME...]  the built-in player plays every layout variant\n"
+        "\nflags:\n";
     for (const Flag& f : Flags()) {
         std::string left =
             std::string("  ") + f.name + (f.argument ? std::string(" ") + f.argument : "");

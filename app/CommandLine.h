@@ -8,7 +8,7 @@ namespace slingball {
 
 // What the command line asked for.
 struct Options {
-    enum class Command { Play, ValidateLevel, ValidateAssets, Help };
+    enum class Command { Play, ValidateLevel, ValidateAssets, ProveLevels, Help };
     Command command = Command::Play;
 
     bool headless = false;
@@ -25,12 +25,21 @@ struct Options {
     std::string screenshotFile;
     std::string frameTimesFile;
     std::string language;
+    std::string moreGameHost;  // the "MoreGame" scene's promotion host
     std::string scene;
     std::string prefsFile;
     std::string now;
     std::string level;
     std::optional<int> variant;
-    std::vector<std::string> files;  // validate-level FILE...
+    // --skill NAME[:LEVEL], in order: skills the sandbox's run starts with.
+    struct SkillGrant {
+        std::string name;
+        int level = 1;
+    };
+    std::vector<SkillGrant> skills;
+    std::vector<std::string> files;  // validate-level FILE..., prove-levels NAME...
+    bool untilLevelEnd = false;      // stop once the sub level is finished or failed
+    std::optional<int> jobs;         // prove-levels: runs at a time (default: one per core)
 };
 
 // Parses argv; on a fault returns nothing and sets `error` to a one-line message.

@@ -118,4 +118,13 @@ LayoutReport CheckLayouts(const fs::path& assetRoot) {
     return report;
 }
 
+std::vector<std::string> PresentLayouts() {
+    std::vector<std::string> present;
+    for (const auto& [layout, places] : NamedLayouts())
+        if (engine::Resources::Exists<engine::PrefabAsset>(std::string(LevelBuild::kLayoutFolder) +
+                                                           layout))
+            present.push_back(layout);
+    return present;
+}
+
 }  // namespace slingball

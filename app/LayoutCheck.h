@@ -23,4 +23,8 @@ struct LayoutReport {
 // LevelTemplate and RealLevelTemplate name. The engine's asset store must be rooted there.
 LayoutReport CheckLayouts(const std::filesystem::path& assetRoot);
 
+// The layouts the level tables name that an asset resolves, in name order. The engine's asset
+// store must be rooted at the asset folder.
+std::vector<std::string> PresentLayouts();
+
 }  // namespace slingball

@@ -8,12 +8,14 @@
 #include <iostream>
 #include <vector>
 
+#include "app/AssetRoot.h"
 #include "app/Autoplay.h"
 #include "app/IsoTime.h"
 #include "app/SceneDump.h"
 #include "app/Script.h"
 #include "app/UiClick.h"
 #include "app/UiDump.h"
+#include "ball/BallStateDump.h"
 #include "engine/assets/PrefabLoader.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSystem.h"
@@ -40,9 +42,12 @@
 #include "engine/services/RandomSource.h"
 #include "engine/services/RemoteSettings.h"
 #include "engine/ui/Screen.h"
+#include "game/GameManager.h"
 #include "game/LevelBuild.h"
 #include "game/Sandbox.h"
 #include "platform/GameApplication.h"
+#include "platform/moregame/MoreGameShowcase.h"
+#include "skills/SkillType.h"
 
 namespace slingball {
 namespace {
@@ -56,6 +61,9 @@ constexpr long long kDefaultHeadlessFrames = 600;
 // The headless output, the size of the window's default drawable.
 constexpr int kHeadlessWidth = 540;
 constexpr int kHeadlessHeight = 960;
+// --until-level-end stops this long (real seconds) after the sub level ended, so that what the
+// end sets in motion (the count of the collected coins) has settled.
+constexpr double kLevelEndGrace = 0.5;
 
 std::time_t StartOfToday() {
     std::time_t t = std::time(nullptr);
@@ -64,12 +72,6 @@ std::time_t StartOfToday() {
     local.tm_hour = local.tm_min = local.tm_sec = 0;
     local.tm_isdst = -1;
     return std::mktime(&local);
-}
-
-fs::path AssetRoot(const Options& options) {
-    if (!options.assetsDir.empty()) return options.assetsDir;
-    if (const char* env = std::getenv("SLINGBALL_ASSETS")) return env;
-    return SLINGBALL_DEFAULT_ASSETS;
 }
 
 // The process-wide services a run sets up and takes down.
@@ -88,6 +90,7 @@ public:
         }
         if (options.seed) engine::RandomSource::Seed(*options.seed);
         if (!options.language.empty()) engine::Device::SetLanguage(options.language);
+        if (!options.moreGameHost.empty()) MoreGameShowcase::host = options.moreGameHost;
 
         fs::path dataDir = options.dataDir.empty() ? engine::PrefsStore::DefaultDataDir()
                                                    : fs::path(options.dataDir);
@@ -155,9 +158,11 @@ bool WriteFrameTimes(const std::string& file, const std::vector<double>& micros)
     return static_cast<bool>(out);
 }
 
-bool WriteDump(const std::string& file, engine::PrefsStore& prefs) {
+bool WriteDump(const std::string& file, engine::PrefsStore& prefs, const Autoplay* autoplay) {
     nlohmann::json dump = engine::StateDump::Collect();
+    if (autoplay) dump["autoplay"] = {{"shots", autoplay->Shots()}};
     dump["prefs"] = prefs.ToJson();
+    dump["ball"] = BallStateDump::Section();
     dump["scene"] = SceneSection();
     dump["ui"] = UiSection();
     std::ofstream out(file, std::ios::trunc);
@@ -357,6 +362,8 @@ int RunGame(const Options& options) {
         Sandbox::LayoutName = options.level;
     }
     if (options.variant) Sandbox::Variant = static_cast<DifficultyType>(*options.variant);
+    for (const Options::SkillGrant& grant : options.skills)
+        Sandbox::Skills.emplace_back(*SkillTypeFromName(grant.name), grant.level);
     if (!directScene.empty()) GameApplication::StartupScene.clear();
     StartGame();
     if (!directScene.empty()) engine::SceneManager::LoadScene(directScene);
@@ -371,7 +378,13 @@ int RunGame(const Options& options) {
     // for benchmarks.
     const bool timeFrames = !options.frameTimesFile.empty();
     std::vector<double> frameMicros;
+    std::optional<double> levelEnd;
     for (long long frame = 0; frame < frameLimit && !engine.QuitRequested(); ++frame) {
+        if (options.untilLevelEnd) {
+            const GameManager* gm = GameManager::Instance();
+            if (!levelEnd && gm && (gm->mIsLevelFinish || gm->mIsLevelFail)) levelEnd = clock.Now();
+            if (levelEnd && clock.Now() - *levelEnd >= kLevelEndGrace) break;
+        }
         if (window) window->PollEvents();
         if (fixedStep) virtualClock.Advance(kFixedFrame);
         script.ApplyDue(clock.Now(), engine);
@@ -400,7 +413,8 @@ int RunGame(const Options& options) {
         std::fprintf(stderr, "slingball: cannot write %s\n", options.frameTimesFile.c_str());
         code = 1;
     }
-    if (!options.dumpStateFile.empty() && !WriteDump(options.dumpStateFile, session.Prefs())) {
+    if (!options.dumpStateFile.empty() &&
+        !WriteDump(options.dumpStateFile, session.Prefs(), autoplay ? &*autoplay : nullptr)) {
         std::fprintf(stderr, "slingball: cannot write %s\n", options.dumpStateFile.c_str());
         code = 1;
     }

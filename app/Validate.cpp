@@ -1,5 +1,6 @@
 #include "app/Validate.h"
 
+#include "app/AssetRoot.h"
 #include "app/LayoutCheck.h"
 
 #include <cstdio>
@@ -22,12 +23,6 @@ namespace slingball {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path AssetRoot(const Options& options) {
-    if (!options.assetsDir.empty()) return options.assetsDir;
-    if (const char* env = std::getenv("SLINGBALL_ASSETS")) return env;
-    return SLINGBALL_DEFAULT_ASSETS;
-}
 
 bool EndsWith(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() &&

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ProveLevels.h"
 #include "app/Runner.h"
 #include "app/Validate.h"
 
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
             return slingball::ValidateLevels(*options);
         case slingball::Options::Command::ValidateAssets:
             return slingball::ValidateAssets(*options);
+        case slingball::Options::Command::ProveLevels:
+            return slingball::ProveLevels(*options);
         case slingball::Options::Command::Play:
             break;
     }

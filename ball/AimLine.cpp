@@ -19,25 +19,26 @@ uint32_t AimLine::ObstacleMask() {
     return engine::ProjectSettings::GetMask({"Wall", "Target", "MoveBox", "BulletCannon"});
 }
 
+std::optional<engine::RaycastHit2D> AimLine::CastBend(engine::Vector2 origin, engine::Vector2 dir) {
+    auto hits = engine::Physics2D::CircleCastAll(origin + dir * kBallRadius, kBallRadius, dir,
+                                                 kCastDistance, ObstacleMask());
+    for (const auto& hit : hits) {
+        engine::GameObject* go = hit.collider ? hit.collider->gameObject() : nullptr;
+        if (go &&
+            (go->CompareTag("Wall") || go->CompareTag("Target") || go->CompareTag("BulletCannon")))
+            return hit;
+    }
+    return std::nullopt;
+}
+
 std::vector<engine::Vector2> AimLine::TracePath(engine::Vector2 origin, engine::Vector2 direction,
                                                 int reflections) {
     std::vector<engine::Vector2> path{origin};
     float len = glm::length(direction);
     if (len <= 1e-5f) return path;
     engine::Vector2 dir = direction / len;
-    const uint32_t mask = ObstacleMask();
     for (int pass = 0; pass < reflections; ++pass) {
-        auto hits = engine::Physics2D::CircleCastAll(origin + dir * kBallRadius, kBallRadius, dir,
-                                                     kCastDistance, mask);
-        const engine::RaycastHit2D* found = nullptr;
-        for (const auto& hit : hits) {
-            engine::GameObject* go = hit.collider ? hit.collider->gameObject() : nullptr;
-            if (go && (go->CompareTag("Wall") || go->CompareTag("Target") ||
-                       go->CompareTag("BulletCannon"))) {
-                found = &hit;
-                break;
-            }
-        }
+        std::optional<engine::RaycastHit2D> found = CastBend(origin, dir);
         if (!found) break;  // nothing further: the remaining passes would add nothing either
         origin = found->centroid;
         path.push_back(origin);

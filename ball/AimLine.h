@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/physics/Physics2D.h"
 
 namespace slingball {
 
@@ -34,6 +36,10 @@ public:
     // The path ends early where a cast meets nothing within 40 units.
     static std::vector<engine::Vector2> TracePath(engine::Vector2 origin, engine::Vector2 direction,
                                                   int reflections);
+    // One pass of TracePath: the first hit along unit `dir` from `origin` that the path bends
+    // at, if any within 40 units.
+    static std::optional<engine::RaycastHit2D> CastBend(engine::Vector2 origin,
+                                                        engine::Vector2 dir);
 
     // Dots along `path` about two per unit (each segment gets floor(2 × length) dots), cut off
     // after `maxLength` units in all, using at most `dotCount` dots; the end marker takes the

@@ -6,14 +6,14 @@
 namespace slingball {
 
 class BallControl;
-class BallControlBase;
+class ShadowBallControl;
 
 // Sits on the ball's collider object and hands its contacts to the ball: trigger begin and end,
 // and collision begin. `shadowballControl` is the shadow twin's side (set on its template).
 class BallCollision : public engine::Component {
 public:
     engine::Ref<BallControl> ballControl;
-    engine::Ref<BallControlBase> shadowballControl;
+    engine::Ref<ShadowBallControl> shadowballControl;
 
     void OnTriggerEnter2D(engine::Collider2D& other) override;
     void OnTriggerExit2D(engine::Collider2D& other) override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ball/BallMotion.h"
 #include "ball/BallTouchUI.h"
 #include "ball/HandlePanel.h"
 #include "config/ItemSkillTemplate.h"
@@ -24,6 +25,9 @@
 #include "game/GameManager.h"
 #include "platform/GameApplication.h"
 #include "skills/SkillManager.h"
+#include "skills/effects/ShieldObject.h"
+#include "skills/follow/SkillFollow.h"
+#include "skills/timed/ShockWaveSkill.h"
 
 namespace slingball {
 
@@ -128,9 +132,10 @@ void BallControl::InitSkill() {
     lifeAddFollowGo = Child(container, "SkillLifeAdd");
     shieldObjectGo =
         TolvikUtils::FindObjectByNameInAllChildren(Child(gameObject(), "skill"), "shield");
-    // The shield effect object follows the shield follower once both exist.
+    // The shield effect object turns with the shield follower.
     if (engine::GameObject* shield = shieldObjectGo.Get())
-        shield->SendMessage("SetFollowObject", {}, kAnyReceiver);
+        if (auto* shieldObject = shield->GetComponent<ShieldObject>())
+            shieldObject->SetFollowObject(shieldFollowGo.Get());
 }
 
 void BallControl::FindAimLine() {
@@ -168,7 +173,8 @@ void BallControl::Start() {
     }
     if (engine::GameObject* container = skillFollowGo.Get()) {
         container->SetActive(true);
-        container->SendMessage("SetFollowObject", {}, kAnyReceiver);
+        if (auto* follow = container->GetComponent<SkillFollow>())
+            follow->SetFollowObject(gameObject());
     }
 }
 
@@ -264,33 +270,15 @@ void BallControl::Update() {
 }
 
 void BallControl::BallMove() {
-    engine::Rigidbody2D* body = ballRigid.Get();
-    engine::Vector2 v = body ? body->velocity() : engine::Vector2{0, 0};
-    float speed = glm::length(v);
-    if (speed > 1e-5f) {
-        currentDirection = v / speed;
-        currentSpeed = speed;
-        // 90° plus the velocity's heading: the local y axis lies along the motion.
-        float heading = std::atan2(v.y, v.x) * engine::kRad2Deg;
-        transform()->SetRotation(engine::QuaternionFromZ(heading + 90.0f));
-    }
-    if (currentSpeed > normalSpeed) {
-        currentSpeed = std::min(currentSpeed, maxSpeed);
-        currentSpeed -= normalSpeed * engine::Time::deltaTime();
-    } else if (currentSpeed > 0 && currentSpeed < normalSpeed) {
-        currentSpeed = normalSpeed;
-    }
-
+    const float speed = BallMotion::KeepSpeed(*transform(), ballRigid.Get(), currentDirection,
+                                              currentSpeed, normalSpeed, maxSpeed);
     if (SkillType == "ball") {
         engine::GameObject* scaleGo = ballScaleGo.Get();
         if (!scaleGo) return;
         GameManager* gm = GameManager::Instance();
-        if ((gm && gm->IsPause()) || isDie) {
-            scaleGo->transform()->SetLocalScale({1, 1, 1});
-        } else {
-            float t = normalSpeed > 0 ? std::clamp(speed / normalSpeed, 0.0f, 1.0f) : 0.0f;
-            scaleGo->transform()->SetLocalScale({1 - 0.5f * t, 1 + 0.1f * t, 1});
-        }
+        bool still = (gm && gm->IsPause()) || isDie;
+        scaleGo->transform()->SetLocalScale(still ? engine::Vector3(1, 1, 1)
+                                                  : BallMotion::Squash(speed, normalSpeed));
     }
 }
 
@@ -320,12 +308,8 @@ void BallControl::HandleCollisionEnter(engine::Collision2D& collision) {
     if (!go) return;
     if (go->CompareTag("Wall")) {
         if (SkillManager* skills = SkillManager::Instance();
-            skills && skills->HaveSkill(slingball::SkillType::ShockWave)) {
-            // The shock wave skill answers to "GenerateNewWave" once it exists.
-            if (engine::GameObject* wave = TolvikUtils::FindObjectByNameInAllChildren(
-                    skillFollowGo.Get(), "SkillShockWave"))
-                wave->SendMessage("GenerateNewWave", {}, kAnyReceiver);
-        }
+            skills && skills->HaveSkill(slingball::SkillType::ShockWave))
+            ShockWaveSkill::GenerateNewWave(gameObject());
         engine::Vector2 point = collision.contactCount() > 0
                                     ? collision.GetContact(0).point
                                     : engine::Vector2(transform()->position());

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "ball/BallControl.h"
+#include "ball/BallMotion.h"
 #include "ball/BallProtections.h"
 #include "core/SampleSound2D.h"
 #include "core/TolvikUtils.h"
@@ -24,10 +25,6 @@ namespace slingball {
 
 namespace {
 
-constexpr float kCannonHoldTime = 0.5f;
-constexpr float kCannonShotSpeed = 30;
-constexpr float kCannonShotBoost = 1.5f;  // the shot leaves at 45 units per second
-constexpr float kClearTrailDelay = 0.02f;
 constexpr std::string_view kBombNoiseProfile = "Camera/CameraNoise";
 const engine::RequiredAsset<engine::NoiseProfile> kNeedsBombNoise(kBombNoiseProfile, "BallControl");
 
@@ -204,26 +201,16 @@ void BallControl::TouchCannon(Cannon* cannon) {
 
     isInCannon = true;
     currentSpeed = 0;
-    const engine::Vector3 at = cannon->transform()->position();
-    transform()->SetPosition({at.x, at.y, transform()->position().z});
-    const float g = engine::EulerFromQuaternion(cannon->transform()->rotation()).z - 270.0f;
-    cannonDirection = {std::cos(g * engine::kDeg2Rad), std::sin(g * engine::kDeg2Rad)};
-    engine::Rigidbody2D* body = ballRigid.Get();
-    if (body) {
-        body->SetSimulated(false);
-        body->SetPosition({at.x, at.y});
-        body->SetVelocity({0, 0});
-    }
-    transform()->SetRotation(engine::QuaternionFromZ(g - 270.0f));
-    if (body) body->SetSimulated(true);
-    Invoke("CannonShot", kCannonHoldTime);
+    cannonDirection = BallMotion::EnterCannon(*transform(), ballRigid.Get(), *cannon->transform());
+    Invoke("CannonShot", BallMotion::kCannonHoldTime);
     if (GameManager* gm = GameManager::Instance()) gm->TimeScaleNormal(TimeScalePriority::Item);
 }
 
 void BallControl::CannonShot() {
-    currentSpeed = kCannonShotSpeed;
+    currentSpeed = BallMotion::kCannonShotSpeed;
     if (engine::Rigidbody2D* body = ballRigid.Get())
-        body->SetVelocity(cannonDirection * kCannonShotSpeed * kCannonShotBoost);
+        body->SetVelocity(cannonDirection * BallMotion::kCannonShotSpeed *
+                          BallMotion::kCannonShotBoost);
     currentDirection = cannonDirection;
     if (GameManager* gm = GameManager::Instance()) {
         gm->TimeScaleNormal(TimeScalePriority::Item);
@@ -237,22 +224,8 @@ void BallControl::CannonShot() {
 // ---- Teleport -----------------------------------------------------------------------------------
 
 void BallControl::Transport(engine::Transform* fromTrans, engine::Transform* toTrans) {
-    if (engine::TrailRenderer* trail = Trail.Get()) {
-        // The old ribbon stays at the entry and fades there; a fresh copy rides on.
-        engine::GameObject* oldGo = trail->gameObject();
-        engine::GameObject* copy = engine::Instantiate(*oldGo, transform(), false);
-        copy->SetName("Trail");
-        if (fromTrans) oldGo->transform()->SetPosition(fromTrans->position());
-        oldGo->transform()->SetParent(transform()->parent(), true);
-        trail->emitting = false;
-        engine::Destroy(oldGo, trail->time);
-        Trail = copy->GetComponent<engine::TrailRenderer>();
-    }
-    if (engine::Rigidbody2D* body = ballRigid.Get(); body && toTrans) {
-        const engine::Vector3 exit = toTrans->position();
-        body->SetPosition({exit.x, exit.y});
-    }
-    Invoke("ClearTrail", kClearTrailDelay);
+    BallMotion::Teleport(*transform(), ballRigid.Get(), Trail, fromTrans, toTrans);
+    Invoke("ClearTrail", BallMotion::kClearTrailDelay);
     SampleSound2D::PlayEffect("Trans");
 }
 

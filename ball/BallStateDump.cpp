@@ -1,8 +1,9 @@
 #include "ball/BallStateDump.h"
 
 #include "ball/BallControl.h"
+#include "ball/ShadowBallControl.h"
+#include "core/TolvikUtils.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/StateDump.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
@@ -10,12 +11,6 @@
 namespace slingball {
 
 namespace {
-
-// The ball the section reports; a section can only be replaced or removed whole.
-engine::Ref<BallControl>& Shown() {
-    static engine::Ref<BallControl> shown;
-    return shown;
-}
 
 nlohmann::json Pair(float x, float y) {
     return nlohmann::json::array({x, y});
@@ -27,19 +22,33 @@ void AddIfShown(nlohmann::json& dots, const engine::SpriteRenderer* dot) {
     dots.push_back(Pair(p.x, p.y));
 }
 
-}  // namespace
-
-void BallStateDump::Show(BallControl& ball) {
-    Shown() = &ball;
-    engine::StateDump::AddSection(kSection, []() -> nlohmann::json {
-        const BallControl* current = Shown().Get();
-        return current ? ToJson(*current) : nlohmann::json(nullptr);
-    });
+// The level on screen, in the game scene or the sandbox.
+engine::GameObject* LevelInPlay() {
+    return engine::GameObject::Find("currentLevel");
 }
 
-void BallStateDump::Hide() {
-    Shown().Reset();
-    engine::StateDump::RemoveSection(kSection);
+// The shadow twins under the level's "shadowParentGo", in child order.
+nlohmann::json ShadowBalls() {
+    nlohmann::json list = nlohmann::json::array();
+    engine::GameObject* level = LevelInPlay();
+    engine::GameObject* parent = TolvikUtils::FindObjectByName(level, "shadowParentGo");
+    if (!parent) return list;
+    for (const auto& child : parent->children()) {
+        const auto* shadow = child->GetComponent<ShadowBallControl>();
+        if (!shadow || child->IsDestroyed()) continue;
+        engine::Vector3 p = child->transform()->position();
+        list.push_back(
+            {{"name", child->name()}, {"position", Pair(p.x, p.y)}, {"alive", !shadow->isDie}});
+    }
+    return list;
+}
+
+}  // namespace
+
+nlohmann::json BallStateDump::Section() {
+    engine::GameObject* level = LevelInPlay();
+    const BallControl* ball = level ? level->GetComponentInChildren<BallControl>() : nullptr;
+    return ball ? ToJson(*ball) : nlohmann::json(nullptr);
 }
 
 nlohmann::json BallStateDump::ToJson(const BallControl& ball) {
@@ -64,6 +73,7 @@ nlohmann::json BallStateDump::ToJson(const BallControl& ball) {
         {"aimLineDots", dots},
         {"SkinName", ball.SkinName},
         {"trail", ball.Trail ? ball.Trail->gameObject()->name() : std::string()},
+        {"shadowBalls", ShadowBalls()},
     };
 }
 

@@ -74,6 +74,14 @@ const std::vector<PlayedAnimation>& AnimationContract::States() {
         {"ChestPanel@OpenOut", {}, {"AminationEventCallback"}},
         {"SkillPanel@Out", {}, {"DirectDestroy"}},
         {"skillDesc@Hide", {}, {}},
+        // The chest room: its way out, the ways-out buttons, the visit's keys, the boxes.
+        {"ChestRoomPanel@Out", {}, {}},
+        {"ChestRoomBtn@In", {}, {}},
+        {"ChestRoomBtn@Out", {}, {}},
+        {"ChestKey@Use", {}, {}},
+        {"ChestKey@Show", {}, {}},
+        {"ChestElement@Open", {}, {}},
+        {"ChestElement@Cant", {}, {}},
     };
     return states;
 }

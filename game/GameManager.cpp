@@ -16,6 +16,7 @@
 #include "engine/services/RemoteSettings.h"
 #include "platform/GameApplication.h"
 #include "ui/FailPanel.h"
+#include "ui/OfflinePanel.h"
 #include "ui/PanelManager.h"
 
 namespace slingball {
@@ -113,7 +114,7 @@ void GameManager::Awake() {
     SetDay();
     UnlockItemSkill("ball17");
     UnlockItemSkill("trail1");
-    // The offline-income panel decides here whether to show, once it exists.
+    OfflinePanel::CheckShowOfflinePanel();
     Report("active");
 }
 

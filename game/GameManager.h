@@ -27,8 +27,9 @@ class ChestItemTemplate;
 //
 // The definition is split by concern: GameManager.cpp (creation, level runtime, time scale),
 // GameManagerProgress.cpp (level position, difficulty, endless list), GameManagerWallet.cpp
-// (coins, diamonds, skins, keys, upgrades, day count) and GameManagerAds.cpp (ads, videos,
-// remote settings, background and foreground).
+// (coins, diamonds, skins, keys, upgrades, day count), GameManagerAds.cpp (ads, videos,
+// remote settings, background and foreground) and GameManagerRewards.cpp (the daily reward's
+// claims, the offline income's measure and amount).
 //
 // Public fields are read and written directly by the ball, the level objects, the scene and the
 // panels. Everything runs on the main thread. The creation steps (Awake) run inside the first
@@ -263,6 +264,28 @@ public:
     // Counts today's launch; the first launch of a day counts a play day.
     void SetDay();
 
+    // ---- Daily and offline rewards ---------------------------------------------------------
+    static constexpr std::string_view DAILY_BONUS_KEY = "getDayBonus";  // + play day
+    static constexpr int MAX_OFFLINE_SECONDS = 356400;                  // 99 hours
+    // Minutes away paid at the full rate; beyond them a fifth of it.
+    static constexpr float FULL_RATE_OFFLINE_MINUTES = 480;
+
+    // Days played ("TotalPlayDay"), 1 when never counted: the daily reward's day.
+    int GetPlayDay() const;
+    // The daily reward of play day `day` has been taken.
+    bool IsDailyRewardClaimed(int day) const;
+    // Today's daily reward is waiting: the settings column's daily button shows its red dot.
+    bool HasDailyRewardToClaim() const { return !IsDailyRewardClaimed(GetPlayDay()); }
+    void SetDailyRewardClaimed(int day);
+    // Offline coins a minute are 2 × this: 1 with the two starting skins, 4 with every skin.
+    float GetOfflineRate() const;
+    // Coins for `minutes` away at `rate`: the full rate for the first 8 hours, a fifth after.
+    // Nothing for no time or a negative time.
+    static int OfflineCoins(float minutes, float rate);
+    // Seconds from the stored "BackGroundTime" to now, at most 99 hours; negative when the clock
+    // was set back since.
+    double GetSecondsAway() const;
+
     // ---- Ads and rewarded videos -----------------------------------------------------------
     // Starts a rewarded video. `callback` runs only when the reward is earned; `successParam`
     // adds parameters to the success report; `rewardNum` ("" for the table's value) is the
@@ -280,7 +303,8 @@ public:
     void AddGetFreeSumCount();
     bool UseGetFreeSumCount(int useCount);
 
-    // "BackGroundTime": the local date and time as 100-nanosecond ticks since 0001-01-01.
+    // "BackGroundTime": the local date and time as 100-nanosecond ticks since 0001-01-01. A clock
+    // set back since the last save leaves the stored time as it is: it never moves backwards.
     void SaveDateTime();
     // The stored ticks; now when nothing (or nothing readable) is stored.
     int64_t GetDateTime() const;

@@ -21,6 +21,7 @@
 #include "skills/SkillManager.h"
 #include "ui/EffectWidget.h"
 #include "ui/FlyTipPanel.h"
+#include "ui/OfflinePanel.h"
 #include "ui/PanelManager.h"
 
 namespace slingball {
@@ -210,7 +211,11 @@ int64_t GameManager::NowTicks() {
 }
 
 void GameManager::SaveDateTime() {
-    PlayerPrefs::SetString(kBackGroundTime, std::to_string(NowTicks()));
+    // Moving the stored time back with a clock set back would let the same hours be paid again
+    // once the clock is set forward.
+    int64_t now = NowTicks();
+    if (GetDateTime() > now) return;
+    PlayerPrefs::SetString(kBackGroundTime, std::to_string(now));
 }
 
 int64_t GameManager::GetDateTime() const {
@@ -258,7 +263,7 @@ void GameManager::OnEnterBackground() {
 }
 
 void GameManager::OnEnterForeground() {
-    // The offline-income panel decides here whether to pay, once it exists.
+    OfflinePanel::CheckShowOfflinePanel();
     playcountBeforeEnterbackground = 0;
     playtimeBeforeEnterbackground = Now();
 }

@@ -20,6 +20,7 @@
 #include "platform/GameApplication.h"
 #include "skills/SkillManager.h"
 #include "ui/InLevelPanel.h"
+#include "ui/PauseDebugLayer.h"
 
 namespace slingball {
 
@@ -90,12 +91,21 @@ void GameScene::DeveloperKeys() {
         LoadNextLevel();
     if (Input::GetKeyDown(KeyCode::F2) && TolvikUtils::CanClick("jumplevel", kJumpLevelCooldown))
         LoadPrevLevel();
+    if (Input::GetKeyDown(KeyCode::F9)) PauseDebugLayer::ShowPauseLayer();
     if (Input::GetKeyDown(KeyCode::F12)) {
         if (GameManager* gm = GameManager::Instance())
             for (const ItemSkillTemplate* item : ItemSkillTemplate::Dic())
                 gm->UnlockItemSkill(item->key);
-        if (SkillManager* skills = SkillManager::Instance())
+        if (SkillManager* skills = SkillManager::Instance()) {
             for (const SkillTemplate* skill : SkillTemplate::Dic()) skills->UnlockSkill(skill->key);
+            // Every skill at its highest level, so every follower shows at once.
+            for (int i = 0; i < kSkillCount; ++i) {
+                const SkillType skill = SkillAt(i);
+                const int missing =
+                    skills->GetMaxSkillLevel(skill) - skills->GetSkillLevel(skill, false);
+                if (missing > 0) skills->AddSkill(skill, missing);
+            }
+        }
     }
 }
 

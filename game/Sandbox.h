@@ -2,11 +2,14 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
 #include "game/GameTypes.h"
+#include "skills/SkillType.h"
 
 namespace engine {
 class GameObject;
@@ -28,6 +31,9 @@ public:
     // as in the game).
     static inline std::string LayoutName = "ObjectTest";
     static inline std::optional<DifficultyType> Variant;
+    // The skills and levels the sandbox's run owns (a fresh run each time the sandbox opens);
+    // none: the run's skills stay as they are.
+    static inline std::vector<std::pair<SkillType, int>> Skills;
 
     engine::Ref<engine::GameObject> mCurrentLevelGo;  // the layout, named "currentLevel"
     engine::Ref<BallControl> ball;
@@ -36,7 +42,10 @@ public:
     void Start() override;
     // The level's countdown, as the game scene runs it.
     void Update() override;
-    void OnDestroy() override;
+
+private:
+    // The run owns exactly Skills (each capped at its table maximum).
+    void GiveSkills();
 };
 
 }  // namespace slingball

@@ -10,6 +10,7 @@
 #include "engine/physics/Collision2D.h"
 #include "game/GameManager.h"
 #include "platform/QxApplication.h"
+#include "skills/effects/DropBoxObject.h"
 
 namespace slingball {
 
@@ -41,6 +42,8 @@ void BreakBox::Break(bool trigger) {
     // Contacts reported in the same step as the breaking one find the collider off already.
     if (c && !c->enabled()) return;
     if (c) c->SetEnabled(false);
+    // A box the drop-box skill dropped frees its place at once, so the next one may drop.
+    if (auto* dropped = GetComponent<DropBoxObject>()) dropped->RemoveFromList();
     if (engine::Animator* a = animator.Get()) a->Play("BreakBox@Hit");
     if (trigger) Haptic(TapticImpactType::Light);
     PlaySound("hitgrass");

@@ -7,6 +7,7 @@
 #include "engine/physics/Collision2D.h"
 #include "game/GameManager.h"
 #include "platform/QxApplication.h"
+#include "ui/chestroom/KeyLayer.h"
 
 namespace slingball {
 
@@ -43,10 +44,8 @@ void KeyTarget::Hit() {
     engine::Destroy(gameObject());
 }
 
-void KeyTarget::GrantKey(engine::Vector3 /*position*/) {
-    // The key bar's GetNewKey(position) adds the key and flies its icon in from the key's
-    // place; until the bar exists the key goes to the wallet here.
-    if (GameManager* gm = GameManager::Instance()) gm->AddChestKey(1);
+void KeyTarget::GrantKey(engine::Vector3 position) {
+    if (GameManager::Instance()) KeyLayer::GiveKey(position);
 }
 
 static const engine::ComponentRegistration<KeyTarget> kKeyTarget("KeyTarget", [](auto& t) {

@@ -8,6 +8,8 @@ SLINGBALL_PACKAGES=(
   libglm-dev nlohmann-json3-dev libpugixml-dev zlib1g-dev libsqlite3-dev
   libcurl4-openssl-dev libgif-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # The Java host bridge: JNI headers, the JVM its tests start, javac for the Java sources.
+  default-jdk-headless
   xvfb xauth fonts-dejavu-core clang-format
   # Chinese text: the fallback font for every character of the Chinese string table.
   fonts-wqy-microhei

@@ -41,7 +41,8 @@ public:
     void SuperOnStart() override;
     void Close();
 
-private:
+    // Places a list element at `index` of the skill grid (kColumns wide, row by row from
+    // kFirstRowY); the pause screens lay out their lists the same way.
     static void PlaceInGrid(engine::GameObject* element, int index);
 };
 

@@ -138,19 +138,8 @@ void FailPanel::Reborn() {
 
 void FailPanel::OnRetryClick() {
     if (!TolvikUtils::CanClick("retry", kClickCooldown)) return;
-    GameManager& gm = GM();
-    std::string realLevel = gm.GetCurrentRealLevelWithHard();
-    if (GameApplication* app = GameApplication::Instance()) {
-        app->UmengLevelFail(realLevel);
-        engine::AnalyticsParams params{{"level", gm.GetCurrentShowLevel()},
-                                       {"realLevel", gm.GetCurrentRealLevelWithHard()},
-                                       {"skill", Skills().CurrentSkillToString()},
-                                       {"skillCount", Skills().CurrentSkillCount()},
-                                       {"count", gm.MBigLevelFinishBeforeDie()},
-                                       {"diffcultPoint", gm.currentDifficultPoint}};
-        app->EngineAnalyticsCustom("levelfail", params);
-    }
-    gm.ResetCurrentLevel();
+    ResultFlow::ReportLevelLeft("levelfail");
+    GM().ResetCurrentLevel();
     ResultFlow::ReloadActiveScene();
 }
 

@@ -18,10 +18,11 @@
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "platform/GameApplication.h"
+#include "platform/moregame/MoreGameLayer.h"
 #include "skills/SkillManager.h"
 #include "skills/SkillType.h"
 #include "ui/CustomButton.h"
-#include "ui/store/ClothBtn.h"
+#include "ui/PauseLayer.h"
 
 namespace slingball {
 namespace {
@@ -37,12 +38,6 @@ const engine::ComponentRegistration<InLevelPanel> kInLevelPanel("InLevelPanel", 
 
 const engine::RequiredAsset<engine::PrefabAsset> kNeedsTemplate(InLevelPanel::kTemplate,
                                                                 "InLevelPanel");
-
-constexpr const char* kBarNames[3] = {"TimeBar", "TimeBar2", "TimeBar3"};
-
-engine::RectTransform* RectOf(GameObject* go) {
-    return go ? dynamic_cast<engine::RectTransform*>(go->transform()) : nullptr;
-}
 
 }  // namespace
 
@@ -66,14 +61,11 @@ void InLevelPanel::FindParts() {
     mHintStartGo = TolvikUtils::FindObject(mHintLayerGo.Get(), "@Inlevel:Hintstart");
     mHintContinueGo = TolvikUtils::FindObject(mHintLayerGo.Get(), "@Inlevel:HintContinue");
     mTimeLayerGo = TolvikUtils::FindObject(go, "TimeLayer");
-    mTimeTextRootGo = TolvikUtils::FindObject(go, "TimeTextRoot");
+    // Inside the time layer: the upgrade panel shows a time display of the same names.
+    mTimeTextRootGo = TolvikUtils::FindObject(mTimeLayerGo.Get(), "TimeTextRoot");
     mUpgradeLayerGo = TolvikUtils::FindObject(go, "UpGradeLayer");
     mLevelLayerGo = TolvikUtils::FindObject(go, "LevelLayer");
     mSkillBoxGo = TolvikUtils::FindObject(go, "skillbox");
-    if (!TolvikUtils::FindObject(go, "cloth"))
-        if (GameObject* cloth =
-                TolvikUtils::InstantiateTemplate(ClothBtn::kTemplate, go->transform()))
-            cloth->SetName("cloth");
     mTimeText = TolvikUtils::FindComponent<engine::Text>(mTimeLayerGo.Get(), "Time");
     mNowLevelNumText =
         TolvikUtils::FindComponent<engine::Text>(mLevelLayerGo.Get(), "NowLevel/num");
@@ -83,13 +75,7 @@ void InLevelPanel::FindParts() {
         CustomButton* button = TolvikUtils::AddMissingComponent<CustomButton>(pause);
         button->onClick = [this] { OnPauseClick(); };
     }
-    for (int i = 0; i < 3; ++i) {
-        GameObject* bar = TolvikUtils::FindObject(mTimeLayerGo.Get(), kBarNames[i]);
-        mTimeBarImage[i] = bar ? bar->GetComponent<engine::Image>() : nullptr;
-        engine::RectTransform* rect = RectOf(bar);
-        timebarWidth[i] = rect ? rect->rect().width : 0.f;
-        mBarFireRectTrans[i] = RectOf(TolvikUtils::FindObject(bar, "BarFire"));
-    }
+    mTimeBars.Find(mTimeLayerGo.Get());
     mTimeTextRootAnimator =
         mTimeTextRootGo ? mTimeTextRootGo->GetComponent<engine::Animator>() : nullptr;
 }
@@ -125,9 +111,9 @@ void InLevelPanel::ShowHomeState() {
     TolvikUtils::SetActive(mHintLayerGo.Get(), true);
     TolvikUtils::SetActive(mHintStartGo.Get(), true);
     TolvikUtils::SetActive(mHintContinueGo.Get(), false);
-    TolvikUtils::SetActive(TolvikUtils::FindObject(gameObject(), "cloth"), true);
     PlayPanel("InLevelPanel@HomeIn");
     isCurrentHomeShow = true;
+    MoreGameLayer::ShowMoreGame();
 }
 
 void InLevelPanel::ShowContinueState() {
@@ -149,7 +135,6 @@ void InLevelPanel::OnContinueClick() {
                      gm->GetCurrentSubLevel() == 1;
     TolvikUtils::SetActive(mHintLayerGo.Get(), howToPlay);
     if (isCurrentHomeShow) {
-        HideChild("cloth");  // the store opens from the home overlay only
         PlayPanel("InLevelPanel@HomeOut");
         if (app) app->EngineAnalyticsCustom("login");
     } else {
@@ -157,6 +142,7 @@ void InLevelPanel::OnContinueClick() {
     }
     isShow = false;
     isCurrentHomeShow = false;
+    MoreGameLayer::HideMoreGame();
     if (app) {
         app->TapticImpact(TapticImpactType::Light);
         app->ShowBanner(false);
@@ -229,31 +215,12 @@ void InLevelPanel::SetTimeText(float leftTime) {
         isHurryColor = false;
         PlayTime("TimeTextRoot@Idle");
     }
-    // The bar that burns is the one holding the last started 15 s; the ones before it are full.
-    int burning = t > 2 * kSecondsPerBar ? 2 : t > kSecondsPerBar ? 1 : 0;
-    for (int i = 0; i < 3; ++i) {
-        float fill =
-            i < burning ? 1.f : (t - kSecondsPerBar * static_cast<float>(i)) / kSecondsPerBar;
-        if (engine::Image* bar = mTimeBarImage[i].Get()) bar->gameObject()->SetActive(i <= burning);
-        DrawBar(i, fill, i == burning);
-    }
-}
-
-void InLevelPanel::DrawBar(int index, float fill, bool burning) {
-    if (engine::Image* bar = mTimeBarImage[index].Get()) bar->SetFillAmount(std::min(fill, 1.f));
-    engine::RectTransform* tip = mBarFireRectTrans[index].Get();
-    if (!tip) return;
-    tip->gameObject()->SetActive(burning);
-    if (!burning) return;
-    // Above 45 s the unclamped fill puts the last tip beyond its bar's right end.
-    float w = timebarWidth[index];
-    tip->SetAnchoredPosition({fill * w - 0.5f * w, tip->anchoredPosition().y});
+    mTimeBars.Draw(t);
 }
 
 void InLevelPanel::HideTime() {
     PlayTime("TimeTextRoot@SpecialIn");
-    for (auto& bar : mTimeBarImage)
-        if (engine::Image* image = bar.Get()) image->gameObject()->SetActive(false);
+    mTimeBars.Hide();
     if (engine::Text* label = mTimeText.Get()) label->gameObject()->SetActive(true);
     TolvikUtils::SetActive(TolvikUtils::FindObject(mTimeLayerGo.Get(), "TimeBall"), false);
     const StringTemplate* bonus = StringTemplate::Tem("BonusLevel");
@@ -267,8 +234,7 @@ void InLevelPanel::Reborn() {
 
 void InLevelPanel::OnPauseClick() {
     if (!TolvikUtils::CanClick("PauseClick", kPauseCooldown)) return;
-    // The pause screen comes with a later piece of work; until then the press is only noted.
-    engine::Log::Write("InLevelPanel: pause pressed; the pause screen is not built yet");
+    PauseLayer::ShowPauseLayer();
 }
 
 }  // namespace slingball

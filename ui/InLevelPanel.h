@@ -5,6 +5,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "ui/EffectWidget.h"
+#include "ui/TimeBars.h"
 
 namespace engine {
 class Animator;
@@ -26,7 +27,8 @@ class HandlePanel;
 // looks up by name (anywhere below the panel unless a path is given):
 //   "LogoLayer", "HintLayer" (with the labels "@Inlevel:Hintstart", "@Inlevel:HintContinue"),
 //   "TimeLayer" (with "Time" text, "TimeBall", "TimeBar", "TimeBar2", "TimeBar3", each bar with a
-//   "BarFire" tip), "TimeTextRoot" (with its own animator), "UpGradeLayer", "MapLayer",
+//   "BarFire" tip), "TimeTextRoot" inside "TimeLayer" (with its own animator), "UpGradeLayer"
+//   (holding the upgrade panel, UpgradeLayer), "MapLayer",
 //   "LevelLayer" (with "NowLevel/num", "NextLevel/num", dots "1", "2", "3" each holding "now" and
 //   "fill", and the hidden markers "chestbox", "diamondbox"), "skillbox", "pause" (button),
 //   "cloth", "ranking", "skill".
@@ -39,7 +41,7 @@ class InLevelPanel : public EffectWidget {
 public:
     static constexpr const char* kTemplate = "UI/Prefabs/InLevelPanel";
     // The countdown is drawn as three bars of this many seconds each.
-    static constexpr float kSecondsPerBar = 15;
+    static constexpr float kSecondsPerBar = TimeBars::kSecondsPerBar;
     // At or below this many seconds left the time display is in its hurry state.
     static constexpr float kHurrySeconds = 3;
     static constexpr float kPauseCooldown = 0.5f;
@@ -96,7 +98,6 @@ private:
     void FindParts();
     void ShowHomeState();
     void ShowContinueState();
-    void DrawBar(int index, float fill, bool burning);
     void PlayPanel(const char* state);
     void PlayTime(const char* state);
     void HideChild(const char* name);
@@ -106,9 +107,7 @@ private:
     engine::Ref<engine::GameObject> mTimeLayerGo, mTimeTextRootGo, mUpgradeLayerGo;
     engine::Ref<engine::GameObject> mLevelLayerGo, mSkillBoxGo;
     engine::Ref<engine::Text> mTimeText, mNowLevelNumText, mNextLevelNumText;
-    engine::Ref<engine::Image> mTimeBarImage[3];
-    engine::Ref<engine::RectTransform> mBarFireRectTrans[3];
-    float timebarWidth[3] = {0, 0, 0};
+    TimeBars mTimeBars;
     engine::Ref<engine::Animator> mAnimator, mTimeTextRootAnimator;
 };
 

@@ -7,6 +7,8 @@
 #include "engine/core/SceneManager.h"
 #include "game/GameManager.h"
 #include "game/LoadingScene.h"
+#include "platform/GameApplication.h"
+#include "skills/SkillManager.h"
 #include "ui/CoinLayerUI.h"
 
 namespace slingball::ResultFlow {
@@ -18,6 +20,21 @@ void ReloadActiveScene() {
         return;
     }
     LoadingScene::GotoScene(scene->name(), LoadingScene::kLoadingSceneName);
+}
+
+void ReportLevelLeft(const std::string& eventName) {
+    GameManager* gm = GameManager::Instance();
+    SkillManager* skills = SkillManager::Instance();
+    if (!gm || !skills) return;
+    std::string realLevel = gm->GetCurrentRealLevelWithHard();
+    GameApplication* app = GameApplication::Instance();
+    if (!app) return;
+    app->UmengLevelFail(realLevel);
+    engine::AnalyticsParams params{
+        {"level", gm->GetCurrentShowLevel()},      {"realLevel", gm->GetCurrentRealLevelWithHard()},
+        {"skill", skills->CurrentSkillToString()}, {"skillCount", skills->CurrentSkillCount()},
+        {"count", gm->MBigLevelFinishBeforeDie()}, {"diffcultPoint", gm->currentDifficultPoint}};
+    app->EngineAnalyticsCustom(eventName, params);
 }
 
 // Without a coin bar (logged by GetCoinUI) the reward still reaches the wallet.

@@ -6,13 +6,15 @@
 #include "core/TolvikUtils.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/WhileAlive.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
+#include "platform/moregame/MoreGameLayer.h"
 #include "ui/AnimationEventCallback.h"
+#include "ui/PanelManager.h"
 #include "ui/ResultFlow.h"
 #include "ui/ResultPanelParts.h"
+#include "ui/chestroom/ChestRoomPanel.h"
 
 namespace slingball {
 
@@ -46,7 +48,7 @@ void SuccessPanel::SuperOnAwake() {
     ShowKeys();
     ShowRewardButtons();
     SampleSound2D::PlayEffect("UIIn");
-    // The cross-promotion button joins the panel here once cross-promotion exists.
+    MoreGameLayer::ShowMoreGame();
 }
 
 void SuccessPanel::SuperOnStart() {
@@ -99,6 +101,7 @@ void SuccessPanel::SetNum(engine::Text* label, int value) {
 
 void SuccessPanel::OnContinueClick() {
     if (!TolvikUtils::CanClick("Continue", kClickCooldown)) return;
+    MoreGameLayer::HideMoreGame();
     GM().ShowFinishInterstitialAd();
     ResultFlow::ReloadActiveScene();
     SampleSound2D::PlayEffect("UIOut");
@@ -139,12 +142,15 @@ void SuccessPanel::PayExtra(int times, int shownTimes) {
 
 void SuccessPanel::OnChestClick() {
     if (!TolvikUtils::CanClick("ChestClick", kClickCooldown)) return;
-    // The chest room is a screen of its own that does not exist yet: rather than a dead end,
-    // the player goes on as after the chest room closes, the keys kept for it.
-    engine::Log::Write(std::string("SuccessPanel: the chest room (\"") + kChestRoomTemplate +
-                       "\") is not built yet; going on to the next level");
-    GM().ShowFinishInterstitialAd();
-    ResultFlow::ReloadActiveScene();
+    MoreGameLayer::HideMoreGame();
+    engine::GameObject* canvas = engine::GameObject::Find(kCanvasName);
+    auto* room = PanelManager::Create<ChestRoomPanel>(ChestRoomPanel::kTemplate,
+                                                      canvas ? canvas->transform() : nullptr);
+    if (!room) return;  // logged by the panel factory
+    room->OnChestPanelClose.AddFor(*this, [] {
+        GM().ShowFinishInterstitialAd();
+        ResultFlow::ReloadActiveScene();
+    });
 }
 
 }  // namespace slingball

@@ -19,12 +19,12 @@ class AnimationEventCallback;
 // - "Continue": the finish interstitial, then the scene reloads into the next big level;
 // - "X2" (not on diamond levels): a "FinishDouble" video pays the coins (and diamonds) once more;
 // - "X5" (diamond levels): a "FinishX5" video pays them four times more;
-// - "ChestRoom" (three keys held; the only way on then): the chest room opens.
+// - "ChestRoom" (three keys held; the only way on then): the chest room opens; when it closes,
+//   the finish interstitial, then the scene reloads into the next big level.
 // Every button is guarded by its own 0.5 s cooldown; a reward comes only with a watched video.
 class SuccessPanel : public EffectWidget {
 public:
     static constexpr const char* kTemplate = "UI/Prefabs/SuccessPanel";
-    static constexpr const char* kChestRoomTemplate = "UI/Prefabs/ChestRoom/ChestRoomPanel";
     static constexpr float kClickCooldown = 0.5f;
 
     engine::Ref<engine::GameObject> iconGo;

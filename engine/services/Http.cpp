@@ -56,8 +56,20 @@ HttpState& State() {
     return state;
 }
 
+// Where the body goes, and how long it may grow.
+struct BodySink {
+    std::string* body;
+    size_t maxBytes;  // 0: no limit
+    bool overflowed = false;
+};
+
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
+    auto* sink = static_cast<BodySink*>(user);
+    if (sink->maxBytes != 0 && sink->body->size() + size * count > sink->maxBytes) {
+        sink->overflowed = true;
+        return 0;  // less than given: libcurl stops the transfer
+    }
+    sink->body->append(data, size * count);
     return size * count;
 }
 
@@ -78,14 +90,22 @@ void Perform(Job& job, std::atomic<bool>& abort) {
     curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout * 1000));
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    if (request.connectTimeoutSeconds > 0)
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
+                         static_cast<long>(request.connectTimeoutSeconds * 1000));
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR,
+                     request.webOnly ? "http,https" : "http,https,file");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "slingball");
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
+    BodySink sink{&response.body, request.maxBodyBytes};
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    if (request.maxBodyBytes != 0)
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
+                         static_cast<curl_off_t>(request.maxBodyBytes));
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Progress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &abort);
@@ -102,7 +122,10 @@ void Perform(Job& job, std::atomic<bool>& abort) {
 
     CURLcode rc = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
-    if (rc != CURLE_OK) {
+    if (sink.overflowed || rc == CURLE_FILESIZE_EXCEEDED) {
+        response.error = "body larger than " + std::to_string(request.maxBodyBytes) + " bytes";
+        response.body.clear();
+    } else if (rc != CURLE_OK) {
         response.error = *errorText ? errorText : curl_easy_strerror(rc);
     } else if (response.status != 0 && (response.status < 200 || response.status > 299)) {
         response.error = "HTTP status " + std::to_string(response.status);

@@ -15,16 +15,20 @@ struct HttpResponse {
 
 struct HttpRequest {
     std::string url;
-    std::string method = "GET";  // "GET" or "POST"
-    std::string body;            // POST only
-    std::string contentType;     // POST only; empty sends none
-    double timeoutSeconds = 30;  // the whole transfer, connection included
+    std::string method = "GET";        // "GET" or "POST"
+    std::string body;                  // POST only
+    std::string contentType;           // POST only; empty sends none
+    double timeoutSeconds = 30;        // the whole transfer, connection included
+    double connectTimeoutSeconds = 0;  // the connection alone; 0 leaves libcurl's own limit
+    size_t maxBodyBytes = 0;           // a longer body fails the transfer; 0: no limit
+    bool webOnly = false;              // http and https only (no file://), redirects alike
 };
 
 // HTTP GET and POST with libcurl, each transfer on a worker thread. Callbacks never run on the
 // worker: they are delivered by Update, which the engine calls once a frame on the main thread.
 // A request made while Device::IsReachable() is false fetches nothing and completes with an
-// error at the next Update. Accepted schemes: http, https and file (redirects to http(s) only).
+// error at the next Update. Accepted schemes: http, https and file (redirects to http(s) only);
+// a web-only request takes http and https alone.
 class Http {
 public:
     using Callback = std::function<void(const HttpResponse&)>;

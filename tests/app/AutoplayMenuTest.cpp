@@ -52,6 +52,10 @@ TEST_F(AutoplayMenuTest, EachPanelGetsThePressAPlayerGoingOnMakes) {
         {"SkillChestPanel", {"Discard", "USE"}, {"USE", "Discard"}},
         {"SuccessPanel", {"X2", "ChestRoom", "Continue"}, {"Continue", "ChestRoom"}},
         {"SuccessPanel", {"X5", "ChestRoom"}, {"ChestRoom"}},
+        // The chest room: boxes while keys last, then out; never the key video.
+        {"ChestRoomPanel", {"BtnWatchGet", "ChestElement"}, {"ChestElement"}},
+        {"ChestRoomPanel", {"BtnWatchGet", "ChestElement", "BtnNo"}, {"BtnNo", "ChestElement"}},
+        {"ChestRoomPanel", {"ChestElement", "BtnClose"}, {"BtnClose", "ChestElement"}},
         {"FailPanel",
          {"Skip", "Retry", "Reborn", "Nothanks"},
          {"Reborn", "Retry", "Nothanks", "Skip"}},

@@ -100,6 +100,7 @@ TEST_F(LayoutCheckTest, LayoutsTheTablesNameButNoAssetHoldsAreListedOnce) {
 TEST(ValidateAssetsLayoutsTest, MissingLayoutsWarnAndABrokenLayoutFails) {
     testing_support::TempDir dir;
     fs::copy(SLINGBALL_ASSETS_DIR, dir.Path(), fs::copy_options::recursive);
+    fs::remove(dir.Path() / kFolder / "L06_1.tmx");
     testing_support::RunResult run =
         testing_support::RunSlingball({"validate-assets", "--assets", dir.Path().string()});
     EXPECT_EQ(run.exitCode, 0) << run.output;

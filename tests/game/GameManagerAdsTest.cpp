@@ -317,11 +317,11 @@ TEST_F(GameManagerAdsTest, BackgroundReportsTheRunAndForegroundStartsAfresh) {
 }
 
 TEST_F(GameManagerAdsTest, QuitStoresTheBackgroundTime) {
+    // The offline-income check at creation has stored a time already: an earlier one replaces it.
     GM();
-    ASSERT_FALSE(PlayerPrefs::HasKey("BackGroundTime"));
-    int64_t ticks = GameManager::NowTicks();
-    Relaunch();
-    EXPECT_EQ(PlayerPrefs::GetString("BackGroundTime"), std::to_string(ticks));
+    PlayerPrefs::SetString("BackGroundTime", "638000000000000000");
+    GM().OnApplicationQuit();
+    EXPECT_EQ(PlayerPrefs::GetString("BackGroundTime"), std::to_string(GameManager::NowTicks()));
 }
 
 TEST_F(GameManagerAdsTest, TicksCountFromYearOneInLocalTime) {

@@ -1,8 +1,9 @@
-// The authored layouts of big levels 1 to 5 as the game loads them: each map is sound, has the
+// The authored layouts of big levels 1 to 33 as the game loads them: each map is sound, has the
 // ground and the ball's start, a target in every variant, and its skill box (sub level 2 from
 // big level 3 on) lies in the skill map that the game shows only when a box is due.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -22,17 +23,24 @@ namespace slingball::test {
 namespace {
 
 struct Layout {
-    const char* name;
+    std::string name;
     bool skillBox;  // holds a skill box in a "SkillMap"
 };
 
-constexpr Layout kLayouts[] = {
-    {"L01_1", false}, {"L01_2", false}, {"L01_chestlevel", false},
-    {"L02_1", false}, {"L02_2", false}, {"L02_chestlevel", false},
-    {"L03_1", false}, {"L03_2", true},  {"L03_chestlevel", false},
-    {"L04_1", false}, {"L04_2", true},  {"L04_chestlevel", false},
-    {"L05_1", false}, {"L05_2", true},  {"L05_chestlevel", false},
-};
+constexpr int kAuthoredBigLevels = 33;
+
+// "L01_1", "L01_2", "L01_chestlevel", ... for every authored big level.
+std::vector<Layout> AuthoredLayouts() {
+    std::vector<Layout> layouts;
+    for (int big = 1; big <= kAuthoredBigLevels; ++big) {
+        char prefix[8];
+        std::snprintf(prefix, sizeof prefix, "L%02d_", big);
+        layouts.push_back({std::string(prefix) + "1", false});
+        layouts.push_back({std::string(prefix) + "2", big >= 3});
+        layouts.push_back({std::string(prefix) + "chestlevel", false});
+    }
+    return layouts;
+}
 
 const std::string kFolder = SLINGBALL_ASSETS_DIR "/Entities/Prefabs/Level/finish/";
 
@@ -50,7 +58,7 @@ protected:
 };
 
 TEST_F(ShippedLayoutsTest, EachIsSoundWithGroundBallATargetPerVariantAndItsSkillBox) {
-    for (const Layout& layout : kLayouts) {
+    for (const Layout& layout : AuthoredLayouts()) {
         SCOPED_TRACE(layout.name);
         EXPECT_EQ(
             engine::ValidateLevelFile(kFolder + layout.name + ".tmx", slingball::GameLevelRules()),

@@ -1,5 +1,6 @@
 // The whole game, played as the program from a fresh install: the built-in player through the
-// first five big levels, and a player who launches once and then waits for the countdown.
+// first five big levels, a player who launches once and then waits for the countdown, and one
+// who buys a skin in the store.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -90,6 +91,30 @@ TEST_F(GameRunTest, ALaunchThenWaitingFailsOnTimeAndRetryStartsTheBigLevelOver) 
     EXPECT_EQ(gm["currentDifficultPoint"], 0);
     EXPECT_EQ(retry.dump.at("scene")["layout"], "L01_1");
     EXPECT_EQ(retry.log.find("click: no active"), std::string::npos) << retry.log;
+}
+
+TEST_F(GameRunTest, ASkinWonOnTheStoresRouletteIsWornAtOnceAndAfterARestart) {
+    // A player at big level 2 (the home overlay offers the store) with 150 diamonds.
+    const auto prefs = dir.Write("prefs.json", R"({"CurrentBigLevel":2,"CurrentShowBigLevel":2,)"
+                                               R"("DIAMOND":150})");
+    const std::string data = (dir.Path() / "player").string();
+    GameRun bought = testing_support::RunHeadless(
+        dir, {"--seed", "1", "--prefs", prefs.string(), "--data-dir", data},
+        {R"({"t":2.0,"op":"click","name":"cloth"})",
+         R"({"t":3.5,"op":"click","name":"BtnDiamondGet"})", R"({"t":9,"op":"quit"})"});
+    ASSERT_EQ(bought.exitCode, 0) << bought.output;
+    // A fresh install unlocks the first ball and trail; the roulette one more.
+    ASSERT_EQ(bought.Count("unlockItem"), 3);
+    const json unlocked = bought.Named("unlockItem").back()["params"];
+    EXPECT_EQ(unlocked["locktype"], "Normal");
+    EXPECT_EQ(bought.dump.at("gameManager")["GetCurrentDiamond"], 30) << "the price was 120";
+    const std::string worn = bought.dump.at("ball")["SkinName"];
+    EXPECT_NE(worn, "ball_17") << "the ball in play changed from the first skin";
+
+    GameRun restarted =
+        testing_support::RunHeadless(dir, {"--seed", "1", "--frames", "60", "--data-dir", data});
+    ASSERT_EQ(restarted.exitCode, 0) << restarted.output;
+    EXPECT_EQ(restarted.dump.at("ball")["SkinName"], worn);
 }
 
 }  // namespace

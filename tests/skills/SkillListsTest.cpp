@@ -123,7 +123,7 @@ TEST_F(SkillListsTest, PauseElementShowsTheLevelFromTwoOnAndAlwaysTheDescription
     };
     const Case cases[] = {{S::Aimline, true, "X3"}, {S::Missile, false, nullptr}};
     for (const Case& c : cases) {
-        engine::GameObject* go = Spawn("UI/Prefabs/SkillPanel/PauseSkillIconElement");
+        engine::GameObject* go = Spawn("UI/Prefabs/PauseLayer/pauseSkillIconElement");
         auto* element = go->GetComponent<PauseSkillIconElement>();
         ASSERT_NE(element, nullptr);
         element->LoadSkill(c.skill, pauseLayer);

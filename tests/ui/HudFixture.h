@@ -22,6 +22,17 @@ public:
     void ShowBanner(bool isTop) override {
         calls.push_back(isTop ? "ShowBanner(top)" : "ShowBanner");
     }
+    // The settings menu's services.
+    bool leaderboard = false;
+    void RateByUrl() override { calls.push_back("RateByUrl"); }
+    void Share(const std::string& text, const std::string&) override {
+        calls.push_back("Share " + text);
+    }
+    bool leaderboardSupported() override { return leaderboard; }
+    bool ShowLeaderboard() override {
+        calls.push_back("ShowLeaderboard");
+        return leaderboard;
+    }
 };
 
 // The panel fixture with a game world: in-memory saved state, the shipped tables and assets, the

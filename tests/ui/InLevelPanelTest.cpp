@@ -137,6 +137,20 @@ TEST_F(InLevelPanelTest, TheFirstPanelOpensAtHomeWithTheLogoLaterOnesWithout) {
     EXPECT_FALSE(Shown(Root(second), "LogoLayer"));
 }
 
+TEST_F(InLevelPanelTest, TheHomeOverlayLeavesInRealTimeWhileTheFirstTouchSlowsTheGame) {
+    GoTo(2, 1);
+    InLevelPanel* panel = Open();
+    RunFor(0.5);  // the home overlay is in
+    FirstTouch();
+    engine::Time::SetTimeScale(0.05f);  // holding the finger
+    RunFor(0.4);
+    engine::Time::SetTimeScale(1);
+    auto* logo = TolvikUtils::FindObject(Root(panel), "LogoLayer")->transform();
+    EXPECT_GT(logo->localPosition().y, 1200) << "the logo flew off the screen";
+    EXPECT_NEAR(TolvikUtils::FindObject(Root(panel), "MapLayer")->transform()->localScale().x, 0,
+                1e-4);
+}
+
 TEST_F(InLevelPanelTest, FirstTouchStartsTheBigLevelOnlyFromAnOverlay) {
     GoTo(2, 1);
     GM().mCurrentLeftTime = 0;
@@ -280,10 +294,10 @@ TEST_F(InLevelPanelTest, PauseButtonAnswersAtMostTwiceASecond) {
     // The button's centre in screen pixels: (-460, 860) from the centre of 1080 x 1920.
     Click(540 - 460, 960 - 860);
     Click(540 - 460, 960 - 860);
-    EXPECT_EQ(log.Count("pause screen is not built yet"), 1);
+    EXPECT_EQ(log.Count("the game is not paused"), 1);
     RunFor(0.6);
     Click(540 - 460, 960 - 860);
-    EXPECT_EQ(log.Count("pause screen is not built yet"), 2);
+    EXPECT_EQ(log.Count("the game is not paused"), 2);
 }
 
 TEST_F(InLevelPanelTest, ADestroyedPanelNoLongerHearsTheRebirthOrTheTouch) {

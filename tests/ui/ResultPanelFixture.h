@@ -24,6 +24,9 @@ public:
         calls.push_back("ShowIncentivizedAd");
         completed(videoWatched);
     }
+    void ShowIncentivizedAd(BoolCallback completed) override {
+        ShowIncentivizedAd(std::move(completed), 0);
+    }
     bool IsInterstitialAdAvailable() override { return false; }
     void ShowInterstitialAd() override { calls.push_back("ShowInterstitialAd"); }
     void UmengLevelFail(const std::string& level) override {

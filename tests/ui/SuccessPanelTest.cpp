@@ -11,6 +11,7 @@
 #include "ui/FlyTipPanel.h"
 #include "ui/SuccessPanel.h"
 #include "ui/SuccessText.h"
+#include "ui/chestroom/ChestRoomPanel.h"
 
 namespace slingball::ui_test {
 namespace {
@@ -140,11 +141,14 @@ TEST_F(SuccessPanelTest, ContinueReloadsTheSceneOnceForQuickPresses) {
     EXPECT_FALSE(oldCanvas);
 }
 
-TEST_F(SuccessPanelTest, TheChestRoomButtonGoesOnAndKeepsTheKeys) {
+TEST_F(SuccessPanelTest, TheChestRoomButtonOpensTheChestRoomAndWaitsForIt) {
     engine::GameObject* panel = Finish(3, 30, 2, 3)->gameObject();
     ClickButton(panel, "ChestRoom");
+    ClickButton(panel, "ChestRoom");
     RunFor(4);
-    EXPECT_EQ(sceneBuilds, 2);
+    engine::GameObject* canvas = engine::GameObject::Find("Canvas");
+    EXPECT_EQ(canvas->GetComponentsInChildren<ChestRoomPanel>().size(), 1u);
+    EXPECT_EQ(sceneBuilds, 1);
     EXPECT_EQ(GM().GetLeftChestKeyNum(), 3);
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the player's ball and its effects, and writes the templates that use the pictures.
 
-    assets/Entities/Textures/ball/      skins (18 balls, 6 characters), ice, shield, aim dots, hint
+    assets/Entities/Textures/ball/      skins (18 balls, 6 characters), ice, aim dots, hint
     assets/Effect/Textures/             sparks, stars, flashes, icons of the floating hint
     assets/UI/Textures/Ball/            the touch rocker and the slow-motion ring
     assets/Entities/Prefabs/object/ballReal.prefab.json
@@ -428,17 +428,6 @@ def ice_shell():
     return img
 
 
-def shield():
-    size = 112
-    c = size / 2
-    img = Image(size, size)
-    img.fill_box(circle(c, c, 52), lambda x, y: (120, 220, 255, round(30 + 90 * min(1, math.hypot(x - c, y - c) / 52) ** 3)),
-                 (0, 0, size, size))
-    img.fill_box(ring(c, c, 50, 53), (200, 245, 255, 230), (0, 0, size, size))
-    img.fill_box(ellipse(c - 20, c - 26, 12, 6), (255, 255, 255, 150), (0, 0, size, size))
-    return img
-
-
 def dot(size, r):
     img = Image(size, size)
     img.fill_box(circle(size / 2, size / 2, r), WHITE, (0, 0, size, size))
@@ -699,7 +688,9 @@ def ball_template():
         node("ballScale", children=[skins]),
         trails,
         ice,
-        node("skill", children=[node("shield", [sprite(TEX + "shield", 6)], active=False)]),
+        # The skill objects on the ball (shield ring, thorn guard, aim shield) come from the
+        # effects generator's template.
+        {"name": "skill", "prefab": "Entities/Prefabs/object/tool/ballSkill"},
         aim,
         node("hint", [sprite(TEX + "hint", 12), {"type": "Animator", "controller": ANIM + "hint"}],
              position=[0, 0.75, 0]),
@@ -993,7 +984,7 @@ def pictures():
         ball[name + "_pattern"] = ball_pattern(draw)
     for name, draw in PEOPLE_SKINS:
         ball[name] = draw()
-    ball.update({"ice": ice_shell(), "shield": shield(), "aim_dot": dot(16, 6.5), "aim_ring": dot(24, 10),
+    ball.update({"ice": ice_shell(), "aim_dot": dot(16, 6.5), "aim_ring": dot(24, 10),
                  "hint": hint_arrow(), "ice_shard": ice_shard(), "snowflake": snowflake()})
     effect = {"spark": soft(32), "flash": soft(64, 2.2), "star": sparkle(), "burst_ring": thin_ring(),
               "coin_icon": coin_icon(), "diamond_icon": diamond_icon()}

@@ -227,7 +227,7 @@ def map_layer():
 
 def in_level_panel():
     return ui("InLevelPanel", anchors=STRETCH, components=[
-        animator(ANIM + "InLevelPanel"), {"type": "InLevelPanel", "mMapLayerGo": "MapLayer"}], children=[
+        animator(ANIM + "InLevelPanel", unscaled=True), {"type": "InLevelPanel", "mMapLayerGo": "MapLayer"}], children=[
         ui("LogoLayer", (0, 420), (900, 420), children=[
             picture("logo", TEX + "logo", (0, 60), (560, 300)),
             label("title", "Slingball", 130, (0, -150), (900, 170), "#FFFFFF")]),
@@ -237,21 +237,26 @@ def in_level_panel():
             picture("hand", TEX + "hand", (330, -90), (110, 110)),
             label("@Inlevel:Hintstart", "Drag to aim, let go to shoot", 60, box=(900, 130)),
             label("@Inlevel:HintContinue", "Touch to continue", 60, box=(900, 130), active=False)]),
-        ui("UpGradeLayer", (0, -300), (900, 200)),
         level_layer(),
         time_layer(),
         ui("pause", (-460, 860), (104, 104), [image(TEX + "pause", touch=True), {"type": "Button"}]),
         picture("skillbox", TEX + "skillbox", (-460, 740), (90, 90), active=False),
-        # The meta buttons of the home state, down the left edge: the skill overview and the
-        # leaderboard (which hides itself where the platform has none).
-        {**ui("skill", (-440, 120), (140, 140)), "prefab": "UI/Prefabs/SkillBtn"},
+        # The meta buttons of the home state, down the left edge: the store, the skill overview
+        # and the leaderboard (which hides itself where the platform has none).
+        {**ui("cloth", (-440, 300), (140, 140)), "prefab": "UI/Prefabs/Store/ClothBtn"},
+        {**ui("skill", (-440, 90), (140, 140)), "prefab": "UI/Prefabs/SkillBtn"},
         ui("ranking", (-440, -60), (130, 130), [
             image(TEX + "ranking", touch=True), {"type": "Button"}, {"type": "RankBtn"}]),
+        {"name": "keyLayer", "prefab": "UI/Prefabs/ChestRoom/KeyLayer"},  # the chest keys held
+        # The settings menu, top right under the coin bar.
+        {"name": "SettingUI", "prefab": "UI/Prefabs/SettingUI"},
+        # Last: the upgrade panel's time display has the names the panel's own one has.
+        {"name": "UpGradeLayer", "prefab": "UI/Prefabs/UpGradeLayer"},
     ])
 
 
 # The home state's buttons that fly in with the overlay and shrink away with it.
-META_BUTTONS = ("skill", "ranking")
+META_BUTTONS = ("cloth", "skill", "ranking")
 
 
 def in_level_controller():
@@ -260,12 +265,16 @@ def in_level_controller():
         state("InLevelPanel@HomeIn", 0.45, [
             pop("LogoLayer", 0.45), pop("MapLayer", 0.45, 0.8), pop("HintLayer", 0.45, 0.8),
             *(pop(name, 0.45, 0.6) for name in META_BUTTONS),
-            track("LogoLayer", "localPosition", (0, [0, 620, 0]), (0.3, logo_from), (0.45, logo_from))]),
+            track("LogoLayer", "localPosition", (0, [0, 620, 0]), (0.3, logo_from), (0.45, logo_from)),
+            # The settings menu goes with the home state and is no button while play runs.
+            track("SettingUI", "active", (0, True)), pop("SettingUI", 0.45, 0.6)]),
         state("InLevelPanel@HomeOut", 0.3, [
             track("LogoLayer", "localPosition", (0, logo_from), (0.3, [0, 1300, 0])),
             track("MapLayer", "localScale", (0, [1, 1, 1]), (0.2, [0, 0, 1])),
             *(track(name, "localScale", (0, [1, 1, 1]), (0.2, [0, 0, 1])) for name in META_BUTTONS),
-            track("LevelLayer", "localScale", (0, [1, 1, 1]), (0.15, [1.12, 1.12, 1]), (0.3, [1, 1, 1]))]),
+            track("LevelLayer", "localScale", (0, [1, 1, 1]), (0.15, [1.12, 1.12, 1]), (0.3, [1, 1, 1])),
+            track("SettingUI", "localScale", (0, [1, 1, 1]), (0.2, [0, 0, 1])),
+            track("SettingUI", "active", (0, True), (0.3, False))]),
         state("InLevelPanel@In", 0.3, [pop("HintLayer", 0.3, 0.7)]),
         state("InLevelPanel@Out", 0.2, [
             track("HintLayer", "localScale", (0, [1, 1, 1]), (0.2, [0.2, 0.2, 1]))]),

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the assets the game code loads by name that no other generator makes: the success
-particles, the death-bomb burst and the skill
+particles and the skill
 icons of the skill boxes. Usage: gen_named_assets.py [ASSET_ROOT] (default: the checkout's assets/)."""
 
 import math
@@ -27,14 +27,7 @@ def templates():
         startSize=[0.2, 0.45], startRotation=[0, 360], gravityModifier=0.5, simulationSpace="World",
         rateOverTime=0, bursts=[{"time": 0, "count": 40}], shapeType="Circle", shapeRadius=0.4,
         sprite=FX_TEX + "star", colorOverLifetime=fade([1, 0.9, 0.4], 0.7), stopAction="Destroy")])
-    die_bomb = node("DieBomb", [particles(
-        duration=0.3, loop=False, startLifetime=[0.3, 0.6], startSpeed=[4, 10], startSize=[0.2, 0.5],
-        simulationSpace="World", rateOverTime=0, bursts=[{"time": 0, "count": 24}], shapeType="Circle",
-        shapeRadius=0.2, sizeOverLifetimeEnd=0.3, sprite=FX_TEX + "spark",
-        colorOverLifetime=[{"t": 0, "color": [1, 1, 0.8, 1]}, {"t": 0.4, "color": [1, 0.45, 0.15, 1]},
-                           {"t": 1, "color": [0.4, 0.1, 0.05, 0]}], stopAction="Destroy")])
-    return {"UI/Prefabs/SuccessParticlePanel": success_particles,
-            "Entities/Prefabs/object/tool/realObject/DieBomb": die_bomb}
+    return {"UI/Prefabs/SuccessParticlePanel": success_particles}
 
 
 def icon(colour, draw):

@@ -2,8 +2,8 @@
 """Writes the skill screens: an icon for every skill ("UI/Textures/SkillIcon/SkillIcon_<name>", the
 round badges of the skill boxes drawn twice as large), the cards, chest and boxes of the panels,
 the panel templates (selection, chest, overview and its element, the HUD icon row and its element,
-the skill hint, the pause list element, the overview button) and their animation controllers.
-Usage: gen_skill_ui.py [ASSET_ROOT] (default: the checkout's assets/)."""
+the skill hint, the overview button) and their animation controllers; the pause list element that
+gen_pause.py writes is made here. Usage: gen_skill_ui.py [ASSET_ROOT] (default: the checkout's assets/)."""
 
 import math
 import os
@@ -357,7 +357,7 @@ def row_element():
 
 
 def icon_row():
-    return ui("SkillLayer", rect_of((0, 700), (1000, ELEMENT)),
+    return ui("SkillLayer", rect_of((0, 540), (1000, ELEMENT)),
               [{"type": "HorizontalLayoutGroup", "spacing": 12, "childAlignment": "MiddleCenter",
                 "childControlWidth": False, "childControlHeight": False,
                 "childForceExpandWidth": False, "childForceExpandHeight": False},
@@ -382,7 +382,6 @@ def templates():
             "UI/Prefabs/SkillChest/SkillChestPanel": chest_panel(),
             "UI/Prefabs/SkillPanel/SkillPanel": overview_panel(),
             "UI/Prefabs/SkillPanel/skillIconElement": overview_element(),
-            "UI/Prefabs/SkillPanel/PauseSkillIconElement": pause_element(),
             "UI/Prefabs/skillIconElement": row_element(),
             "UI/Prefabs/SkillLayer": icon_row(),
             "UI/Prefabs/SkillHintLayer": hint_layer(),

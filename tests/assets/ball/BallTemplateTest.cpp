@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "ball/AimLine.h"
@@ -15,6 +16,10 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
+#include "skills/SkillManager.h"
+#include "skills/effects/AimSheldObject.h"
+#include "skills/effects/ImmuneThornObject.h"
+#include "skills/effects/ShieldObject.h"
 #include "tests/assets/ball/BallAssetsFixture.h"
 
 namespace slingball::test {
@@ -61,6 +66,9 @@ protected:
 };
 
 TEST_F(BallTemplateTest, LoadsInstantiatesAndPlaysWithoutAnyLoggedError) {
+    // The skill registry's creation logs the skills a first start unlocks; the ball's skill
+    // objects make it.
+    SkillManager::Instance();
     engine::LogCapture capture;
     GM();
     BallControl* ball = SpawnBall();
@@ -335,6 +343,34 @@ TEST_F(BallTemplateTest, ACharacterSkinAnswersToTouchAndDeath) {
     animator->SetBool("Die", false);
     Step(2);
     EXPECT_EQ(animator->GetCurrentStateName(), idle);
+}
+
+TEST_F(BallTemplateTest, CarriesTheSkillObjectsAndTurnsTheShieldRingWithItsFollower) {
+    engine::GameObject* scene = engine::GameObject::Create("GameScene");
+    engine::GameObject* container =
+        engine::GameObject::Create("SkillBallFollow", scene->transform());
+    engine::GameObject* shieldFollower =
+        engine::GameObject::Create("SkillShield", container->transform());
+    engine::GameObject::Create("SkillAimSheld", container->transform());
+    GM();
+    BallControl* ball = SpawnBall();
+    ASSERT_NE(ball, nullptr);
+    engine::Transform* skill = ball->transform()->Find("skill");
+    ASSERT_NE(skill, nullptr);
+    auto* shield = skill->Find("shield")->gameObject()->GetComponent<ShieldObject>();
+    ASSERT_NE(shield, nullptr);
+    EXPECT_EQ(ball->shieldObjectGo.Get(), shield->gameObject());
+    EXPECT_EQ(shield->followGo.Get(), shieldFollower);
+    auto* guard = skill->Find("immuneThorn")->gameObject()->GetComponent<ImmuneThornObject>();
+    auto* aim = skill->Find("aimSheld")->gameObject()->GetComponent<AimSheldObject>();
+    ASSERT_TRUE(guard && aim);
+    EXPECT_EQ(aim->followGo->name(), "SkillAimSheld") << "found by itself";
+    for (int i = 1; i <= 4; ++i) {
+        engine::Transform* plate = skill->Find("shield/shield" + std::to_string(i));
+        ASSERT_NE(plate, nullptr) << i;
+        EXPECT_TRUE(plate->gameObject()->CompareTag("Shield"));
+        EXPECT_NE(skill->Find("immuneThorn/shield" + std::to_string(i)), nullptr) << i;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "ball/BallCollision.h"
+#include "ball/ShadowBallControl.h"
 #include "core/TolvikUtils.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -211,6 +213,21 @@ const std::vector<TemplateCase>& Cases() {
          },
          "",
          {"Delivery@Action"}},
+        {"ballShadow",
+         [](GameObject* go) {
+             auto* shadow = go->GetComponent<ShadowBallControl>();
+             ASSERT_NE(shadow, nullptr);
+             EXPECT_TRUE(go->CompareTag("Ball"));
+             auto* forward = TolvikUtils::FindComponent<BallCollision>(go, "collider");
+             ASSERT_NE(forward, nullptr);
+             EXPECT_EQ(forward->shadowballControl.Get(), shadow);
+             EXPECT_TRUE(shadow->ballRigid && shadow->Trail && shadow->mLeadLineGo);
+             EXPECT_TRUE(shadow->ballScaleGo && shadow->ballSpriteGo);
+             EXPECT_GE(shadow->lineDotCount, 30);
+             EXPECT_TRUE(shadow->mLastAimLineDotGo);
+         },
+         "",
+         {"ball@Die", "ball@Reborn", "ball@DropInWater", "ball@Success"}},
         {"Tree",
          [](GameObject* go) {
              EXPECT_NE(go->GetComponent<Tree>(), nullptr);

@@ -116,6 +116,31 @@ TEST_F(HttpTest, FailuresCompleteWithAReason) {
     EXPECT_TRUE(toFile.response->body.empty());
 }
 
+TEST_F(HttpTest, WebOnlyRequestsRefuseFileUrlsAndBodiesPastTheirLimit) {
+    std::ofstream(mDir / "local.txt", std::ios::binary) << "local";
+    test::LoopbackServer server;
+    auto request = [](std::string url, size_t maxBytes) {
+        HttpRequest r;
+        r.url = std::move(url);
+        r.webOnly = true;
+        r.maxBodyBytes = maxBytes;
+        r.connectTimeoutSeconds = 2;
+        return r;
+    };
+    Result file, tooLong, fits;
+    Http::Send(request("file://" + (mDir / "local.txt").string(), 0), Into(file));
+    Http::Send(request(server.Url("/hello"), 5), Into(tooLong));
+    Http::Send(request(server.Url("/hello"), 11), Into(fits));
+    ASSERT_TRUE(RunFramesUntil([&] { return file.response && tooLong.response && fits.response; }));
+    EXPECT_FALSE(file.response->ok);
+    EXPECT_NE(file.response->error.find("file"), std::string::npos) << file.response->error;
+    EXPECT_FALSE(tooLong.response->ok);
+    EXPECT_EQ(tooLong.response->error, "body larger than 5 bytes");
+    EXPECT_TRUE(tooLong.response->body.empty());
+    EXPECT_TRUE(fits.response->ok) << fits.response->error;
+    EXPECT_EQ(fits.response->body, "hello world");
+}
+
 TEST_F(HttpTest, NothingIsFetchedWhileUnreachable) {
     test::LoopbackServer server;
     Device::SetReachable(false);

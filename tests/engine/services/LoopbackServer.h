@@ -7,8 +7,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,9 +24,17 @@ namespace engine::test {
 //   /missing          404
 //   /slow             accepts and never answers
 //   /to-file          302 to file:///etc/hostname
+//   any path given to Serve   that answer (matched without the query), after its delay
 // Every request line it received is kept.
 class LoopbackServer {
 public:
+    struct Reply {
+        std::string status = "200 OK";
+        std::string body;
+        std::string headers;  // extra header lines, each ending in "\r\n"
+        int delayMs = 0;      // before the answer is sent
+    };
+
     LoopbackServer() {
         mListen = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
@@ -46,6 +57,14 @@ public:
 
     std::string Url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(mPort) + path;
+    }
+    void Serve(const std::string& path, Reply reply) {
+        std::lock_guard lock(mMutex);
+        mRoutes[path] = std::move(reply);
+    }
+    void Forget(const std::string& path) {
+        std::lock_guard lock(mMutex);
+        mRoutes.erase(path);
     }
     std::vector<std::string> Requests() {
         std::lock_guard lock(mMutex);
@@ -91,6 +110,23 @@ private:
             line.substr(method.size() + 1, line.find(' ', method.size() + 1) - method.size() - 1);
         std::string body = headerEnd == std::string::npos ? "" : request.substr(headerEnd + 4);
 
+        std::optional<Reply> route;
+        {
+            std::lock_guard lock(mMutex);
+            auto it = mRoutes.find(path.substr(0, path.find('?')));
+            if (it != mRoutes.end()) route = it->second;
+        }
+        if (route) {
+            for (int waited = 0; waited < route->delayMs && !mStop; waited += 10)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::string response = "HTTP/1.1 " + route->status +
+                                   "\r\nContent-Length: " + std::to_string(route->body.size()) +
+                                   "\r\nConnection: close\r\n" + route->headers + "\r\n" +
+                                   route->body;
+            (void)!write(fd, response.data(), response.size());
+            close(fd);
+            return;
+        }
         if (path == "/slow") {
             mHeld.push_back(fd);  // kept open, never answered
             return;
@@ -133,6 +169,7 @@ private:
     std::mutex mMutex;
     std::vector<std::string> mRequests;
     std::vector<int> mHeld;
+    std::map<std::string, Reply> mRoutes;
 };
 
 }  // namespace engine::test

@@ -1,0 +1,6 @@
+package android.app;
+
+public class Activity {
+    public void startActivity(android.content.Intent intent) {}
+    public void finish() {}
+}

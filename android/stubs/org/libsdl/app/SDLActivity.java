@@ -1,0 +1,7 @@
+package org.libsdl.app;
+
+public class SDLActivity extends android.app.Activity {
+    protected String[] getLibraries() { return new String[0]; }
+    protected void onCreate(android.os.Bundle savedInstanceState) {}
+    protected void onDestroy() {}
+}
