@@ -400,9 +400,10 @@ void BM_LayoutBuild(benchmark::State& state) {
 BENCHMARK(BM_LayoutBuild<true>)->Name("BM_LayoutBuildCold")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutBuild<false>)->Name("BM_LayoutBuildWarm")->Unit(benchmark::kMillisecond);
 
-// The headless frame with N copies of the level (its objects, turrets and their bullets).
+// The headless frame with N copies of the level (its objects, turrets and their bullets), the
+// ball left where it stands (a launched ball may end the level, and its restart the copies).
 void BM_FrameGrowth(benchmark::State& state) {
-    SandboxWorld world(static_cast<int>(state.range(0)));
+    SandboxWorld world(static_cast<int>(state.range(0)), false);
     for (auto _ : state) {
         state.PauseTiming();
         world.Play();
