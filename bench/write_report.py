@@ -59,7 +59,8 @@ def rows(results):
     out.append(("cold build of a layout (L01_1)", f"{cold:.1f} ms", f"warm: {warm:.1f} ms",
                 "—", "≤ 8 ms", verdict(cold <= 8)))
     worst = max(game_frames) / 1e3
-    out.append(("longest frame of the whole game headless (15 sliding level changes)",
+    out.append((f"longest frame of the whole game headless ({len(game_frames)} frames, every "
+                "sliding level change in them)",
                 f"{worst:.1f} ms", f"median frame: {statistics.median(game_frames) / 1e3:.2f} ms",
                 "—", "≤ 8 ms", verdict(worst <= 8)))
     alloc = bench["BM_SteadyFrameAllocations"]
