@@ -58,6 +58,9 @@ const std::vector<Flag>& Flags() {
              o.seed = n;
              return true;
          }},
+        {"--frame-times", "FILE",
+         "at exit, the time each engine frame took (microseconds, a line each)",
+         [](Options& o, const std::string& v) { return !(o.frameTimesFile = v).empty(); }},
         {"--screenshot", "FILE", "PNG of the last frame",
          [](Options& o, const std::string& v) { return !(o.screenshotFile = v).empty(); }},
         {"--lang", "NAME", "device language, e.g. chinese",

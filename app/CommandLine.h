@@ -23,6 +23,7 @@ struct Options {
     std::string dumpStateFile;
     std::optional<unsigned long long> seed;
     std::string screenshotFile;
+    std::string frameTimesFile;
     std::string language;
     std::string moreGameHost;  // the "MoreGame" scene's promotion host
     std::string scene;

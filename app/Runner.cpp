@@ -1,10 +1,12 @@
 #include "app/Runner.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <vector>
 
 #include "app/AssetRoot.h"
 #include "app/Autoplay.h"
@@ -149,6 +151,12 @@ private:
     int mLogSink = 0;
     engine::PrefsStore mPrefs;
 };
+
+bool WriteFrameTimes(const std::string& file, const std::vector<double>& micros) {
+    std::ofstream out(file, std::ios::trunc);
+    for (double us : micros) out << us << '\n';
+    return static_cast<bool>(out);
+}
 
 bool WriteDump(const std::string& file, engine::PrefsStore& prefs, const Autoplay* autoplay) {
     nlohmann::json dump = engine::StateDump::Collect();
@@ -316,8 +324,11 @@ int RunGame(const Options& options) {
         std::unique_ptr<engine::RenderBackend> backend;
         if (!options.screenshotFile.empty())
             backend = engine::SdlRenderBackend::CreateOffscreen(kHeadlessWidth, kHeadlessHeight);
-        if (!backend)
+        if (!backend) {
             backend = std::make_unique<engine::NullRenderBackend>(kHeadlessWidth, kHeadlessHeight);
+            // Nobody sees these frames: the game runs the same without building their geometry.
+            engine::RenderSystem::Get().SetBuildsGeometry(false);
+        }
         engine::RenderSystem::Get().SetBackend(std::move(backend));
         engine::Screen::SetSize(kHeadlessWidth, kHeadlessHeight);
     } else {
@@ -363,6 +374,10 @@ int RunGame(const Options& options) {
     long long frameLimit = options.frames.value_or(options.headless && options.scriptFile.empty()
                                                        ? kDefaultHeadlessFrames
                                                        : std::numeric_limits<long long>::max());
+    // The engine's work of each frame (without the player's and the wait for the next frame),
+    // for benchmarks.
+    const bool timeFrames = !options.frameTimesFile.empty();
+    std::vector<double> frameMicros;
     std::optional<double> levelEnd;
     for (long long frame = 0; frame < frameLimit && !engine.QuitRequested(); ++frame) {
         if (options.untilLevelEnd) {
@@ -375,7 +390,12 @@ int RunGame(const Options& options) {
         script.ApplyDue(clock.Now(), engine);
         if (autoplay) autoplay->BeforeFrame(clock.Now());
         engine::Http::Update();
+        const auto frameStart = std::chrono::steady_clock::now();
         engine.Tick();
+        if (timeFrames)
+            frameMicros.push_back(std::chrono::duration<double, std::micro>(
+                                      std::chrono::steady_clock::now() - frameStart)
+                                      .count());
         if (window)
             window->PaceFrame(engine::Application::targetFrameRate > 0
                                   ? engine::Application::targetFrameRate
@@ -387,6 +407,10 @@ int RunGame(const Options& options) {
         !engine::RenderSystem::Get().Screenshot(options.screenshotFile)) {
         std::fprintf(stderr, "slingball: cannot write the screenshot %s\n",
                      options.screenshotFile.c_str());
+        code = 1;
+    }
+    if (timeFrames && !WriteFrameTimes(options.frameTimesFile, frameMicros)) {
+        std::fprintf(stderr, "slingball: cannot write %s\n", options.frameTimesFile.c_str());
         code = 1;
     }
     if (!options.dumpStateFile.empty() &&

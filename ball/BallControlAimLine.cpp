@@ -33,26 +33,25 @@ void BallControl::ShowLine() {
     std::vector<engine::Vector2> path =
         AimLine::TracePath({here.x, here.y}, AimLine::AimDirection(AimToAngle), reflections);
 
-    for (int i = 0; i < lineDotCount; ++i) {
-        engine::SpriteRenderer* dot = mAimLineDotList[i].Get();
-        if (!dot || !dot->gameObject()->activeSelf()) continue;
-        Show(dot, false);
-        dot->color = engine::Color::White();
-        if (engine::SpriteRenderer* ring = mAimLineRingList[i].Get()) ring->color = kRingColor;
-    }
-
+    // Each dot is switched only when it changes: a switch re-registers its renderers.
     AimLine::Layout layout = AimLine::PlaceDots(path, maxLength, lineDotCount);
     for (int i = 0; i < lineDotCount; ++i) {
-        const AimLine::Dot& placed = layout.dots[i];
         engine::SpriteRenderer* dot = mAimLineDotList[i].Get();
-        if (!dot || !placed.shown) continue;
-        dot->transform()->SetPosition({placed.position.x, placed.position.y, here.z});
-        Show(dot, true);
-        if (placed.extended) {
-            dot->color = kExtendedDotColor;
-            if (engine::SpriteRenderer* ring = mAimLineRingList[i].Get())
-                ring->color = kExtendedRingColor;
+        if (!dot) continue;
+        engine::SpriteRenderer* ring = mAimLineRingList[i].Get();
+        if (dot->gameObject()->activeSelf()) {
+            dot->color = engine::Color::White();
+            if (ring) ring->color = kRingColor;
         }
+        const AimLine::Dot& placed = layout.dots[i];
+        if (placed.shown) {
+            dot->transform()->SetPosition({placed.position.x, placed.position.y, here.z});
+            if (placed.extended) {
+                dot->color = kExtendedDotColor;
+                if (ring) ring->color = kExtendedRingColor;
+            }
+        }
+        Show(dot, placed.shown);
     }
     if (engine::SpriteRenderer* last = mLastAimLineDotGo.Get()) {
         last->transform()->SetPosition({layout.last.position.x, layout.last.position.y, here.z});

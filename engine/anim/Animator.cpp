@@ -28,8 +28,10 @@ public:
     }
 
     void Step() {
-        // Animators enabled by events during this step start with the next one.
-        auto animators = mAnimators;
+        // Animators enabled by events during this step start with the next one. The copy's
+        // room is kept for the next step.
+        std::vector<Ref<Animator>> animators = std::move(mSpare);
+        animators.assign(mAnimators.begin(), mAnimators.end());
         for (auto& ref : animators) {
             Animator* a = ref.Get();
             if (!a || !a->isActiveAndEnabled()) continue;
@@ -37,9 +39,12 @@ public:
                                                                          : Time::deltaTime());
         }
         std::erase_if(mAnimators, [](const Ref<Animator>& a) { return !a; });
+        animators.clear();
+        mSpare = std::move(animators);
     }
 
     std::vector<Ref<Animator>> mAnimators;
+    std::vector<Ref<Animator>> mSpare;
 };
 
 void AddAnimatorSystem(AnimatorSystem& system, Engine& engine) {

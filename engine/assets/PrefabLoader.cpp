@@ -156,6 +156,7 @@ std::vector<std::unique_ptr<GameObject>> PrefabBuilder::TakeChildren(GameObject&
     for (auto& child : children) {
         child->mParent = nullptr;
         child->transform()->InvalidateWorld();
+        child->ForgetActiveState();
     }
     return children;
 }
@@ -354,6 +355,7 @@ std::unique_ptr<GameObject> PrefabBuilder::BuildNode(const json& node, const std
             std::unique_ptr<GameObject> built = BuildNode(child, ChildWhere(where, child), ctx);
             built->mParent = go.get();
             built->transform()->InvalidateWorld();
+            built->ForgetActiveState();
             go->mChildren.push_back(std::move(built));
         }
     }

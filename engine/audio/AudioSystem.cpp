@@ -45,9 +45,11 @@ void AudioSystem::UseSilent() {
 bool AudioSystem::UseSdlMixer() {
     gPreferSdlMixer = true;
     if (!Engine::TryCurrent()) return true;
+    // One made now opens the device itself: asking again would probe a missing device twice.
+    AudioSystem* existing = gSystem.TryGet();
     AudioSystem* system = Current();
     if (dynamic_cast<SdlMixerBackend*>(system->mBackend.get())) return true;
-    return system->SetBackend(true);
+    return existing ? system->SetBackend(true) : false;
 }
 
 bool AudioSystem::SetBackend(bool sdlMixer) {
@@ -87,14 +89,20 @@ AudioListener* AudioSystem::Listener() const {
 
 void AudioSystem::Step(double seconds) {
     mBackend->Update();
-    auto sources = mSources;
-    std::vector<AudioSource*> idle;
+    // The sources as they were when the step began; the lists' room is kept for the next step.
+    std::vector<Ref<AudioSource>> sources = std::move(mSpareSources);
+    sources.assign(mSources.begin(), mSources.end());
+    std::vector<AudioSource*> idle = std::move(mSpareIdle);
+    idle.clear();
     for (auto& ref : sources)
         if (AudioSource* source = ref.Get(); source && !source->Advance(seconds))
             idle.push_back(source);
     std::erase_if(mSources, [&](const Ref<AudioSource>& ref) {
         return !ref || std::find(idle.begin(), idle.end(), ref.Get()) != idle.end();
     });
+    sources.clear();
+    mSpareSources = std::move(sources);
+    mSpareIdle = std::move(idle);
 }
 
 }  // namespace engine

@@ -45,6 +45,9 @@ private:
 
     std::unique_ptr<AudioBackend> mBackend;
     std::vector<Ref<AudioSource>> mSources;
+    // Step's working lists, kept for their room.
+    std::vector<Ref<AudioSource>> mSpareSources;
+    std::vector<AudioSource*> mSpareIdle;
     std::vector<Ref<AudioListener>> mListeners;
 };
 

@@ -44,6 +44,15 @@ const ComponentType* Component::Type() const {
     return ComponentRegistry::Find(typeid(*this));
 }
 
+uint16_t Component::Callbacks() const {
+    if (!mCallbacks->known) {
+        const ComponentType* type = Type();
+        mCallbacks->bits = type ? type->callbacks : kAllComponentCallbacks;
+        mCallbacks->known = true;
+    }
+    return mCallbacks->bits;
+}
+
 void Component::Invoke(std::string_view method, float delay) {
     Engine::Current().Invokes().Add(*this, method, delay, -1);
 }

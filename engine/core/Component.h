@@ -6,6 +6,7 @@
 
 #include "engine/core/Coroutine.h"
 #include "engine/core/MethodArg.h"
+#include "engine/core/NotCopied.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -45,6 +46,9 @@ public:
 
     // The registered type of this component, or null for an unregistered class.
     const ComponentType* Type() const;
+    // The frame and contact callbacks its type overrides (ComponentCallback bits; all of them
+    // for an unregistered class), looked up once.
+    uint16_t Callbacks() const;
 
     // Calls by registered method name, after `delay` seconds of game time (and then every
     // `rate` seconds). They keep running while the object is inactive and stop with the
@@ -103,6 +107,11 @@ private:
     bool mDestroyed = false;
     bool mDestroyNotified = false;
     long mLiveIndex = -1;  // slot in the engine's list of live components
+    struct KnownCallbacks {
+        bool known = false;
+        uint16_t bits = 0;
+    };
+    mutable NotCopied<KnownCallbacks> mCallbacks;
 };
 
 }  // namespace engine

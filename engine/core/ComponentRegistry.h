@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ComponentCallbacks.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/MethodArg.h"
 
@@ -41,6 +42,9 @@ public:
     std::function<std::unique_ptr<Component>(const Component&)> clone;  // null: not copyable
     std::vector<FieldInfo> fields;  // own and inherited, in registration order
     std::map<std::string, MethodInfo, std::less<>> methods;
+    // The frame and contact callbacks the type overrides (ComponentCallback bits); the others
+    // do nothing.
+    uint16_t callbacks = kAllComponentCallbacks;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
     const MethodInfo* FindMethod(std::string_view methodName) const;
@@ -155,6 +159,8 @@ public:
                 type.clone = [](const Component& c) {
                     return std::unique_ptr<Component>(new T(static_cast<const T&>(c)));
                 };
+            if constexpr (std::is_base_of_v<Component, T>)
+                type.callbacks = ComponentCallbacksOf<T>();
             TypeBuilder<T> builder(type);
             if (declare) declare(builder);
         });

@@ -70,7 +70,9 @@ bool CoroutineRunner::IsDue(const detail::CoroutineTask& task, Phase phase) cons
 }
 
 void CoroutineRunner::Run(Phase phase) {
-    auto snapshot = mTasks;
+    // The tasks as they were when the phase began; the copy's room is kept for the next run.
+    std::vector<std::shared_ptr<detail::CoroutineTask>> snapshot = std::move(mSpare);
+    snapshot.assign(mTasks.begin(), mTasks.end());
     for (auto& task : snapshot) {
         if (task->stopped || !task->root) continue;
         if (!task->owner) {
@@ -79,6 +81,8 @@ void CoroutineRunner::Run(Phase phase) {
         }
         if (IsDue(*task, phase)) Resume(task);
     }
+    snapshot.clear();
+    mSpare = std::move(snapshot);
     Compact();
 }
 

@@ -43,6 +43,7 @@ private:
     void Compact();
 
     std::vector<std::shared_ptr<detail::CoroutineTask>> mTasks;
+    std::vector<std::shared_ptr<detail::CoroutineTask>> mSpare;  // Run's copy, for its room
     CoroutineHandle mNextId = 0;
 };
 

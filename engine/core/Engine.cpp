@@ -5,6 +5,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/CallbackScope.h"
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCallbacks.h"
 #include "engine/core/Contract.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
@@ -62,27 +63,32 @@ uint64_t Engine::Generation() {
 
 int Engine::AddSystem(FramePhase phase, std::function<void()> fn, int order) {
     int id = ++mNextSystemId;
-    mSystems.push_back(System{id, phase, order, std::move(fn)});
+    mSystems.push_back(std::make_shared<const System>(System{id, phase, order, std::move(fn)}));
     std::stable_sort(mSystems.begin(), mSystems.end(),
-                     [](const System& a, const System& b) { return a.order < b.order; });
+                     [](const auto& a, const auto& b) { return a->order < b->order; });
     return id;
 }
 
 void Engine::RemoveSystem(int id) {
-    std::erase_if(mSystems, [id](const System& s) { return s.id == id; });
+    std::erase_if(mSystems, [id](const auto& s) { return s->id == id; });
 }
 
 void Engine::RunSystems(FramePhase phase) {
-    auto systems = mSystems;
-    for (auto& s : systems)
-        if (s.phase == phase) s.fn();
+    // Phases never nest (Tick is not re-entered), so one snapshot serves them all.
+    mPhaseSystems.clear();
+    for (const auto& s : mSystems)
+        if (s->phase == phase) mPhaseSystems.push_back(s);
+    for (const auto& s : mPhaseSystems) s->fn();
+    mPhaseSystems.clear();
 }
 
-void Engine::ForEachLive(const std::function<void(Component&)>& fn) {
+void Engine::ForEachLive(const std::function<void(Component&)>& fn,
+                         bool (*wants)(const Component&)) {
     const size_t count = mLive.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = mLive[i];
         if (!c || c->mDestroyed || !c->mEnabled || !c->mGameObject->activeInHierarchy()) continue;
+        if (wants && !wants(*c)) continue;
         CallbackScope running(*c->mGameObject);
         fn(*c);
     }
@@ -114,9 +120,10 @@ void Engine::Tick() {
     mCoroutines.Run(CoroutineRunner::Phase::AfterUpdate);
     RunSystems(FramePhase::Tweens);
     RunSystems(FramePhase::Animation);
-    ForEachLive([](Component& c) {
-        if (c.mStarted) c.LateUpdate();
-    });
+    // Most components have no LateUpdate, FixedUpdate or Update of their own: theirs do
+    // nothing, so they are not called at all.
+    ForEachLive([](Component& c) { c.LateUpdate(); },
+                [](const Component& c) { return c.mStarted && (c.Callbacks() & kLateUpdate); });
     RunSystems(FramePhase::Render);
     mCoroutines.Run(CoroutineRunner::Phase::EndOfFrame);
     RunSystems(FramePhase::EndOfFrame);
@@ -136,9 +143,9 @@ void Engine::RunFixedSteps() {
         mFixedTime += Time::sFixedDeltaTime;
         ++steps;
         Time::sInFixedStep = true;
-        ForEachLive([](Component& c) {
-            if (c.mStarted) c.FixedUpdate();
-        });
+        ForEachLive(
+            [](Component& c) { c.FixedUpdate(); },
+            [](const Component& c) { return c.mStarted && (c.Callbacks() & kFixedUpdate); });
         RunSystems(FramePhase::PhysicsStep);
         Time::sInFixedStep = false;
         mCoroutines.Run(CoroutineRunner::Phase::AfterFixedStep);
@@ -147,15 +154,14 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::RunStartAndUpdate() {
-    ForEachLive([](Component& c) {
-        if (!c.mStarted) {
+    ForEachLive(
+        [](Component& c) {
             c.mStarted = true;
             c.Start();
-        }
-    });
-    ForEachLive([](Component& c) {
-        if (c.mStarted) c.Update();
-    });
+        },
+        [](const Component& c) { return !c.mStarted; });
+    ForEachLive([](Component& c) { c.Update(); },
+                [](const Component& c) { return c.mStarted && (c.Callbacks() & kUpdate); });
 }
 
 void Engine::QueueDestroy(Object* target, float delay) {

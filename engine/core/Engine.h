@@ -97,7 +97,10 @@ private:
     void RunFixedSteps();
     void RunStartAndUpdate();
     void RunLateUpdate();
-    void ForEachLive(const std::function<void(Component&)>& fn);
+    // Calls `fn` on every live component (enabled, on an active object, not destroyed) that
+    // `wants` picks, if given; the scope marking its callbacks as running is made only for them.
+    void ForEachLive(const std::function<void(Component&)>& fn,
+                     bool (*wants)(const Component&) = nullptr);
     void FlushDestroys();
     void ProcessSceneLoads();
     void LoadSceneNow(const std::string& name, LoadSceneMode mode);
@@ -112,7 +115,10 @@ private:
     bool mQuitRequested = false;
     bool mShutDown = false;
 
-    std::vector<System> mSystems;
+    // Shared, so that a phase runs its systems as they were when it began while they are added
+    // and removed; the snapshot's room is kept from phase to phase.
+    std::vector<std::shared_ptr<const System>> mSystems;
+    std::vector<std::shared_ptr<const System>> mPhaseSystems;
     int mNextSystemId = 0;
     std::vector<std::shared_ptr<void>> mLocals;
     CoroutineRunner mCoroutines;

@@ -59,6 +59,7 @@ GameObject* GameObject::Adopt(std::unique_ptr<GameObject> owned, Transform* pare
     if (parent) {
         go->mParent = parent->gameObject();
         go->transform()->InvalidateWorld();
+        go->ForgetActiveState();
         parent->gameObject()->mChildren.push_back(std::move(owned));
     } else {
         Scene* scene = SceneManager::GetActiveScene();
@@ -71,9 +72,15 @@ GameObject* GameObject::Adopt(std::unique_ptr<GameObject> owned, Transform* pare
 }
 
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* go = this; go; go = go->mParent)
-        if (!go->mActiveSelf) return false;
-    return true;
+    if (mActiveInHierarchy < 0)
+        mActiveInHierarchy = mActiveSelf && (!mParent || mParent->activeInHierarchy());
+    return mActiveInHierarchy == 1;
+}
+
+void GameObject::ForgetActiveState() {
+    if (mActiveInHierarchy < 0) return;
+    mActiveInHierarchy = -1;
+    for (const auto& child : mChildren) child->ForgetActiveState();
 }
 
 Scene* GameObject::scene() const {
@@ -91,6 +98,7 @@ void GameObject::SetActive(bool active) {
     if (mActiveSelf == active) return;
     bool parentActive = !mParent || mParent->activeInHierarchy();
     mActiveSelf = active;
+    ForgetActiveState();
     if (!parentActive || !IsLive() || mDestroyed) return;
     if (active)
         Lifecycle::Activate(*this);

@@ -44,6 +44,8 @@ public:
     void SetLayer(int layer) { mLayer = layer; }
 
     bool activeSelf() const { return mActiveSelf; }
+    // Active itself and every object above it; kept until this object or one above it is
+    // switched or moved.
     bool activeInHierarchy() const;
     // Activation runs Awake/OnEnable (or OnDisable) over the affected part of the subtree.
     void SetActive(bool active);
@@ -126,6 +128,9 @@ private:
     explicit GameObject(std::string name);
     // Places a detached object under `parent`, or at the root of the active scene.
     static GameObject* Adopt(std::unique_ptr<GameObject> owned, Transform* parent);
+    // Drops the kept activeInHierarchy of this object and of everything below it (after a
+    // switch or a move).
+    void ForgetActiveState();
 
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -139,6 +144,9 @@ private:
     std::string mTag = "Untagged";
     int mLayer = 0;
     bool mActiveSelf = true;
+    // activeInHierarchy as last worked out: -1 unknown, else 0 or 1. An object holds an answer
+    // only while its parent does, so forgetting stops at an object that holds none.
+    mutable int8_t mActiveInHierarchy = -1;
     bool mDestroyed = false;
     int mCallbacksRunning = 0;
     Transform* mTransform = nullptr;

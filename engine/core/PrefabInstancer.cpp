@@ -38,6 +38,7 @@ std::unique_ptr<GameObject> PrefabInstancer::Copy(const GameObject& src, RefRema
         if (child->mDestroyed) continue;
         std::unique_ptr<GameObject> childCopy = Copy(*child, map);
         childCopy->mParent = dst.get();
+        childCopy->ForgetActiveState();
         dst->mChildren.push_back(std::move(childCopy));
     }
     return dst;

@@ -184,6 +184,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         self->mScene = scene;
         scene->mRoots.push_back(std::move(owned));
     }
+    self->ForgetActiveState();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);

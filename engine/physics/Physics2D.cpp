@@ -69,11 +69,12 @@ std::vector<b2Fixture*> QueryBox(b2World& world, Vector2 lo, Vector2 hi) {
 }
 
 // The world vertices of child `index` of a fixture's shape: one point (circle, with its radius),
-// a convex polygon, or the two ends of an edge.
-std::vector<Vector2> ChildPoints(const b2Fixture* f, int index, float* radius) {
+// a convex polygon, or the two ends of an edge; written over `out`, so that a caller walking
+// many children (a chain's edges) keeps one buffer.
+void ChildPoints(const b2Fixture* f, int index, float* radius, std::vector<Vector2>& out) {
     const b2Transform& xf = f->GetBody()->GetTransform();
     const b2Shape* shape = f->GetShape();
-    std::vector<Vector2> out;
+    out.clear();
     *radius = 0;
     switch (shape->GetType()) {
         case b2Shape::e_circle: {
@@ -104,12 +105,12 @@ std::vector<Vector2> ChildPoints(const b2Fixture* f, int index, float* radius) {
         default:
             break;
     }
-    return out;
 }
 
 bool CircleOverlapsChild(const b2Fixture* f, int index, Vector2 center, float r) {
     float radius;
-    std::vector<Vector2> pts = ChildPoints(f, index, &radius);
+    std::vector<Vector2> pts;
+    ChildPoints(f, index, &radius, pts);
     if (pts.empty()) return false;
     if (pts.size() == 1) return glm::distance(pts[0], center) <= r + radius;
     if (pts.size() > 2 && geometry::ConvexContains(pts, center)) return true;
@@ -219,13 +220,14 @@ std::vector<RaycastHit2D> CircleHits(Vector2 origin, float radius, Vector2 direc
     Vector2 lo = glm::min(origin, end) - Vector2(radius),
             hi = glm::max(origin, end) + Vector2(radius);
     std::map<Collider2D*, RaycastHit2D> best;
+    std::vector<Vector2> pts;
     for (b2Fixture* f : QueryBox(world.World(), lo, hi)) {
         Collider2D* c = Accept(f, mask);
         if (!c) continue;
         const int children = f->GetShape()->GetChildCount();
         for (int i = 0; i < children; ++i) {
             float targetRadius;
-            std::vector<Vector2> pts = ChildPoints(f, i, &targetRadius);
+            ChildPoints(f, i, &targetRadius, pts);
             geometry::SweepHit sweep;
             bool met = pts.size() == 1 ? geometry::SweepCircleVsCircle(origin, radius, dir, length,
                                                                        pts[0], targetRadius, sweep)

@@ -167,6 +167,9 @@ private:
     void DeliverQueue();
     void Dispatch(Delivery& delivery);
     void DeliverSide(Collider2D& self, Collider2D& other, const Delivery& d, bool selfIsLo);
+    // Whether a component of the collider's object, or of its body's, has the callback of this
+    // kind of delivery (ComponentCallback bit); the others are never called with it.
+    static bool Heard(const Collider2D& collider, const Rigidbody2D* body, uint16_t callback);
     static PairKey KeyOf(uint64_t a, uint64_t b) { return a < b ? PairKey{a, b} : PairKey{b, a}; }
 
     uint64_t mSerial;

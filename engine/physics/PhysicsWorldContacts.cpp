@@ -18,6 +18,34 @@ namespace engine {
 
 using namespace world_space;
 
+namespace {
+
+// The ContactCallback bit of a delivery.
+uint16_t CallbackOf(bool trigger, int type) {
+    static constexpr uint16_t kBits[2][3] = {{kCollisionEnter, kCollisionStay, kCollisionExit},
+                                             {kTriggerEnter, kTriggerStay, kTriggerExit}};
+    return kBits[trigger ? 1 : 0][type];
+}
+
+bool Hears(const Component& component, uint16_t callback) {
+    return (component.Callbacks() & callback) != 0;
+}
+
+bool AnyHears(const GameObject& go, uint16_t callback) {
+    for (const auto& comp : go.components())
+        if (Hears(*comp, callback)) return true;
+    return false;
+}
+
+}  // namespace
+
+bool PhysicsWorld::Heard(const Collider2D& collider, const Rigidbody2D* body, uint16_t callback) {
+    const GameObject* go = collider.gameObject();
+    if (go && AnyHears(*go, callback)) return true;
+    return body && body->gameObject() && body->gameObject() != go &&
+           AnyHears(*body->gameObject(), callback);
+}
+
 bool PhysicsWorld::ShouldCollide(b2Fixture* fa, b2Fixture* fb) const {
     Collider2D* a = ColliderOf(fa);
     Collider2D* b = ColliderOf(fb);
@@ -182,6 +210,14 @@ void PhysicsWorld::Dispatch(Delivery& d) {
         auto it = mPairs.find(d.key);
         return it != mPairs.end() && it->second.serial == d.serial ? &it->second : nullptr;
     };
+    const uint16_t callback = CallbackOf(d.trigger, static_cast<int>(d.type));
+    // Most pairs touch for many steps with nobody asking how (the ball on the ground).
+    if (d.type == Delivery::Type::Stay) {
+        const Collider2D* lo = d.lo.Get();
+        const Collider2D* hi = d.hi.Get();
+        if (!lo || !hi) return;
+        if (!Heard(*lo, d.bodyLo.Get(), callback) && !Heard(*hi, d.bodyHi.Get(), callback)) return;
+    }
     if (d.type != Delivery::Type::Exit) {
         Pair* pair = current();
         if (!pair) return;
@@ -219,14 +255,17 @@ void PhysicsWorld::DeliverSide(Collider2D& self, Collider2D& other, const Delive
                                bool selfIsLo) {
     GameObject* go = self.gameObject();
     if (!go || go->IsDestroyed()) return;
+    const uint16_t callback = CallbackOf(d.trigger, static_cast<int>(d.type));
     std::vector<Ref<Component>> targets;
     auto collect = [&](GameObject* from) {
-        for (const auto& comp : from->components()) targets.emplace_back(comp.get());
+        for (const auto& comp : from->components())
+            if (Hears(*comp, callback)) targets.emplace_back(comp.get());
     };
     collect(go);
     Rigidbody2D* rb = (selfIsLo ? d.bodyLo : d.bodyHi).Get();
     Rigidbody2D* otherRb = (selfIsLo ? d.bodyHi : d.bodyLo).Get();
     if (rb && rb->gameObject() != go && !rb->gameObject()->IsDestroyed()) collect(rb->gameObject());
+    if (targets.empty()) return;
 
     Ref<Collider2D> otherRef(&other);
     Collision2D collision;

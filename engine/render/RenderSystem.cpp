@@ -283,8 +283,9 @@ void RenderSystem::RenderFrame() {
     UpdateCameraRig();
 
     // A renderer's step may destroy or disable others (a finished particle system removing its
-    // object), so walk a copy.
-    std::vector<Ref<Renderer>> renderers = mRenderers;
+    // object), so walk a copy (kept from frame to frame, as is the list of what is drawn).
+    std::vector<Ref<Renderer>>& renderers = mFrameRenderers;
+    renderers.assign(mRenderers.begin(), mRenderers.end());
     for (auto& ref : renderers)
         if (Renderer* r = ref.Get(); r && r->isActiveAndEnabled()) r->PrepareFrame();
 
@@ -292,7 +293,8 @@ void RenderSystem::RenderFrame() {
     Camera* camera = MainCamera();
     mStats = FrameStats{};
     const Color background = camera ? camera->backgroundColor : Color::Black();
-    std::vector<Ref<PostEffect>> effects = CameraEffects(camera);
+    std::vector<Ref<PostEffect>> effects;
+    if (mBuildsGeometry) effects = CameraEffects(camera);
     std::shared_ptr<RenderImage> world;
     if (!effects.empty()) {
         world = GetTemporaryImage(backend.Width(), backend.Height());
@@ -310,7 +312,8 @@ void RenderSystem::RenderFrame() {
     }
     CameraView view;
     if (camera) view = camera->View();
-    std::vector<WorldItem> items = VisibleRenderers(renderers, camera, view);
+    std::vector<WorldItem>& items = mFrameItems;
+    CollectVisibleRenderers(renderers, camera, view, items);
     // Renderers on sorting layers after "UI" wait until the UI is drawn.
     const std::vector<std::string>& layers = ProjectSettings::SortingLayers();
     const int uiLayer =
@@ -320,23 +323,29 @@ void RenderSystem::RenderFrame() {
                              [uiLayer](const WorldItem& item) { return item.layer <= uiLayer; });
     DrawRenderers({items.begin(), overUi}, view);
     if (world) RunPostEffects(effects, world);
-    auto overlays = mOverlays;
+    // A painter may add or remove overlays: walk a copy.
+    std::vector<Overlay>& overlays = mFrameOverlays;
+    overlays.assign(mOverlays.begin(), mOverlays.end());
     for (auto& overlay : overlays) {
         backend.SetClip(std::nullopt);
         overlay.painter(backend);
     }
     backend.SetClip(std::nullopt);
     DrawRenderers({overUi, items.end()}, view);
+    // Emptied, not freed: their room serves the next frame.
+    renderers.clear();
+    items.clear();
+    overlays.clear();
     backend.EndFrame();
     ++mFramesDrawn;
     PurgeTextures();
     if (!mImagePool.empty()) TrimTemporaryImages();
 }
 
-std::vector<RenderSystem::WorldItem> RenderSystem::VisibleRenderers(
-    const std::vector<Ref<Renderer>>& renderers, const Camera* camera, const CameraView& view) {
-    std::vector<WorldItem> items;
-    items.reserve(renderers.size());
+void RenderSystem::CollectVisibleRenderers(const std::vector<Ref<Renderer>>& renderers,
+                                           const Camera* camera, const CameraView& view,
+                                           std::vector<WorldItem>& items) {
+    items.clear();
     Bounds visible = view.VisibleBounds();
     for (auto& ref : renderers) {
         Renderer* r = ref.Get();
@@ -352,11 +361,15 @@ std::vector<RenderSystem::WorldItem> RenderSystem::VisibleRenderers(
         if (a.order != b.order) return a.order < b.order;
         return a.created < b.created;
     });
-    return items;
 }
 
 void RenderSystem::DrawRenderers(std::span<const WorldItem> items, const CameraView& view) {
     if (items.empty()) return;
+    mStats.drawn += static_cast<int>(items.size());
+    if (!mBuildsGeometry) {
+        for (const WorldItem& item : items) item.renderer->mVisible = true;
+        return;
+    }
     DrawBatch batch(Backend());
     RenderContext context{batch, view, *this};
     for (const WorldItem& item : items) {
@@ -364,7 +377,6 @@ void RenderSystem::DrawRenderers(std::span<const WorldItem> items, const CameraV
         item.renderer->mVisible = true;
     }
     batch.Flush();
-    mStats.drawn += static_cast<int>(items.size());
     mStats.drawCalls += batch.DrawCalls();
 }
 

@@ -51,6 +51,13 @@ public:
     // across SetBackend.
     void SetRetainFrames(bool retain);
 
+    // Whether frames become geometry (sprites, tiles, lines, particles, UI, post effects) for the
+    // backend; on by default. Off, for a run whose pixels nobody sees, a frame still does all
+    // that the game can observe (the camera rig, every renderer's per-frame step, visibility,
+    // the UI layout) and the backend still begins and ends every frame, with nothing drawn.
+    void SetBuildsGeometry(bool builds) { mBuildsGeometry = builds; }
+    bool BuildsGeometry() const { return mBuildsGeometry; }
+
     // Adds a painter drawn after the world, lower order first (equal orders in the order they
     // were added). Returns an id for RemoveOverlay.
     int AddOverlay(std::function<void(RenderBackend&)> painter, int order = 0);
@@ -126,9 +133,9 @@ private:
         int order;
         uint64_t created;
     };
-    // The active renderers inside the view, in drawing order.
-    std::vector<WorldItem> VisibleRenderers(const std::vector<Ref<Renderer>>& renderers,
-                                            const Camera* camera, const CameraView& view);
+    // The active renderers inside the view, in drawing order, into `items`.
+    void CollectVisibleRenderers(const std::vector<Ref<Renderer>>& renderers, const Camera* camera,
+                                 const CameraView& view, std::vector<WorldItem>& items);
     void DrawRenderers(std::span<const WorldItem> items, const CameraView& view);
 
     struct Overlay {
@@ -149,7 +156,12 @@ private:
 
     std::unique_ptr<RenderBackend> mBackend;
     bool mRetainFrames = false;
+    bool mBuildsGeometry = true;
     std::vector<Ref<Renderer>> mRenderers;
+    // RenderFrame's working lists, kept for their room.
+    std::vector<Ref<Renderer>> mFrameRenderers;
+    std::vector<WorldItem> mFrameItems;
+    std::vector<Overlay> mFrameOverlays;
     std::vector<Ref<Camera>> mCameras;
     std::vector<Ref<VirtualCamera>> mVirtualCameras;
     std::vector<Ref<CameraBrain>> mBrains;

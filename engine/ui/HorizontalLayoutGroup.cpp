@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRuntime.h"
 
 namespace engine {
 
@@ -192,6 +193,15 @@ void HorizontalLayoutGroup::SetLayout() {
             SetChildAlongAxis(*child, 1, start + offsetInCell, child->sizeDelta().y);
         }
     }
+}
+
+void HorizontalLayoutGroup::OnEnable() {
+    UiRuntime::Get().AddRow(this);
+    SetLayout();
+}
+
+void HorizontalLayoutGroup::OnDisable() {
+    if (UiRuntime* ui = UiRuntime::TryGet()) ui->RemoveRow(this);
 }
 
 }  // namespace engine

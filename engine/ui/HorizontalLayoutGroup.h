@@ -46,7 +46,9 @@ public:
     Totals CalculateWidth() const;
     Totals CalculateHeight() const;
 
-    void OnEnable() override { SetLayout(); }
+    // Lays the row out, and enlists it with the UI's layout pass while enabled.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

@@ -146,13 +146,23 @@ private:
     std::vector<UiDrawItem>& mOut;
 };
 
-void LayoutTree(GameObject& go) {
-    for (HorizontalLayoutGroup* row : go.GetComponents<HorizontalLayoutGroup>())
-        if (row->enabled()) row->SetLayout();
-    for (size_t i = 0; i < go.children().size(); ++i) {
-        GameObject& child = *go.children()[i];
-        if (!child.IsDestroyed() && child.activeSelf()) LayoutTree(child);
+// Where a row stands below `root`, as a walk of the tree meets it (parents first, siblings and
+// components in order); none when it is not below `root` or an object between them is inactive
+// or destroyed.
+std::optional<std::vector<int>> PlaceBelow(const HorizontalLayoutGroup& row,
+                                           const GameObject& root) {
+    std::vector<int> key;
+    const GameObject* owner = row.gameObject();
+    const auto& components = owner->components();
+    for (size_t i = 0; i < components.size(); ++i)
+        if (components[i].get() == &row) key.push_back(static_cast<int>(i));
+    key.push_back(-1);  // an object's own rows come before its children's
+    for (const GameObject* go = owner; go != &root; go = go->parent()) {
+        if (!go || go->IsDestroyed() || !go->activeSelf()) return std::nullopt;
+        key.push_back(go->transform()->GetSiblingIndex());
     }
+    std::reverse(key.begin(), key.end());
+    return key;
 }
 
 PixelRect ToPixelRect(const Rect& r) {
@@ -182,19 +192,49 @@ void UiRuntime::RemoveCanvas(Canvas* canvas) {
     std::erase_if(mCanvases, [canvas](const Ref<Canvas>& c) { return !c || c.Get() == canvas; });
 }
 
+void UiRuntime::AddRow(HorizontalLayoutGroup* row) {
+    std::erase_if(mRows, [](const Ref<HorizontalLayoutGroup>& r) { return !r; });
+    for (const Ref<HorizontalLayoutGroup>& r : mRows)
+        if (r.Get() == row) return;
+    mRows.emplace_back(row);
+}
+
+void UiRuntime::RemoveRow(HorizontalLayoutGroup* row) {
+    std::erase_if(mRows,
+                  [row](const Ref<HorizontalLayoutGroup>& r) { return !r || r.Get() == row; });
+}
+
 void UiRuntime::RunInputPhase() {
     PrepareLayout();
     mEvents.Process(Input::PointerEventsThisFrame());
 }
 
 void UiRuntime::PrepareLayout() {
-    auto canvases = mCanvases;
+    // The canvases as they were when the layout began; the copy's room is kept.
+    std::vector<Ref<Canvas>> canvases = std::move(mSpareCanvases);
+    canvases.assign(mCanvases.begin(), mCanvases.end());
     for (const Ref<Canvas>& ref : canvases) {
         Canvas* c = ref.Get();
         if (!c || c->IsDestroyed() || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
         c->UpdateRootPlacement();
-        LayoutTree(*c->gameObject());
+        LayOutRowsBelow(*c->gameObject());
     }
+    canvases.clear();
+    mSpareCanvases = std::move(canvases);
+}
+
+void UiRuntime::LayOutRowsBelow(const GameObject& root) {
+    // Rows are few: finding their places beats walking every object of the canvas.
+    std::vector<std::pair<std::vector<int>, Ref<HorizontalLayoutGroup>>> placed;
+    for (const Ref<HorizontalLayoutGroup>& ref : mRows) {
+        HorizontalLayoutGroup* row = ref.Get();
+        if (!row || !row->enabled()) continue;
+        if (auto key = PlaceBelow(*row, root)) placed.emplace_back(std::move(*key), ref);
+    }
+    std::sort(placed.begin(), placed.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [key, ref] : placed)
+        if (HorizontalLayoutGroup* row = ref.Get(); row && row->enabled()) row->SetLayout();
 }
 
 std::vector<Canvas*> UiRuntime::CanvasesInDrawingOrder() const {
@@ -259,6 +299,7 @@ void UiRuntime::Paint(RenderBackend& backend) {
     // Textures are uploaded by the render system, for its own backend only.
     RenderSystem* render = RenderSystem::TryGet();
     if (render && &render->Backend() != &backend) render = nullptr;
+    if (render && !render->BuildsGeometry()) return;
     std::vector<UiDrawItem> items = CollectDrawItems();
     std::map<Canvas*, glm::mat4> worldToPixel;
     std::optional<Rect> currentClip;

@@ -14,6 +14,7 @@ namespace engine {
 class Canvas;
 class Graphic;
 class GameObject;
+class HorizontalLayoutGroup;
 
 // One graphic as the UI draws and hits it this moment.
 struct UiDrawItem {
@@ -38,8 +39,13 @@ public:
 
     void AddCanvas(Canvas* canvas);
     void RemoveCanvas(Canvas* canvas);
+    // The enabled rows, which the layout pass lays out (kept by the rows themselves).
+    void AddRow(HorizontalLayoutGroup* row);
+    void RemoveRow(HorizontalLayoutGroup* row);
 
-    // Places the root canvases over the screen and lays out the rows.
+    // Places each root canvas over the screen and lays out the rows below it: those whose objects
+    // up to the canvas are active and not destroyed, parents before children, in the order of
+    // the objects and their components.
     void PrepareLayout();
     // The root canvases and the nested ones that sort on their own, in drawing order (bottom
     // first); each draws its tree apart from the nested sorting canvases in it.
@@ -56,7 +62,11 @@ public:
     EventSystem& events() { return mEvents; }
 
 private:
+    void LayOutRowsBelow(const GameObject& root);
+
     std::vector<Ref<Canvas>> mCanvases;
+    std::vector<Ref<Canvas>> mSpareCanvases;  // PrepareLayout's copy, for its room
+    std::vector<Ref<HorizontalLayoutGroup>> mRows;
     EventSystem mEvents;
 };
 

@@ -20,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TweenShortcuts.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace engine {
 namespace {
@@ -312,6 +313,20 @@ TEST_F(Audio, PositionalSourcesFadeWithDistance) {
     source->rolloffMode = AudioRolloffMode::Linear;
     source->maxDistance = 25;
     EXPECT_FLOAT_EQ(source->EffectiveGain(), 0.25f);  // 1 - 15 / 20
+}
+
+TEST(AudioStart, AMissingDeviceIsProbedOnceAndTheGameGoesOnSilent) {
+    testing_support::ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    VirtualClock clock;
+    Engine engine{{.clock = &clock, .assetRoot = {}}};
+    LogCapture capture;
+    EXPECT_FALSE(AudioSystem::UseSdlMixer());
+    int reports = 0;
+    for (const std::string& line : capture.Lines())
+        if (line.find("Audio: no audio") != std::string::npos) ++reports;
+    EXPECT_EQ(reports, 1);
+    EXPECT_NE(dynamic_cast<SilentAudioBackend*>(&AudioSystem::Current()->Backend()), nullptr);
+    AudioSystem::UseSilent();
 }
 
 TEST_F(Audio, SdlMixerPlaysOnTheDummyDevice) {

@@ -1,0 +1,419 @@
+// The game's own costs in the designers' test level ("ObjectTest" in the sandbox, the built-in
+// player aiming and launching), each timed beside its floor in the same run: the physics step
+// and the whole headless frame against a bare Box2D copy of the same world, the aim line's
+// casts against the same casts straight in Box2D, the heap allocations of steady frames, the
+// cold and warm build of a layout, and the frame with 1, 4 and 16 copies of the level.
+// scripts/bench reads the counters of this program into docs/performance.md.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
+
+#include "app/Autoplay.h"
+#include "ball/AimLine.h"
+#include "ball/BallControl.h"
+#include "config/ConfigManager.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/SceneManager.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/RandomSource.h"
+#include "engine/ui/Screen.h"
+#include "game/LevelBuild.h"
+#include "game/Sandbox.h"
+#include "platform/GameApplication.h"
+
+// Every allocation of the program is counted while gCounting is on.
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<int64_t> gAllocations{0};
+std::atomic<int64_t> gAllocatedBytes{0};
+
+void* CountedAllocate(std::size_t size) {
+    if (gCounting.load(std::memory_order_relaxed)) {
+        gAllocations.fetch_add(1, std::memory_order_relaxed);
+        gAllocatedBytes.fetch_add(static_cast<int64_t>(size), std::memory_order_relaxed);
+    }
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return CountedAllocate(size);
+}
+void* operator new[](std::size_t size) {
+    return CountedAllocate(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using namespace engine;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kFrame = 1.0 / 60;
+constexpr float kStep = 0.02f;
+// Frames run before measuring: the level is built, the player has aimed and launched.
+constexpr int kWarmUpFrames = 240;
+constexpr float kCopySpacing = 40;  // world units between copies of the level
+
+double Seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// The sandbox as `slingball --headless --level ObjectTest --variant 2 --autoplay --seed 7`
+// runs it, with `copies - 1` more copies of the layout beside it.
+class SandboxWorld {
+public:
+    explicit SandboxWorld(int copies = 1, bool autoplay = true)
+        : mEngine(EngineOptions{.clock = &mClock, .assetRoot = SLINGBALL_ASSETS_DIR}) {
+        slingball::ConfigManager::ResetForTests();
+        Analytics::Reset();
+        RandomSource::Seed(7);
+        mPrefs.OpenMemory();
+        PlayerPrefs::Use(&mPrefs);
+        ProjectSettings::Load(SLINGBALL_ASSETS_DIR "/ProjectSettings.json");
+        RenderSystem::Get().SetBackend(std::make_unique<NullRenderBackend>(540, 960));
+        RenderSystem::Get().SetBuildsGeometry(false);
+        Screen::SetSize(540, 960);
+        slingball::Sandbox::LayoutName = "ObjectTest";
+        slingball::Sandbox::Variant = slingball::DifficultyType::Normal;
+        slingball::GameApplication::StartupScene.clear();
+        slingball::StartGame();
+        SceneManager::LoadScene(std::string(slingball::Sandbox::kSceneName));
+        Frames(2);
+        for (int i = 1; i < copies; ++i) {
+            GameObject* holder = GameObject::Create("copy");
+            holder->transform()->SetPosition({kCopySpacing * static_cast<float>(i), 0, 0});
+            slingball::LevelBuild::SpawnLayout("ObjectTest", holder->transform());
+        }
+        if (autoplay) mAutoplay.emplace();
+        Frames(kWarmUpFrames);
+    }
+    ~SandboxWorld() {
+        mEngine.Shutdown();
+        PlayerPrefs::Use(nullptr);
+        ProjectSettings::ResetToDefaults();
+        slingball::ConfigManager::ResetForTests();
+    }
+
+    // The player's part of a frame (the time advanced, its pointer events queued), then the
+    // engine's.
+    void Play() {
+        mClock.Advance(kFrame);
+        if (mAutoplay) mAutoplay->BeforeFrame(mClock.Now());
+    }
+    void Tick() { mEngine.Tick(); }
+    void Frame() {
+        Play();
+        Tick();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    slingball::BallControl* Ball() const {
+        GameObject* ball = GameObject::Find("ball");
+        return ball ? ball->GetComponent<slingball::BallControl>() : nullptr;
+    }
+
+private:
+    VirtualClock mClock;
+    Engine mEngine;
+    PrefsStore mPrefs;
+    std::optional<slingball::Autoplay> mAutoplay;
+};
+
+// A bare Box2D world holding copies of every body and fixture of `source`, as they are now,
+// with the project's layer matrix as its contact filter (each fixture keeps its layer).
+class BareCopy {
+public:
+    explicit BareCopy(const b2World& source) : mWorld(source.GetGravity()) {
+        mWorld.SetContactListener(&mListener);
+        mWorld.SetContactFilter(&mFilter);
+        for (const b2Body* from = source.GetBodyList(); from; from = from->GetNext()) {
+            b2BodyDef def;
+            def.type = from->GetType();
+            def.position = from->GetPosition();
+            def.angle = from->GetAngle();
+            def.linearVelocity = from->GetLinearVelocity();
+            def.angularVelocity = from->GetAngularVelocity();
+            def.linearDamping = from->GetLinearDamping();
+            def.angularDamping = from->GetAngularDamping();
+            def.gravityScale = from->GetGravityScale();
+            def.bullet = from->IsBullet();
+            def.fixedRotation = from->IsFixedRotation();
+            def.enabled = from->IsEnabled();
+            def.awake = from->IsAwake();
+            def.allowSleep = from->IsSleepingAllowed();
+            b2Body* body = mWorld.CreateBody(&def);
+            for (const b2Fixture* f = from->GetFixtureList(); f; f = f->GetNext()) {
+                b2FixtureDef fd;
+                fd.shape = f->GetShape();
+                fd.density = f->GetDensity();
+                fd.friction = f->GetFriction();
+                fd.restitution = f->GetRestitution();
+                fd.isSensor = f->IsSensor();
+                fd.filter = f->GetFilterData();
+                const Collider2D* collider = PhysicsWorld::ColliderOf(f);
+                const GameObject* owner = collider ? collider->gameObject() : nullptr;
+                fd.userData.pointer = static_cast<uintptr_t>(owner ? owner->layer() : 0);
+                body->CreateFixture(&fd);
+            }
+            if (from->GetType() == b2_dynamicBody) {
+                b2MassData mass;
+                from->GetMassData(&mass);
+                body->SetMassData(&mass);
+            }
+            ++bodies;
+        }
+    }
+
+    void Step() { mWorld.Step(kStep, 8, 3); }
+
+    // The casts of a circle of `radius` along `path` (from each point towards the next, as far
+    // as `distance`), each against every fixture whose box the sweep crosses, as CircleCastAll
+    // does; returns the hits, so that nothing is optimised away.
+    int CastPath(const std::vector<Vector2>& path, float radius, float distance) {
+        int hits = 0;
+        for (size_t i = 0; i + 1 < path.size(); ++i) {
+            b2Vec2 from(path[i].x, path[i].y);
+            b2Vec2 dir(path[i + 1].x - from.x, path[i + 1].y - from.y);
+            dir.Normalize();
+            hits += Cast(from, radius, dir, distance);
+        }
+        return hits;
+    }
+
+    int bodies = 0;
+
+private:
+    struct Collector : b2QueryCallback {
+        std::vector<b2Fixture*> fixtures;
+        bool ReportFixture(b2Fixture* fixture) override {
+            fixtures.push_back(fixture);
+            return true;
+        }
+    };
+
+    int Cast(b2Vec2 from, float radius, b2Vec2 dir, float distance) {
+        b2Vec2 to = from + distance * dir;
+        b2AABB box;
+        box.lowerBound = b2Min(from, to) - b2Vec2(radius, radius);
+        box.upperBound = b2Max(from, to) + b2Vec2(radius, radius);
+        mCollector.fixtures.clear();
+        mWorld.QueryAABB(&mCollector, box);
+        b2CircleShape circle;
+        circle.m_radius = radius;
+        b2ShapeCastInput input;
+        input.proxyB.Set(&circle, 0);
+        input.transformB.Set(from, 0);
+        input.translationB = distance * dir;
+        int hits = 0;
+        for (b2Fixture* f : mCollector.fixtures) {
+            if (f->IsSensor()) continue;
+            input.transformA = f->GetBody()->GetTransform();
+            for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+                input.proxyA.Set(f->GetShape(), child);
+                b2ShapeCastOutput output;
+                if (b2ShapeCast(&output, &input)) ++hits;
+            }
+        }
+        return hits;
+    }
+
+    struct Listener : b2ContactListener {
+        int events = 0;
+        void BeginContact(b2Contact*) override { ++events; }
+        void EndContact(b2Contact*) override { ++events; }
+    };
+    struct LayerFilter : b2ContactFilter {
+        bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+            return ProjectSettings::LayersCollide(static_cast<int>(a->GetUserData().pointer),
+                                                  static_cast<int>(b->GetUserData().pointer)) &&
+                   b2ContactFilter::ShouldCollide(a, b);
+        }
+    };
+    b2World mWorld;
+    Listener mListener;
+    LayerFilter mFilter;
+    Collector mCollector;
+};
+
+// Times `measured` and `floor` in turn, one call each an iteration (after the untimed
+// `between`), and reports both per call and their ratio.
+template <class Measured, class Floor, class Between>
+void Alternate(benchmark::State& state, Measured measured, Floor floor, Between between,
+               const char* name, const char* floorName) {
+    double measuredSeconds = 0, floorSeconds = 0;
+    int64_t rounds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        between();
+        state.ResumeTiming();
+        auto t0 = Clock::now();
+        measured();
+        auto t1 = Clock::now();
+        floor();
+        auto t2 = Clock::now();
+        measuredSeconds += Seconds(t0, t1);
+        floorSeconds += Seconds(t1, t2);
+        ++rounds;
+    }
+    if (rounds == 0 || floorSeconds <= 0) return;
+    state.counters[std::string(name) + "_us"] = measuredSeconds / rounds * 1e6;
+    state.counters[std::string(floorName) + "_us"] = floorSeconds / rounds * 1e6;
+    state.counters["ratio"] = measuredSeconds / floorSeconds;
+}
+
+// The engine's physics step of the level against the same bodies in bare Box2D.
+void BM_LevelStepOverBox2D(benchmark::State& state) {
+    SandboxWorld world;
+    BareCopy bare(PhysicsWorld::Get().World());
+    Alternate(
+        state, [] { Physics2D::Simulate(kStep); }, [&] { bare.Step(); }, [] {}, "engine", "box2d");
+    state.counters["bodies"] = bare.bodies;
+}
+BENCHMARK(BM_LevelStepOverBox2D)->Unit(benchmark::kMicrosecond);
+
+// A whole headless frame of play (the engine's part; the player's is not timed) against the
+// bare physics step of the same world.
+void BM_HeadlessFrameOverStep(benchmark::State& state) {
+    SandboxWorld world;
+    BareCopy bare(PhysicsWorld::Get().World());
+    Alternate(
+        state, [&] { world.Tick(); }, [&] { bare.Step(); }, [&] { world.Play(); }, "frame",
+        "box2d");
+}
+BENCHMARK(BM_HeadlessFrameOverStep)->Unit(benchmark::kMicrosecond);
+
+// The aim line's path with two reflections from the ball, turning a little every call, against
+// the same circle casts in bare Box2D.
+void BM_AimLineOverBox2D(benchmark::State& state) {
+    SandboxWorld world(1, false);
+    slingball::BallControl* ball = world.Ball();
+    if (!ball) {
+        state.SkipWithError("no ball in the sandbox");
+        return;
+    }
+    BareCopy bare(PhysicsWorld::Get().World());
+    const Vector3 at = ball->transform()->position();
+    const Vector2 origin(at.x, at.y);
+    float angle = 0.3f;
+    std::vector<Vector2> path;
+    Alternate(
+        state,
+        [&] {
+            angle += 0.01f;
+            path = slingball::AimLine::TracePath(origin, {std::cos(angle), std::sin(angle)}, 2);
+            benchmark::DoNotOptimize(path.data());
+        },
+        [&] {
+            benchmark::DoNotOptimize(bare.CastPath(path, slingball::AimLine::kBallRadius,
+                                                   slingball::AimLine::kCastDistance));
+        },
+        [] {}, "aim", "box2d");
+}
+BENCHMARK(BM_AimLineOverBox2D)->Unit(benchmark::kMicrosecond);
+
+// Heap allocations of steady frames of play (the engine's part): per frame, counted over
+// `kCountedFrames`.
+void BM_SteadyFrameAllocations(benchmark::State& state) {
+    constexpr int kCountedFrames = 600;
+    SandboxWorld world;
+    int64_t allocations = 0, bytes = 0, frames = 0;
+    for (auto _ : state) {
+        gAllocations = 0;
+        gAllocatedBytes = 0;
+        for (int i = 0; i < kCountedFrames; ++i) {
+            world.Play();
+            gCounting = true;
+            world.Tick();
+            gCounting = false;
+        }
+        allocations += gAllocations;
+        bytes += gAllocatedBytes;
+        frames += kCountedFrames;
+    }
+    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / frames;
+    state.counters["bytes_per_frame"] = static_cast<double>(bytes) / frames;
+}
+BENCHMARK(BM_SteadyFrameAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One build of a level layout (the first of big level 1) and its removal: `cold` after every
+// asset no object uses was let go, as at the first level of a run; warm with them kept.
+template <bool cold>
+void BM_LayoutBuild(benchmark::State& state) {
+    SandboxWorld world(1, false);
+    GameObject* holder = GameObject::Create("holder");
+    holder->transform()->SetPosition({-kCopySpacing, 0, 0});
+    double seconds = 0;
+    int64_t builds = 0;
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            Resources::UnloadUnusedAssets();
+            state.ResumeTiming();
+        }
+        auto t0 = Clock::now();
+        GameObject* layout = slingball::LevelBuild::SpawnLayout("L01_1", holder->transform());
+        seconds += Seconds(t0, Clock::now());
+        ++builds;
+        state.PauseTiming();
+        Destroy(layout);
+        world.Frame();
+        state.ResumeTiming();
+    }
+    if (builds > 0) state.counters["build_ms"] = seconds / builds * 1e3;
+}
+BENCHMARK(BM_LayoutBuild<true>)->Name("BM_LayoutBuildCold")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutBuild<false>)->Name("BM_LayoutBuildWarm")->Unit(benchmark::kMillisecond);
+
+// The headless frame with N copies of the level (its objects, turrets and their bullets), the
+// ball left where it stands (a launched ball may end the level, and its restart the copies).
+void BM_FrameGrowth(benchmark::State& state) {
+    SandboxWorld world(static_cast<int>(state.range(0)), false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.Play();
+        state.ResumeTiming();
+        world.Tick();
+    }
+    state.counters["bodies"] = PhysicsWorld::Get().World().GetBodyCount();
+    state.counters["contacts"] = PhysicsWorld::Get().World().GetContactCount();
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_FrameGrowth)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,152 @@
+#!/usr/bin/env python3
+"""Writes docs/performance.md from one run of scripts/bench: the costs beside their floors, the
+ratio and the goal of each, and a plot of the frame time over a minute of play in a window.
+
+    bench/write_report.py RESULTS_DIR DOCS_DIR
+
+RESULTS_DIR holds what scripts/bench left: bench_frame.json (Google Benchmark's JSON output of
+bench/FrameBench.cpp), startup.json ({"game": [seconds...], "empty": [seconds...]}),
+window-frames.txt and game-frames.txt (microseconds a frame, a line each, from --frame-times).
+"""
+import json
+import pathlib
+import statistics
+import struct
+import sys
+import zlib
+
+
+def load_benchmarks(path):
+    """The runs by name, without the "/iterations:N" a fixed count adds to it."""
+    runs = json.loads(path.read_text())["benchmarks"]
+    return {run["name"].split("/iterations:")[0]: run for run in runs
+            if run.get("run_type", "iteration") == "iteration"}
+
+
+def frame_times(path):
+    return [float(line) for line in path.read_text().split() if line]
+
+
+def verdict(ok):
+    return "meets" if ok else "**misses**"
+
+
+def rows(results):
+    bench = load_benchmarks(results / "bench_frame.json")
+    startup = json.loads((results / "startup.json").read_text())
+    game_frames = frame_times(results / "game-frames.txt")
+    out = []
+
+    def ratio_row(what, name, measured, floor, floor_name, goal, unit="µs"):
+        run = bench[name]
+        m, f, r = run[measured], run[floor], run["ratio"]
+        out.append((what, f"{m:.1f} {unit}", f"{floor_name}: {f:.1f} {unit}", f"{r:.2f}×",
+                    f"≤ {goal}×", verdict(r <= goal)))
+
+    ratio_row("physics step, level-sized world (ObjectTest)", "BM_LevelStepOverBox2D",
+              "engine_us", "box2d_us", "bare Box2D, same bodies", 1.1)
+    ratio_row("whole headless frame during play", "BM_HeadlessFrameOverStep", "frame_us",
+              "box2d_us", "the bare physics step of the same world", 1.5)
+    game, empty = statistics.median(startup["game"]), statistics.median(startup["empty"])
+    out.append(("start to first present in a window (Xvfb), median of "
+                f"{len(startup['game'])}", f"{game * 1e3:.0f} ms",
+                f"an empty SDL window with the same flags: {empty * 1e3:.0f} ms",
+                f"{game / empty:.2f}×", "≤ 1.2×", verdict(game / empty <= 1.2)))
+    ratio_row("aim line with 2 reflections", "BM_AimLineOverBox2D", "aim_us", "box2d_us",
+              "the same casts in bare Box2D", 1.5)
+    cold = bench["BM_LayoutBuildCold"]["build_ms"]
+    warm = bench["BM_LayoutBuildWarm"]["build_ms"]
+    out.append(("cold build of a layout (L01_1)", f"{cold:.1f} ms", f"warm: {warm:.1f} ms",
+                "—", "≤ 8 ms", verdict(cold <= 8)))
+    worst = max(game_frames) / 1e3
+    out.append((f"longest frame of the whole game headless ({len(game_frames)} frames, every "
+                "sliding level change in them)",
+                f"{worst:.1f} ms", f"median frame: {statistics.median(game_frames) / 1e3:.2f} ms",
+                "—", "≤ 8 ms", verdict(worst <= 8)))
+    alloc = bench["BM_SteadyFrameAllocations"]
+    out.append(("heap allocations per frame in steady play",
+                f"{alloc['allocations_per_frame']:.1f} ({alloc['bytes_per_frame'] / 1024:.1f} KB)",
+                "0", "—", "0", verdict(alloc["allocations_per_frame"] == 0)))
+    growth = [bench[f"BM_FrameGrowth/{n}"] for n in (1, 4, 16)]
+    base = growth[0]
+    for n, run in zip((1, 4, 16), growth):
+        cost = run["real_time"] / base["real_time"]
+        size = (run["bodies"] + run["contacts"]) / (base["bodies"] + base["contacts"])
+        out.append((f"headless frame with {n}× the level", f"{run['real_time']:.0f} µs",
+                    f"{int(run['bodies'])} bodies, {int(run['contacts'])} contacts",
+                    f"{cost:.2f}× the cost for {size:.2f}× the bodies and contacts",
+                    "grows no faster than bodies and contacts", verdict(cost <= size * 1.1)))
+    return out
+
+
+def png(path, width, height, pixels):
+    """Writes RGB rows (lists of (r, g, b)) as a PNG."""
+    raw = b"".join(b"\x00" + bytes(c for px in row for c in px) for row in pixels)
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    path.write_bytes(b"\x89PNG\r\n\x1a\n" +
+                     chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+                     chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def plot(path, micros, top_ms=20.0, width=900, height=300):
+    """Frame time (ms, 0 at the bottom, `top_ms` at the top) over the frames; grey lines every
+    4 ms, a red line at one 60 Hz frame (16.7 ms)."""
+    white, grey, red, blue = (255, 255, 255), (215, 215, 215), (220, 60, 60), (40, 90, 200)
+    pixels = [[white] * width for _ in range(height)]
+
+    def y_of(ms):
+        return height - 1 - min(height - 1, max(0, int(ms / top_ms * (height - 1))))
+
+    for ms in range(4, int(top_ms) + 1, 4):
+        pixels[y_of(ms)] = [grey] * width
+    pixels[y_of(1000 / 60)] = [red] * width
+    per_column = max(1, len(micros) // width)
+    for x in range(width):
+        chunk = micros[x * per_column:(x + 1) * per_column]
+        if not chunk:
+            break
+        lo, hi = y_of(max(chunk) / 1e3), y_of(min(chunk) / 1e3)
+        for y in range(lo, hi + 1):
+            pixels[y][x] = blue
+    png(path, width, height, pixels)
+
+
+def main():
+    results, docs = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
+    table = rows(results)
+    window = frame_times(results / "window-frames.txt")
+    plot(docs / "performance-frames.png", window)
+    lines = [
+        "# Performance",
+        "",
+        "Written by `scripts/bench` (release build, this machine, every figure of one run): each",
+        "cost beside its floor, the ratio and the goal. The physics, frame and aim-line rows time",
+        "the engine and its floor in turn in the same loop (bench/FrameBench.cpp); the start-up",
+        "row times `slingball --frames 1` and `empty_window_start` (the game's window opened",
+        "empty) under Xvfb.",
+        "",
+        "| what | now | its floor | ratio | goal | |",
+        "|---|---|---|---|---|---|",
+    ]
+    lines += ["| " + " | ".join(row) + " |" for row in table]
+    lines += [
+        "",
+        "## Frame time over a minute of play in a window",
+        "",
+        "![frame time](performance-frames.png)",
+        "",
+        f"`slingball --autoplay --seed 1` in a window under Xvfb, {len(window)} frames: the work",
+        "of each frame (without the wait for the next) in ms, 0 at the bottom and 20 ms at the",
+        "top; grey lines every 4 ms, the red line one frame at 60 Hz. Median "
+        f"{statistics.median(window) / 1e3:.2f} ms, longest {max(window) / 1e3:.1f} ms.",
+        "",
+    ]
+    (docs / "performance.md").write_text("\n".join(lines))
+
+
+if __name__ == "__main__":
+    main()
