@@ -68,6 +68,36 @@ Color Multiply(const Color& a, const Color& b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
+// The particle lists of systems that are gone, kept for the systems made after them: an effect
+// spawned again and again allocates no room for its particles once warm.
+class SpareParticleLists {
+public:
+    static std::vector<Particle> Take() {
+        auto& spare = Lists();
+        if (spare.empty()) return {};
+        std::vector<Particle> list = std::move(spare.back());
+        spare.pop_back();
+        return list;
+    }
+    static void Give(std::vector<Particle>&& list) {
+        auto& spare = Lists();
+        if (list.capacity() == 0 || spare.size() >= kKept) return;
+        list.clear();
+        spare.push_back(std::move(list));
+    }
+
+private:
+    static constexpr size_t kKept = 64;
+    static std::vector<std::vector<Particle>>& Lists() {
+        static std::vector<std::vector<Particle>> lists = [] {
+            std::vector<std::vector<Particle>> made;
+            made.reserve(kKept);
+            return made;
+        }();
+        return lists;
+    }
+};
+
 }  // namespace
 
 void ParticleSystem::PlayAll() {
@@ -141,6 +171,10 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
     return false;
 }
 
+ParticleSystem::~ParticleSystem() {
+    SpareParticleLists::Give(std::move(mState->particles));
+}
+
 void ParticleSystem::Emit(int count) {
     mState->ranSinceEnable = true;
     for (int i = 0; i < count && particleCount() < std::max(0, maxParticles); ++i) EmitOne();
@@ -177,6 +211,7 @@ void ParticleSystem::EmitOne() {
     p.startSize = std::max(0.f, startSize.At(Random01()));
     p.rotation = startRotation.At(Random01());
     p.startColor = startColor;
+    if (mState->particles.capacity() == 0) mState->particles = SpareParticleLists::Take();
     mState->particles.push_back(p);
 }
 

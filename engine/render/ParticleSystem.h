@@ -87,6 +87,9 @@ public:
     std::shared_ptr<Sprite> sprite;
     std::shared_ptr<Material> material;
 
+    // Leaves the room of its particle list to the systems made later.
+    ~ParticleSystem() override;
+
     // Starts emitting from the beginning of a cycle (nothing when already playing); also the
     // particle systems on active children unless withChildren is false.
     void Play(bool withChildren = true);
