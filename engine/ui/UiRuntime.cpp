@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <span>
 
 #include "engine/core/Engine.h"
@@ -353,13 +352,14 @@ void UiRuntime::Paint(RenderBackend& backend) {
     RenderSystem* render = RenderSystem::TryGet();
     if (render && &render->Backend() != &backend) render = nullptr;
     if (render && !render->BuildsGeometry()) return;
-    std::vector<UiDrawItem> items = CollectDrawItems();
-    std::map<Canvas*, glm::mat4> worldToPixel;
+    // The working room of the pass, kept from frame to frame (taken while in use).
+    PaintRoom room = std::move(mPaintRoom);
+    CollectDrawItems(room.items);
     std::optional<Rect> currentClip;
     backend.SetClip(std::nullopt);
-    UiMesh mesh;
-    std::vector<RenderVertex> vertices;
-    for (const UiDrawItem& item : items) {
+    UiMesh& mesh = room.mesh;
+    std::vector<RenderVertex>& vertices = room.vertices;
+    for (const UiDrawItem& item : room.items) {
         if (!item.visible || item.alpha <= 0) continue;
         Graphic* g = item.graphic;
         RectTransform* rt = g->rectTransform();
@@ -367,9 +367,12 @@ void UiRuntime::Paint(RenderBackend& backend) {
         mesh.Clear();
         g->PopulateMesh(mesh);
         if (mesh.Empty()) continue;
-        auto it = worldToPixel.find(item.canvas);
-        if (it == worldToPixel.end())
-            it = worldToPixel.emplace(item.canvas, item.canvas->WorldToPixelMatrix()).first;
+        // Canvases are few: a walk over those met beats a map.
+        auto& matrices = room.worldToPixel;
+        auto it = std::find_if(matrices.begin(), matrices.end(),
+                               [&item](const auto& entry) { return entry.first == item.canvas; });
+        if (it == matrices.end())
+            it = matrices.insert(matrices.end(), {item.canvas, item.canvas->WorldToPixelMatrix()});
         glm::mat4 m = it->second * rt->localToWorldMatrix();
         const Color& tint = g->tint();
         vertices.clear();
@@ -388,6 +391,9 @@ void UiRuntime::Paint(RenderBackend& backend) {
         TextureId id = texture && render ? render->TextureFor(*texture) : 0;
         backend.DrawTriangles(id, vertices, mesh.indices);
     }
+    room.items.clear();
+    room.worldToPixel.clear();
+    mPaintRoom = std::move(room);
     if (currentClip) backend.SetClip(std::nullopt);
 }
 

@@ -2,12 +2,14 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Rect.h"
+#include "engine/ui/UiMesh.h"
 
 namespace engine {
 
@@ -89,6 +91,14 @@ private:
     };
     std::vector<PlacedRow> mSpareRows;  // LayOutRowsBelow's lists, for their room
     std::vector<int> mSpareRowKeys;
+    // Paint's working room, kept for its capacity.
+    struct PaintRoom {
+        std::vector<UiDrawItem> items;
+        std::vector<std::pair<Canvas*, glm::mat4>> worldToPixel;
+        UiMesh mesh;
+        std::vector<RenderVertex> vertices;
+    };
+    PaintRoom mPaintRoom;
     // Working room of the passes, emptied after use and kept for its capacity.
     mutable std::vector<SortedCanvas> mSortedCanvases;
     mutable std::vector<int> mSortKeys;
