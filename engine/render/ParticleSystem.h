@@ -143,7 +143,9 @@ private:
     void FireBursts(double from, double to);
     // The matrix from the simulation space to the world.
     glm::mat4 SimulationToWorld() const;
-    std::vector<ParticleSystem*> Family(bool withChildren);
+    // Calls `f` on this system and, with children, on those of its active descendants.
+    template <class F>
+    void ForFamily(bool withChildren, F&& f);
 
     NotCopied<State> mState;
 };
