@@ -186,9 +186,10 @@ void ShadowBallControl::ShowLine() {
     int reflections = skills ? skills->aimReflectTime : 2;
     float maxLength = static_cast<float>(skills ? skills->aimLineMaxLength : 5);
     engine::Vector3 here = transform()->position();
-    AimLine::Layout layout = AimLine::PlaceDots(
-        AimLine::TracePath({here.x, here.y}, AimLine::AimDirection(AimToAngle), reflections),
-        maxLength, lineDotCount);
+    AimLine::TracePath({here.x, here.y}, AimLine::AimDirection(AimToAngle), reflections, mAimPath);
+    AimLine::PlaceDots(mAimPath, maxLength, lineDotCount, AimLine::kDefaultAimLineMaxLength,
+                       mAimLayout);
+    const AimLine::Layout& layout = mAimLayout;
     for (int i = 0; i < lineDotCount; ++i) {
         engine::SpriteRenderer* dot = mAimLineDotList[i].Get();
         if (!dot) continue;
