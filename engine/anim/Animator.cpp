@@ -333,16 +333,18 @@ bool Animator::CheckTransitions() {
 
 void Animator::Resolve(const AnimationTrack& track, Binding& binding) {
     binding.resolved = true;
-    const AnimatorState* state = Current();
-    const std::string where =
-        "Animator: '" + name() + "' state '" + (state ? state->name : "") + "': ";
+    // The context of a fault, built only when there is one.
+    auto where = [this] {
+        const AnimatorState* state = Current();
+        return "Animator: '" + name() + "' state '" + (state ? state->name : "") + "': ";
+    };
     GameObject* go = gameObject();
     if (!track.path.empty()) {
         Transform* found = transform()->Find(track.path);
         go = found ? found->gameObject() : nullptr;
     }
     if (!go) {
-        ReportOnce("path:" + track.path, where + "no object at '" + track.path + "'");
+        ReportOnce("path:" + track.path, where() + "no object at '" + track.path + "'");
         return;
     }
     binding.object = go;
@@ -355,7 +357,7 @@ void Animator::Resolve(const AnimationTrack& track, Binding& binding) {
                     binding.colors.emplace_back(c, target);
             if (binding.colors.empty())
                 ReportOnce("color:" + track.path,
-                           where + "'" + go->name() + "' has nothing with a colour");
+                           where() + "'" + go->name() + "' has nothing with a colour");
             break;
         case AnimatedProperty::Sprite:
         case AnimatedProperty::FillAmount: {
@@ -375,7 +377,7 @@ void Animator::Resolve(const AnimationTrack& track, Binding& binding) {
             if (!binding.field)
                 ReportOnce(
                     std::string(fieldName) + ":" + track.path,
-                    where + "'" + go->name() + "' has no component with a '" + fieldName + "'");
+                    where() + "'" + go->name() + "' has no component with a '" + fieldName + "'");
             break;
         }
         default:

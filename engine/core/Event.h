@@ -48,21 +48,29 @@ public:
     void operator-=(EventHandle id) { Remove(id); }
     void Clear() { mList->Clear(); }
 
-    bool Empty() const { return mList->entries.empty(); }
-    size_t Count() const { return mList->entries.size(); }
+    bool Empty() const { return Count() == 0; }
+    size_t Count() const {
+        size_t live = 0;
+        for (const auto& entry : mList->entries) live += entry->live;
+        return live;
+    }
 
     // Calls every handler. For events with a result, the last handler's result is returned
     // (nothing when there is no handler), as a multicast delegate does.
     auto Invoke(Args... args) const {
-        // The loop reads only the snapshot: a handler may destroy the event itself.
-        auto snapshot = mList->entries;
+        // The list is held for the raise, since a handler may destroy the event itself; removed
+        // entries stay in it (switched off) until the outermost raise is over, and entries added
+        // meanwhile sit past `count`. Nothing is copied, so raising allocates nothing.
+        const std::shared_ptr<List> list = mList;
+        const Raising raising(*list);
+        const size_t count = list->entries.size();
         if constexpr (std::is_void_v<R>) {
-            for (auto& entry : snapshot)
-                if (entry->live) entry->handler(args...);
+            for (size_t i = 0; i < count; ++i)
+                if (Entry& entry = *list->entries[i]; entry.live) entry.handler(args...);
         } else {
             std::optional<R> result;
-            for (auto& entry : snapshot)
-                if (entry->live) result = entry->handler(args...);
+            for (size_t i = 0; i < count; ++i)
+                if (Entry& entry = *list->entries[i]; entry.live) result = entry.handler(args...);
             return result;
         }
     }
@@ -77,6 +85,8 @@ private:
     struct List final : detail::HandlerList {
         std::vector<std::shared_ptr<Entry>> entries;
         EventHandle nextId = 0;
+        int raising = 0;          // raises under way (a handler may raise the event again)
+        bool hasRemoved = false;  // switched-off entries wait for the raises to end
 
         EventHandle Add(Handler handler) {
             EventHandle id = ++nextId;
@@ -85,17 +95,35 @@ private:
         }
         void Remove(EventHandle id) override {
             for (auto it = entries.begin(); it != entries.end(); ++it) {
-                if ((*it)->id == id) {
+                if ((*it)->id == id && (*it)->live) {
                     (*it)->live = false;
-                    entries.erase(it);
+                    if (raising > 0)
+                        hasRemoved = true;
+                    else
+                        entries.erase(it);
                     return;
                 }
             }
         }
         void Clear() {
             for (auto& entry : entries) entry->live = false;
-            entries.clear();
+            if (raising > 0)
+                hasRemoved = true;
+            else
+                entries.clear();
         }
+    };
+    // Counts a raise under way; the last to end drops the entries removed meanwhile.
+    struct Raising {
+        List& list;
+        explicit Raising(List& l) : list(l) { ++list.raising; }
+        ~Raising() {
+            if (--list.raising > 0 || !list.hasRemoved) return;
+            list.hasRemoved = false;
+            std::erase_if(list.entries, [](const auto& entry) { return !entry->live; });
+        }
+        Raising(const Raising&) = delete;
+        Raising& operator=(const Raising&) = delete;
     };
     // Shared with the subscriptions, which hold it weakly: a subscription outliving its event
     // finds nothing to remove.
