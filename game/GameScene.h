@@ -76,6 +76,8 @@ public:
     void ShowSuccessPanel();
     // The tutorial overlays of shown big level 1.
     void ShowTutorial();
+    // True from the build of the next layout until its slide has ended.
+    bool IsChangingLevel() const { return mChangingLevel; }
 
 private:
     void FindSceneObjects();
