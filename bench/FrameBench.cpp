@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <new>
 #include <optional>
@@ -97,6 +98,13 @@ constexpr float kCopySpacing = 40;  // world units between copies of the level
 
 double Seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
+}
+
+// The CPU time this thread has used.
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // The sandbox as `slingball --headless --level ObjectTest --variant 2 --autoplay --seed 7`
@@ -416,14 +424,16 @@ enum class ChangeStart { AfterOpen, Cold, Warm };
 
 // The sliding level change in the game scene (big level 1, sub level 1 to 2): every frame from
 // the call of GameScene::LoadNextLevel to the end of the slide, the engine's part of each
-// timed. Reports the longest frame, the mean and median frame, the frames a change takes and
-// how many of them run over the 8 ms budget.
+// timed. Reports the longest frame (and the longest in this thread's CPU time, which leaves
+// out the time other programs of a loaded machine took the core), the mean and median frame,
+// the frames a change takes and how many of them run over the 8 ms budget.
 template <ChangeStart start>
 void BM_LevelChange(benchmark::State& state) {
     constexpr double kBudgetMs = 8;
     // Far more than a change takes (a few steps and the one-second slide).
     constexpr int kMaxChangeFrames = 600;
     std::vector<double> frameMs;
+    double longestCpuMs = 0;
     int64_t changes = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -446,10 +456,12 @@ void BM_LevelChange(benchmark::State& state) {
             EventHandle done = gm->OnLevelLoadFinish.Add([&finished] { finished = true; });
             for (int i = 0; i < kMaxChangeFrames && !finished; ++i) {
                 world.Play();
+                const double cpu0 = ThreadCpuSeconds();
                 auto t0 = Clock::now();
                 if (i == 0) scene->LoadNextLevel();
                 world.Tick();
                 frameMs.push_back(Seconds(t0, Clock::now()) * 1e3);
+                longestCpuMs = std::max(longestCpuMs, (ThreadCpuSeconds() - cpu0) * 1e3);
             }
             gm->OnLevelLoadFinish.Remove(done);
             if (!finished) {
@@ -466,6 +478,7 @@ void BM_LevelChange(benchmark::State& state) {
     double total = 0;
     for (double ms : frameMs) total += ms;
     state.counters["longest_ms"] = sorted.back();
+    state.counters["longest_cpu_ms"] = longestCpuMs;
     state.counters["median_ms"] = sorted[sorted.size() / 2];
     state.counters["mean_ms"] = total / static_cast<double>(frameMs.size());
     state.counters["frames_per_change"] = static_cast<double>(frameMs.size()) / changes;

@@ -73,8 +73,9 @@ def rows(results):
                         ("Cold", "cold: every asset read and decoded again"),
                         ("Warm", "warm: the next layout already loaded")):
         run = bench[f"BM_LevelChange{start}"]
-        out.append((f"sliding level change in the game scene, {what}: longest frame",
-                    f"{run['longest_ms']:.1f} ms",
+        out.append((f"sliding level change in the game scene, {what}: longest frame "
+                    "(its CPU time)",
+                    f"{run['longest_ms']:.1f} ms ({run['longest_cpu_ms']:.1f} ms)",
                     f"median frame {run['median_ms']:.2f} ms, mean {run['mean_ms']:.2f} ms, "
                     f"{run['frames_per_change']:.0f} frames, "
                     f"{run['over_budget_frames']:.0f} over 8 ms", "—", "≤ 8 ms",
