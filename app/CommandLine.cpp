@@ -59,7 +59,8 @@ const std::vector<Flag>& Flags() {
              return true;
          }},
         {"--frame-times", "FILE",
-         "at exit, the time each engine frame took (microseconds, a line each)",
+         "at exit, the time each engine frame took (microseconds, a line each; "
+         "\"scene-load\" or \"level-change\" after it marks such frames)",
          [](Options& o, const std::string& v) { return !(o.frameTimesFile = v).empty(); }},
         {"--screenshot", "FILE", "PNG of the last frame",
          [](Options& o, const std::string& v) { return !(o.screenshotFile = v).empty(); }},

@@ -43,6 +43,7 @@
 #include "engine/services/RemoteSettings.h"
 #include "engine/ui/Screen.h"
 #include "game/GameManager.h"
+#include "game/GameScene.h"
 #include "game/LevelBuild.h"
 #include "game/Sandbox.h"
 #include "platform/GameApplication.h"
@@ -152,10 +153,26 @@ private:
     engine::PrefsStore mPrefs;
 };
 
-bool WriteFrameTimes(const std::string& file, const std::vector<double>& micros) {
+// One engine frame's work, and what the frame held that benchmarks tell apart.
+struct FrameTime {
+    double micros = 0;
+    const char* kind = nullptr;  // "scene-load", "level-change" or none
+};
+
+bool WriteFrameTimes(const std::string& file, const std::vector<FrameTime>& frames) {
     std::ofstream out(file, std::ios::trunc);
-    for (double us : micros) out << us << '\n';
+    for (const FrameTime& frame : frames) {
+        out << frame.micros;
+        if (frame.kind) out << ' ' << frame.kind;
+        out << '\n';
+    }
     return static_cast<bool>(out);
+}
+
+bool ChangingLevel() {
+    engine::GameObject* holder = engine::GameObject::Find("GameScene");
+    const GameScene* scene = holder ? holder->GetComponent<GameScene>() : nullptr;
+    return scene && scene->IsChangingLevel();
 }
 
 bool WriteDump(const std::string& file, engine::PrefsStore& prefs, const Autoplay* autoplay) {
@@ -375,9 +392,14 @@ int RunGame(const Options& options) {
                                                        ? kDefaultHeadlessFrames
                                                        : std::numeric_limits<long long>::max());
     // The engine's work of each frame (without the player's and the wait for the next frame),
-    // for benchmarks.
+    // for benchmarks: frames that load a scene or run a sliding level change are marked.
     const bool timeFrames = !options.frameTimesFile.empty();
-    std::vector<double> frameMicros;
+    std::vector<FrameTime> frameTimes;
+    bool sceneLoaded = false;
+    engine::EventHandle loadWatch;
+    if (timeFrames)
+        loadWatch = engine::SceneManager::sceneLoaded().Add(
+            [&sceneLoaded](engine::Scene*, engine::LoadSceneMode) { sceneLoaded = true; });
     std::optional<double> levelEnd;
     for (long long frame = 0; frame < frameLimit && !engine.QuitRequested(); ++frame) {
         if (options.untilLevelEnd) {
@@ -390,12 +412,18 @@ int RunGame(const Options& options) {
         script.ApplyDue(clock.Now(), engine);
         if (autoplay) autoplay->BeforeFrame(clock.Now());
         engine::Http::Update();
+        const bool changingBefore = timeFrames && ChangingLevel();
+        sceneLoaded = false;
         const auto frameStart = std::chrono::steady_clock::now();
         engine.Tick();
-        if (timeFrames)
-            frameMicros.push_back(std::chrono::duration<double, std::micro>(
+        if (timeFrames) {
+            const double micros = std::chrono::duration<double, std::micro>(
                                       std::chrono::steady_clock::now() - frameStart)
-                                      .count());
+                                      .count();
+            frameTimes.push_back({micros, sceneLoaded                         ? "scene-load"
+                                          : changingBefore || ChangingLevel() ? "level-change"
+                                                                              : nullptr});
+        }
         if (window)
             window->PaceFrame(engine::Application::targetFrameRate > 0
                                   ? engine::Application::targetFrameRate
@@ -409,7 +437,8 @@ int RunGame(const Options& options) {
                      options.screenshotFile.c_str());
         code = 1;
     }
-    if (timeFrames && !WriteFrameTimes(options.frameTimesFile, frameMicros)) {
+    if (timeFrames) engine::SceneManager::sceneLoaded().Remove(loadWatch);
+    if (timeFrames && !WriteFrameTimes(options.frameTimesFile, frameTimes)) {
         std::fprintf(stderr, "slingball: cannot write %s\n", options.frameTimesFile.c_str());
         code = 1;
     }

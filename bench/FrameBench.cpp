@@ -2,10 +2,12 @@
 // player aiming and launching), each timed beside its floor in the same run: the physics step
 // and the whole headless frame against a bare Box2D copy of the same world, the aim line's
 // casts against the same casts straight in Box2D, the heap allocations of steady frames, the
-// cold and warm build of a layout, and the frame with 1, 4 and 16 copies of the level.
+// cold and warm build of a layout, every frame of the game scene's sliding level change, and the
+// frame with 1, 4 and 16 copies of the level.
 // scripts/bench reads the counters of this program into docs/performance.md.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <box2d/b2_distance.h>
@@ -24,6 +27,7 @@
 #include "ball/BallControl.h"
 #include "bench/AllocationCounter.h"
 #include "config/ConfigManager.h"
+#include "engine/assets/PrefabLoader.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
@@ -43,6 +47,7 @@
 #include "engine/services/Analytics.h"
 #include "engine/services/RandomSource.h"
 #include "engine/ui/Screen.h"
+#include "game/GameManager.h"
 #include "game/GameScene.h"
 #include "game/LevelBuild.h"
 #include "game/Sandbox.h"
@@ -71,11 +76,20 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
 
+// The CPU time this thread has used.
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // The sandbox as `slingball --headless --level ObjectTest --variant 2 --autoplay --seed 7`
-// runs it, with `copies - 1` more copies of the layout beside it.
+// runs it, with `copies - 1` more copies of the layout beside it; or the scene `scene` instead
+// (the game scene at the saved level).
 class SandboxWorld {
 public:
-    explicit SandboxWorld(int copies = 1, bool autoplay = true)
+    explicit SandboxWorld(int copies = 1, bool autoplay = true,
+                          std::string_view scene = slingball::Sandbox::kSceneName)
         : mEngine(EngineOptions{.clock = &mClock, .assetRoot = SLINGBALL_ASSETS_DIR}) {
         slingball::ConfigManager::ResetForTests();
         Analytics::Reset();
@@ -90,7 +104,7 @@ public:
         slingball::Sandbox::Variant = slingball::DifficultyType::Normal;
         slingball::GameApplication::StartupScene.clear();
         slingball::StartGame();
-        SceneManager::LoadScene(std::string(slingball::Sandbox::kSceneName));
+        SceneManager::LoadScene(std::string(scene));
         Frames(2);
         for (int i = 1; i < copies; ++i) {
             GameObject* holder = GameObject::Create("copy");
@@ -479,6 +493,88 @@ void BM_LayoutBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutBuild<true>)->Name("BM_LayoutBuildCold")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutBuild<false>)->Name("BM_LayoutBuildWarm")->Unit(benchmark::kMillisecond);
+
+// How a sliding level change of the game scene starts: right after the scene opened (the next
+// layout never loaded, the assets of the first one cached), cold (the asset store emptied: every
+// file is read, parsed and decoded again, as at the first level of a run), or warm (the next
+// layout already loaded).
+enum class ChangeStart { AfterOpen, Cold, Warm };
+
+// The sliding level change in the game scene (big level 1, sub level 1 to 2): every frame from
+// the call of GameScene::LoadNextLevel to the end of the slide, the engine's part of each
+// timed. Reports the longest frame (and the longest in this thread's CPU time, which leaves
+// out the time other programs of a loaded machine took the core), the mean and median frame,
+// the frames a change takes and how many of them run over the 8 ms budget.
+template <ChangeStart start>
+void BM_LevelChange(benchmark::State& state) {
+    constexpr double kBudgetMs = 8;
+    // Far more than a change takes (a few steps and the one-second slide).
+    constexpr int kMaxChangeFrames = 600;
+    std::vector<double> frameMs;
+    double longestCpuMs = 0;
+    int64_t changes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            SandboxWorld world(1, false, slingball::GameScene::kSceneName);
+            slingball::GameManager* gm = slingball::GameManager::Instance();
+            GameObject* holder = GameObject::Find("GameScene");
+            auto* scene = holder ? holder->GetComponent<slingball::GameScene>() : nullptr;
+            if (!gm || !scene) {
+                state.SkipWithError("no game scene");
+                return;
+            }
+            std::shared_ptr<PrefabAsset> next;
+            if (start == ChangeStart::Cold) Resources::SetRoot(Resources::Root());
+            if (start == ChangeStart::Warm)
+                next = Resources::Load<PrefabAsset>(
+                    std::string(slingball::LevelBuild::kLayoutFolder) +
+                    gm->GetRealLevel(gm->GetCurrentBigLevel(), gm->subLevel + 1));
+            bool finished = false;
+            EventHandle done = gm->OnLevelLoadFinish.Add([&finished] { finished = true; });
+            for (int i = 0; i < kMaxChangeFrames && !finished; ++i) {
+                world.Play();
+                const double cpu0 = ThreadCpuSeconds();
+                auto t0 = Clock::now();
+                if (i == 0) scene->LoadNextLevel();
+                world.Tick();
+                frameMs.push_back(Seconds(t0, Clock::now()) * 1e3);
+                longestCpuMs = std::max(longestCpuMs, (ThreadCpuSeconds() - cpu0) * 1e3);
+            }
+            gm->OnLevelLoadFinish.Remove(done);
+            if (!finished) {
+                state.SkipWithError("the level change did not finish");
+                return;
+            }
+            ++changes;
+        }
+        state.ResumeTiming();
+    }
+    if (changes == 0) return;
+    std::vector<double> sorted = frameMs;
+    std::sort(sorted.begin(), sorted.end());
+    double total = 0;
+    for (double ms : frameMs) total += ms;
+    state.counters["longest_ms"] = sorted.back();
+    state.counters["longest_cpu_ms"] = longestCpuMs;
+    state.counters["median_ms"] = sorted[sorted.size() / 2];
+    state.counters["mean_ms"] = total / static_cast<double>(frameMs.size());
+    state.counters["frames_per_change"] = static_cast<double>(frameMs.size()) / changes;
+    state.counters["over_budget_frames"] = static_cast<double>(
+        sorted.end() - std::upper_bound(sorted.begin(), sorted.end(), kBudgetMs));
+}
+BENCHMARK(BM_LevelChange<ChangeStart::AfterOpen>)
+    ->Name("BM_LevelChangeAfterOpen")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(BM_LevelChange<ChangeStart::Cold>)
+    ->Name("BM_LevelChangeCold")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(BM_LevelChange<ChangeStart::Warm>)
+    ->Name("BM_LevelChangeWarm")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // The headless frame with N copies of the level (its objects, turrets and their bullets), the
 // ball left where it stands (a launched ball may end the level, and its restart the copies).

@@ -6,7 +6,8 @@ ratio and the goal of each, and a plot of the frame time over a minute of play i
 
 RESULTS_DIR holds what scripts/bench left: bench_frame.json (Google Benchmark's JSON output of
 bench/FrameBench.cpp), startup.json ({"game": [seconds...], "empty": [seconds...]}),
-window-frames.txt and game-frames.txt (microseconds a frame, a line each, from --frame-times).
+window-frames.txt and game-frames.txt (microseconds a frame, a line each, from --frame-times,
+with "scene-load" or "level-change" after the time of such frames).
 """
 import json
 import pathlib
@@ -23,8 +24,18 @@ def load_benchmarks(path):
             if run.get("run_type", "iteration") == "iteration"}
 
 
+def marked_frame_times(path):
+    """(microseconds, mark or None) of each frame."""
+    frames = []
+    for line in path.read_text().splitlines():
+        parts = line.split()
+        if parts:
+            frames.append((float(parts[0]), parts[1] if len(parts) > 1 else None))
+    return frames
+
+
 def frame_times(path):
-    return [float(line) for line in path.read_text().split() if line]
+    return [micros for micros, _ in marked_frame_times(path)]
 
 
 def verdict(ok):
@@ -46,7 +57,7 @@ def allocation_row(what, run):
 def rows(results):
     bench = load_benchmarks(results / "bench_frame.json")
     startup = json.loads((results / "startup.json").read_text())
-    game_frames = frame_times(results / "game-frames.txt")
+    game_frames = marked_frame_times(results / "game-frames.txt")
     out = []
 
     def ratio_row(what, name, measured, floor, floor_name, goal, unit="µs"):
@@ -70,11 +81,36 @@ def rows(results):
     warm = bench["BM_LayoutBuildWarm"]["build_ms"]
     out.append(("cold build of a layout (L01_1)", f"{cold:.1f} ms", f"warm: {warm:.1f} ms",
                 "—", "≤ 8 ms", verdict(cold <= 8)))
-    worst = max(game_frames) / 1e3
-    out.append((f"longest frame of the whole game headless ({len(game_frames)} frames, every "
-                "sliding level change in them)",
-                f"{worst:.1f} ms", f"median frame: {statistics.median(game_frames) / 1e3:.2f} ms",
-                "—", "≤ 8 ms", verdict(worst <= 8)))
+    for start, what in (("AfterOpen", "right after the game scene opened"),
+                        ("Cold", "cold: every asset read and decoded again"),
+                        ("Warm", "warm: the next layout already loaded")):
+        run = bench[f"BM_LevelChange{start}"]
+        out.append((f"sliding level change in the game scene, {what}: longest frame "
+                    "(its CPU time)",
+                    f"{run['longest_ms']:.1f} ms ({run['longest_cpu_ms']:.1f} ms)",
+                    f"median frame {run['median_ms']:.2f} ms, mean {run['mean_ms']:.2f} ms, "
+                    f"{run['frames_per_change']:.0f} frames, "
+                    f"{run['over_budget_frames']:.0f} over 8 ms", "—", "≤ 8 ms",
+                    verdict(run["longest_ms"] <= 8)))
+    all_micros = [micros for micros, _ in game_frames]
+    median = statistics.median(all_micros) / 1e3
+    changes = [micros for micros, mark in game_frames if mark == "level-change"]
+    loads = [micros for micros, mark in game_frames if mark == "scene-load"]
+    if changes:
+        worst = max(changes) / 1e3
+        out.append((f"longest frame of a sliding level change in the whole game headless "
+                    f"({len(all_micros)} frames, {len(changes)} of level changes)",
+                    f"{worst:.1f} ms", f"median frame: {median:.2f} ms", "—", "≤ 8 ms",
+                    verdict(worst <= 8)))
+    if loads:
+        out.append((f"longest frame of the whole game headless that loads a scene "
+                    f"({len(loads)} scene loads, behind the loading screen)",
+                    f"{max(loads) / 1e3:.1f} ms", f"median frame: {median:.2f} ms", "—",
+                    "(no goal)", "—"))
+    others = [micros for micros, mark in game_frames if mark is None]
+    out.append(("longest other frame of the whole game headless",
+                f"{max(others) / 1e3:.1f} ms", f"median frame: {median:.2f} ms", "—",
+                "(no goal)", "—"))
     out.append(allocation_row("heap allocations per steady frame of play, ObjectTest",
                               bench["BM_SteadyFrameAllocations"]))
     out.append(allocation_row("heap allocations per steady frame of play, the whole game "

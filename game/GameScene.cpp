@@ -49,6 +49,7 @@ void GameScene::Start() {
     if (InLevelPanel* panel = mInLevelPanel.Get(); panel && gm)
         panel->SetTimeText(gm->mCurrentLeftTime);
     StartCoroutine(RaiseLoadFinishAfterLoading());
+    StartCoroutine(PreloadNextLayout());
     SampleSound2D::PlayBackground("BGM2", 0);
 }
 

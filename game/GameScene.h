@@ -76,6 +76,8 @@ public:
     void ShowSuccessPanel();
     // The tutorial overlays of shown big level 1.
     void ShowTutorial();
+    // True from the build of the next layout until its slide has ended.
+    bool IsChangingLevel() const { return mChangingLevel; }
 
 private:
     void FindSceneObjects();
@@ -93,6 +95,9 @@ private:
     // The steps of a level change from spawning the new layout on (3 to 8); `wait` between
     // them, `shadowBall` whether the new ball makes its shadow ball.
     engine::Coroutine ChangeLevel(bool wait, bool shadowBall);
+    // A few frames after a level has opened, builds the template of the sub level that slides
+    // in next, so that its change only copies it.
+    engine::Coroutine PreloadNextLayout();
     void StartOldBallJump(BallControl& oldBall, engine::GameObject& placeholder);
     void FinishLevelChange(engine::GameObject* oldLevel, engine::GameObject* oldBall,
                            engine::GameObject* newLevel, BallControl* newBall,
@@ -102,6 +107,8 @@ private:
 
     bool mChangingLevel = false;
     engine::Ref<engine::GameObject> mWaitedPanel;
+    // The template PreloadNextLayout built, kept until the change has copied it.
+    std::shared_ptr<engine::PrefabAsset> mNextLayoutTemplate;
 };
 
 }  // namespace slingball

@@ -1,9 +1,12 @@
 // The level change inside a big level: the new layout slides in from "NextLevelPos" while the
 // old one slides out, and the old ball jumps onto the new layout's start.
 #include "ball/BallControl.h"
+#include "config/LevelTemplate.h"
 #include "core/SampleSound2D.h"
 #include "core/TolvikUtils.h"
 #include "engine/anim/Animator.h"
+#include "engine/assets/PrefabLoader.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -20,6 +23,9 @@ namespace {
 
 constexpr float kJumpPower = 2;
 constexpr int kJumps = 1;
+// Frames after a level opened before the next layout is built: clear of the frames that open
+// the level and finish its change.
+constexpr int kPreloadAfterFrames = 3;
 
 engine::Quaternion BallTurn() {
     return engine::QuaternionFromZ(180);
@@ -65,6 +71,7 @@ engine::Coroutine GameScene::ChangeLevel(bool wait, bool shadowBall) {
     std::string name = LevelBuild::ResolveLayout(gm->GetCurrentRealLevel(), gm->subLevel);
     engine::Ref<engine::GameObject> level =
         LevelBuild::SpawnLayout(name, mGameLevelGo->transform());
+    mNextLayoutTemplate.reset();
     if (!level) {
         mChangingLevel = false;
         co_return;
@@ -158,6 +165,20 @@ void GameScene::FinishLevelChange(engine::GameObject* oldLevel, engine::GameObje
     engine::Log::Write("current Real Level:" + name);
     if (newBall && shadowBall) newBall->CreateShadowBall();
     gm->OnLevelLoadFinish.Invoke();
+    StartCoroutine(PreloadNextLayout());
+}
+
+engine::Coroutine GameScene::PreloadNextLayout() {
+    for (int i = 0; i < kPreloadAfterFrames; ++i) co_await engine::NextFrame();
+    GameManager* gm = GameManager::Instance();
+    // Sub levels 2 and 3 slide in; after the third a new scene opens. Endless levels are not
+    // looked ahead.
+    if (!gm || gm->IsEndlessMode() || gm->subLevel >= 3) co_return;
+    const LevelTemplate* next = LevelTemplate::Tem(gm->GetCurrentBigLevel(), gm->subLevel + 1);
+    if (!next || !engine::Resources::Exists<engine::PrefabAsset>(
+                     std::string(LevelBuild::kLayoutFolder) + next->realLevel))
+        co_return;
+    mNextLayoutTemplate = LevelBuild::LoadLayout(next->realLevel);
 }
 
 }  // namespace slingball

@@ -53,11 +53,18 @@ std::string LevelBuild::ResolveLayout(const std::string& layoutName, int subLeve
     return fallback;
 }
 
+std::shared_ptr<engine::PrefabAsset> LevelBuild::LoadLayout(std::string_view layoutName) {
+    engine::SetLevelAssetRules(GameLevelRules());
+    return engine::Resources::Load<engine::PrefabAsset>(std::string(kLayoutFolder) +
+                                                        std::string(layoutName));
+}
+
 engine::GameObject* LevelBuild::SpawnLayout(std::string_view layoutName,
                                             engine::Transform* parent) {
     std::string path = std::string(kLayoutFolder) + std::string(layoutName);
-    engine::SetLevelAssetRules(GameLevelRules());
-    engine::GameObject* layout = TolvikUtils::InstantiateTemplate(path, parent);
+    std::shared_ptr<engine::PrefabAsset> layoutTemplate = LoadLayout(layoutName);
+    engine::GameObject* layout =
+        layoutTemplate ? engine::Instantiate(layoutTemplate->Root(), parent, false) : nullptr;
     if (!layout) {
         engine::Log::Error("LevelBuild: no level layout '" + path + "'");
         return nullptr;

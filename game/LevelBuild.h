@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -7,6 +8,7 @@
 
 namespace engine {
 class GameObject;
+class PrefabAsset;
 class Tilemap;
 class Transform;
 }  // namespace engine
@@ -34,6 +36,9 @@ public:
     // The layout `layoutName` when an asset holds it; otherwise (an error in the log) the
     // layout of big level 1 at the same sub level, so that a missing layout still gives a level.
     static std::string ResolveLayout(const std::string& layoutName, int subLevel);
+    // The template of the layout `layoutName` from the asset store, built on first use with the
+    // game's level rules; none (with the store's error) when there is no such layout.
+    static std::shared_ptr<engine::PrefabAsset> LoadLayout(std::string_view layoutName);
     // A copy of the layout `layoutName` under `parent`, with a LevelShadow on its root (one is
     // added when the layout has none) and a LayoutSource naming it; none (with an error) when
     // there is no such layout.

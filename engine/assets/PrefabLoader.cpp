@@ -189,12 +189,12 @@ json PrefabBuilder::ExpandNode(const json& node, const std::string& where,
                    static_cast<int>(stack.size()) >= kMaxNesting) {
             Error(where, "prefab '" + path + "' nests itself");
         } else {
-            json nested = LoadPrefabJson(path, error);
-            if (nested.is_discarded()) {
+            std::shared_ptr<const PrefabDocument> nested = LoadPrefabJson(path, error);
+            if (!nested) {
                 Error(where, "prefab '" + path + "': " + error);
             } else {
                 stack.push_back(path);
-                result = ExpandNode(nested, where, stack);
+                result = ExpandNode(nested->Json(), where, stack);
                 stack.pop_back();
             }
         }
@@ -362,23 +362,39 @@ std::unique_ptr<GameObject> PrefabBuilder::BuildNode(const json& node, const std
     return go;
 }
 
-json LoadPrefabJson(std::string_view path, std::string& error) {
+std::shared_ptr<const PrefabDocument> LoadPrefabJson(std::string_view path, std::string& error) {
     std::filesystem::path file = Resources::Root() / (std::string(path) + kPrefabExtension);
-    if (!Resources::Exists<PrefabAsset>(path) || !std::filesystem::is_regular_file(file)) {
+    if (!Resources::Exists<PrefabDocument>(path)) {
         error = "no prefab file " + file.string();
-        return json(json::value_t::discarded);
+        return nullptr;
     }
-    return ReadJsonFile(file, error);
+    auto document = Resources::Load<PrefabDocument>(path);
+    if (!document) {
+        error = "no prefab file " + file.string();
+        return nullptr;
+    }
+    if (!document->Fault().empty()) {
+        error = document->Fault();
+        return nullptr;
+    }
+    return document;
 }
 
 namespace {
 
+std::shared_ptr<Asset> LoadPrefabDocument(const std::filesystem::path& file, std::string_view,
+                                          std::string&) {
+    std::string fault;
+    json j = ReadJsonFile(file, fault);
+    return std::make_shared<PrefabDocument>(std::move(j), std::move(fault));
+}
+
 std::shared_ptr<Asset> LoadPrefabFile(const std::filesystem::path& file, std::string_view path,
                                       std::string& error) {
-    json j = ReadJsonFile(file, error);
-    if (j.is_discarded()) return nullptr;
+    std::shared_ptr<const PrefabDocument> document = LoadPrefabJson(path, error);
+    if (!document) return nullptr;
     PrefabBuilder builder(file.string());
-    std::unique_ptr<GameObject> root = builder.Build(j);
+    std::unique_ptr<GameObject> root = builder.Build(document->Json());
     for (const std::string& e : builder.Errors()) Log::Error(e);
     return std::make_shared<PrefabAsset>(std::move(root));
 }
@@ -386,6 +402,7 @@ std::shared_ptr<Asset> LoadPrefabFile(const std::filesystem::path& file, std::st
 struct PrefabLoaderRegistration {
     PrefabLoaderRegistration() {
         Resources::RegisterLoader(typeid(PrefabAsset), kPrefabExtension, LoadPrefabFile);
+        Resources::RegisterLoader(typeid(PrefabDocument), kPrefabExtension, LoadPrefabDocument);
     }
 } const kPrefabLoader;
 

@@ -60,9 +60,25 @@ private:
     std::vector<std::string> mErrors;
 };
 
-// Reads the raw JSON of the prefab at `path` ("<path>.prefab.json"), or a discarded value with
-// `error` set.
-nlohmann::json LoadPrefabJson(std::string_view path, std::string& error);
+// The parsed JSON of one prefab file, immutable, kept by the asset store so that a prefab nested
+// many times (every coin of a level) is read and parsed once while it stays cached. A file that
+// cannot be read or parsed gives a document holding its fault, reported by whoever nests it.
+class PrefabDocument : public Asset {
+public:
+    PrefabDocument(nlohmann::json json, std::string fault)
+        : mJson(std::move(json)), mFault(std::move(fault)) {}
+    // The document; discarded when there is a fault.
+    const nlohmann::json& Json() const { return mJson; }
+    const std::string& Fault() const { return mFault; }
+
+private:
+    const nlohmann::json mJson;
+    const std::string mFault;
+};
+
+// The parsed document of the prefab at `path` ("<path>.prefab.json"), or null with `error` set
+// (no such file, or the file's fault).
+std::shared_ptr<const PrefabDocument> LoadPrefabJson(std::string_view path, std::string& error);
 
 // The file of the scene asset "Scenes/<name>" under the asset root (it may not exist).
 std::filesystem::path SceneFile(std::string_view name);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,8 @@ struct DecodedImage {
     std::vector<uint8_t> rgba;
 };
 
-// False with `error` set when the file is missing, not a PNG or malformed.
-bool DecodePngFile(const std::filesystem::path& file, DecodedImage& out, std::string& error);
+// Decodes the bytes of a PNG file; false with `error` set when they are not a PNG or malformed.
+bool DecodePng(std::span<const uint8_t> bytes, DecodedImage& out, std::string& error);
 // False with `error` set when the file cannot be written.
 bool EncodePngFile(const std::filesystem::path& file, int width, int height,
                    const std::vector<uint8_t>& rgba, std::string& error);

@@ -13,10 +13,10 @@ constexpr Uint32 kRgbaFormat = SDL_PIXELFORMAT_RGBA32;
 
 }  // namespace
 
-bool DecodePngFile(const std::filesystem::path& file, DecodedImage& out, std::string& error) {
-    SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+bool DecodePng(std::span<const uint8_t> bytes, DecodedImage& out, std::string& error) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) {
-        error = "cannot be read";
+        error = std::string("cannot be read: ") + SDL_GetError();
         return false;
     }
     if (!IMG_isPNG(rw)) {

@@ -6,6 +6,7 @@
 #include "ball/BallControl.h"
 #include "config/SkillTemplate.h"
 #include "core/TolvikUtils.h"
+#include "engine/assets/PrefabLoader.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -165,6 +166,31 @@ TEST_F(GameSceneTest, FinishingSubLevelOneSlidesTheNextLevelIn) {
     EXPECT_EQ(current->GetComponentsInChildren<BallControl>().size(), 1u);  // the old ball went
     EXPECT_EQ(current->GetComponent<LayoutSource>()->layoutName, GM().GetCurrentRealLevel());
     EXPECT_EQ(PanelsUnderCanvas(), 0);
+}
+
+// The layout that slides in next is built while the level plays (an object made then has an id
+// between those of objects made before and after), and is the one the change then shows.
+TEST_F(GameSceneTest, TheLayoutThatSlidesInNextIsBuiltAheadWhileTheLevelPlays) {
+    OpenScene();
+    auto builtDuring = [this](double seconds, const std::string& layout) {
+        const uint64_t before = engine::GameObject::Create("before")->GetInstanceID();
+        RunFor(seconds);
+        const uint64_t after = engine::GameObject::Create("after")->GetInstanceID();
+        auto built = LevelBuild::LoadLayout(layout);
+        if (!built) return false;
+        const uint64_t id = built->Root().GetInstanceID();
+        return before < id && id < after;
+    };
+    EXPECT_TRUE(builtDuring(0.1, GM().GetRealLevel(1, 2)));
+    GM().OnLevelFinish.Invoke();
+    RunFor(0.5);
+    ASSERT_NE(Level("nextLevel"), nullptr);
+    EXPECT_EQ(Level("nextLevel")->GetComponent<LayoutSource>()->layoutName,
+              GM().GetRealLevel(1, 2));
+    // Once the slide is over, the third sub level's layout.
+    EXPECT_TRUE(builtDuring(1.2, GM().GetRealLevel(1, 3)));
+    EXPECT_EQ(Level("currentLevel")->GetComponent<LayoutSource>()->layoutName,
+              GM().GetRealLevel(1, 2));
 }
 
 TEST_F(GameSceneTest, TakenSkillBoxOpensSkillSelectionAndTheNextLevelFollowsItsClose) {

@@ -249,6 +249,42 @@ TEST_F(PrefabTest, CacheIsReleasedWhenUnused) {
     EXPECT_EQ(Resources::CachedCount(), 0u);
 }
 
+// A nested file is parsed once while its document stays cached: a changed file shows only after
+// the path is unloaded, or after every unused asset is let go.
+TEST_F(PrefabTest, NestedPrefabDocumentsAreCachedUntilUnloaded) {
+    auto coinCount = [] {
+        Resources::Unload("Things/row");
+        auto row = Resources::Load<PrefabAsset>("Things/row");
+        Transform* left = row ? row->Root().transform()->Find("left") : nullptr;
+        Probe* probe = left ? left->gameObject()->GetComponent<Probe>() : nullptr;
+        return probe ? probe->count : -1;
+    };
+    ASSERT_EQ(coinCount(), 5);
+    auto changeCoin = [&](int count) {
+        dir.Write("Things/coin.prefab.json",
+                  R"({"name": "coin", "components": [{"type": "Probe", "count": )" +
+                      std::to_string(count) + "}]}");
+    };
+    changeCoin(8);
+    EXPECT_EQ(coinCount(), 5) << "the parsed document is reused";
+    Resources::Unload("Things/coin");
+    EXPECT_EQ(coinCount(), 8);
+
+    changeCoin(9);
+    Resources::Unload("Things/row");
+    Resources::UnloadUnusedAssets();
+    EXPECT_EQ(coinCount(), 9);
+
+    // A broken nested file is reported wherever it is nested, from its cached fault too.
+    dir.Write("Things/coin.prefab.json", R"({"name": "coin",)");
+    Resources::Unload("Things/coin");
+    for (int i = 0; i < 2; ++i) {
+        LogCapture capture;
+        EXPECT_EQ(coinCount(), -1) << "built without the coin";
+        EXPECT_TRUE(capture.Contains("prefab 'Things/coin': is not valid JSON")) << i;
+    }
+}
+
 TEST_F(PrefabTest, ScenesAreBuiltFromSceneFiles) {
     dir.Write("Scenes/Demo.scene.json", R"({"objects": [
         {"name": "a", "components": [{"type": "Probe", "target": "/b"}]},
