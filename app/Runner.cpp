@@ -13,6 +13,7 @@
 #include "app/IsoTime.h"
 #include "app/SceneDump.h"
 #include "app/Script.h"
+#include "app/StartupMarks.h"
 #include "app/UiClick.h"
 #include "app/UiDump.h"
 #include "ball/BallStateDump.h"
@@ -351,7 +352,8 @@ int RunGame(const Options& options) {
         engine::RenderSystem::Get().SetBackend(window->CreateRenderBackend());
         engine::Screen::SetSize(window->OutputWidth(), window->OutputHeight());
         if (!options.screenshotFile.empty()) engine::RenderSystem::Get().SetRetainFrames(true);
-        engine::AudioSystem::UseSdlMixer();
+        // Probing the device takes tens of milliseconds; the first frames need no sound.
+        engine::AudioSystem::UseSdlMixer(engine::AudioSystem::DeviceOpening::InBackground);
     }
 
     // A scene or level named on the command line is a designer's run: it opens at once, without
@@ -364,6 +366,7 @@ int RunGame(const Options& options) {
     if (options.variant) Sandbox::Variant = static_cast<DifficultyType>(*options.variant);
     for (const Options::SkillGrant& grant : options.skills)
         Sandbox::Skills.emplace_back(*SkillTypeFromName(grant.name), grant.level);
+    StartupMarks startupMarks(directScene.empty() ? GameApplication::StartupScene : directScene);
     if (!directScene.empty()) GameApplication::StartupScene.clear();
     StartGame();
     if (!directScene.empty()) engine::SceneManager::LoadScene(directScene);
@@ -396,6 +399,8 @@ int RunGame(const Options& options) {
             frameMicros.push_back(std::chrono::duration<double, std::micro>(
                                       std::chrono::steady_clock::now() - frameStart)
                                       .count());
+        if (const engine::Scene* active = engine::SceneManager::GetActiveScene())
+            startupMarks.FramePresented(active->name());
         if (window)
             window->PaceFrame(engine::Application::targetFrameRate > 0
                                   ? engine::Application::targetFrameRate
@@ -413,6 +418,10 @@ int RunGame(const Options& options) {
         std::fprintf(stderr, "slingball: cannot write %s\n", options.frameTimesFile.c_str());
         code = 1;
     }
+    if (!options.startupMarksFile.empty() && !startupMarks.Write(options.startupMarksFile)) {
+        std::fprintf(stderr, "slingball: cannot write %s\n", options.startupMarksFile.c_str());
+        code = 1;
+    }
     if (!options.dumpStateFile.empty() &&
         !WriteDump(options.dumpStateFile, session.Prefs(), autoplay ? &*autoplay : nullptr)) {
         std::fprintf(stderr, "slingball: cannot write %s\n", options.dumpStateFile.c_str());
@@ -420,6 +429,9 @@ int RunGame(const Options& options) {
     }
     engine::AppEvents::NotifyQuit();
     engine.Shutdown();
+    // The audio device closes before the window: one still opening is waited for before SDL's
+    // video goes.
+    if (window) engine::AudioSystem::UseSilent();
     return code;
 }
 
