@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <vector>
 
@@ -75,10 +76,12 @@ std::time_t StartOfToday() {
     return std::mktime(&local);
 }
 
-// The process-wide services a run sets up and takes down.
+// The process-wide services a run sets up and takes down: Begin starts them, with the saved
+// state opening on a worker thread (a first start builds its file, with disk syncs, while the
+// window opens), and Finish waits for the saved state and sets up the rest.
 class Session {
 public:
-    bool Open(const Options& options, std::string& error) {
+    bool Begin(const Options& options, std::string& error) {
         if (!options.logFile.empty()) {
             mLogFile.open(options.logFile, std::ios::trunc);
             if (!mLogFile) {
@@ -98,12 +101,8 @@ public:
         std::error_code ec;
         fs::create_directories(dataDir, ec);
         engine::Application::persistentDataPath = dataDir;
-        if (!OpenPrefs(dataDir / "prefs.db", !options.logFile.empty(), error)) return false;
-        engine::PlayerPrefs::Use(&mPrefs);
-        if (!options.prefsFile.empty() && mPrefs.ImportFile(options.prefsFile) < 0) {
-            error = "cannot read --prefs file " + options.prefsFile;
-            return false;
-        }
+        mPrefsFile = dataDir / "prefs.db";
+        mPrefsOpening = std::async(std::launch::async, [this] { return mPrefs.Open(mPrefsFile); });
         if (fs::path remote = dataDir / "remote-settings.json"; fs::exists(remote))
             engine::RemoteSettings::LoadFile(remote);
         if (!options.eventsFile.empty() && !engine::Analytics::OpenFile(options.eventsFile)) {
@@ -114,6 +113,16 @@ public:
             return std::pair<long long, double>(engine::Time::frameCount(),
                                                 engine::Time::realtimeSinceStartup());
         });
+        return true;
+    }
+
+    bool Finish(const Options& options, std::string& error) {
+        if (!TakePrefs(mPrefsOpening.get(), !options.logFile.empty(), error)) return false;
+        engine::PlayerPrefs::Use(&mPrefs);
+        if (!options.prefsFile.empty() && mPrefs.ImportFile(options.prefsFile) < 0) {
+            error = "cannot read --prefs file " + options.prefsFile;
+            return false;
+        }
         return true;
     }
 
@@ -132,8 +141,8 @@ private:
     // A save this version must not use stops the run; a file that cannot be reached leaves the
     // game running in memory, with the warning on standard error (also when the log goes to a
     // file) and in the state dump.
-    bool OpenPrefs(const fs::path& file, bool logToFile, std::string& error) {
-        if (!mPrefs.Open(file)) {
+    bool TakePrefs(bool opened, bool logToFile, std::string& error) {
+        if (!opened) {
             if (mPrefs.Refused()) {
                 error = mPrefs.Warning();
                 return false;
@@ -141,8 +150,8 @@ private:
             if (logToFile)
                 std::fprintf(stderr, "slingball: warning: %s\n", mPrefs.Warning().c_str());
         }
-        engine::StateDump::AddSection(std::string(kSavedStateSection), [this, file] {
-            return nlohmann::json{{"inMemory", mPrefs.Path() != file},
+        engine::StateDump::AddSection(std::string(kSavedStateSection), [this] {
+            return nlohmann::json{{"inMemory", mPrefs.Path() != mPrefsFile},
                                   {"warning", mPrefs.Warning()}};
         });
         return true;
@@ -150,7 +159,10 @@ private:
 
     std::ofstream mLogFile;
     int mLogSink = 0;
+    fs::path mPrefsFile;
     engine::PrefsStore mPrefs;
+    // Declared after the store: going first, it waits for an opening still under way.
+    std::future<bool> mPrefsOpening;
 };
 
 bool WriteFrameTimes(const std::string& file, const std::vector<double>& micros) {
@@ -297,7 +309,7 @@ int RunGame(const Options& options) {
 
     Session session;
     std::string error;
-    if (!session.Open(options, error)) {
+    if (!session.Begin(options, error)) {
         std::fprintf(stderr, "slingball: %s\n", error.c_str());
         return 1;
     }
@@ -354,6 +366,11 @@ int RunGame(const Options& options) {
         if (!options.screenshotFile.empty()) engine::RenderSystem::Get().SetRetainFrames(true);
         // Probing the device takes tens of milliseconds; the first frames need no sound.
         engine::AudioSystem::UseSdlMixer(engine::AudioSystem::DeviceOpening::InBackground);
+    }
+
+    if (!session.Finish(options, error)) {
+        std::fprintf(stderr, "slingball: %s\n", error.c_str());
+        return 1;
     }
 
     // A scene or level named on the command line is a designer's run: it opens at once, without

@@ -26,7 +26,7 @@ bool StartupMarks::Write(const std::string& file) const {
     std::ofstream out(file, std::ios::trunc);
     out << nlohmann::json{{"firstPresent", mark(mFirstPresent)},
                           {"startSceneShown", mark(mStartSceneShown)}}
-                  .dump()
+               .dump()
         << '\n';
     return static_cast<bool>(out);
 }

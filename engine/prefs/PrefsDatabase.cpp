@@ -112,8 +112,7 @@ OpenedDatabase CheckAndPrepare(sqlite3*& db, bool memory, Sync sync) {
     // WAL with a full sync of every commit: a committed write survives a killed process and a
     // power loss. An in-memory database keeps its own journal mode. The sync level is set first,
     // so that a file being built makes no syncs switching to WAL either.
-    if (!Exec(db, sync == Sync::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF",
-              fault))
+    if (!Exec(db, sync == Sync::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF", fault))
         return Failed(db, "cannot set the sync level", fault);
     std::optional<std::string> mode = QueryText(db, "PRAGMA journal_mode=WAL", fault);
     if (!mode) return Failed(db, "cannot switch to the WAL journal", fault);
