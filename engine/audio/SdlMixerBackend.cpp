@@ -53,10 +53,7 @@ SdlMixerBackend::~SdlMixerBackend() {
 
 bool SdlMixerBackend::Open() {
     if (mOpen) return true;
-    if (!IsOpening()) {
-        mOpenerResult = mOpenDevice(mOpenerError);
-        mOpenerDone = true;
-    }
+    if (!IsOpening()) mOpenerResult = mOpenDevice(mOpenerError);
     return FinishOpening();
 }
 
