@@ -62,6 +62,10 @@ const std::vector<Flag>& Flags() {
          "at exit, the time each engine frame took (microseconds, a line each; "
          "\"scene-load\" or \"level-change\" after it marks such frames)",
          [](Options& o, const std::string& v) { return !(o.frameTimesFile = v).empty(); }},
+        {"--startup-marks", "FILE",
+         "at exit, when the first frame and the first frame of the start scene were presented "
+         "(JSON, seconds of the monotonic clock)",
+         [](Options& o, const std::string& v) { return !(o.startupMarksFile = v).empty(); }},
         {"--screenshot", "FILE", "PNG of the last frame",
          [](Options& o, const std::string& v) { return !(o.screenshotFile = v).empty(); }},
         {"--lang", "NAME", "device language, e.g. chinese",

@@ -24,6 +24,7 @@ struct Options {
     std::optional<unsigned long long> seed;
     std::string screenshotFile;
     std::string frameTimesFile;
+    std::string startupMarksFile;
     std::string language;
     std::string moreGameHost;  // the "MoreGame" scene's promotion host
     std::string scene;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "app/IsoTime.h"
 #include "app/SceneDump.h"
 #include "app/Script.h"
+#include "app/StartupMarks.h"
 #include "app/UiClick.h"
 #include "app/UiDump.h"
 #include "ball/BallStateDump.h"
@@ -75,10 +77,12 @@ std::time_t StartOfToday() {
     return std::mktime(&local);
 }
 
-// The process-wide services a run sets up and takes down.
+// The process-wide services a run sets up and takes down: Begin starts them, with the saved
+// state opening on a worker thread (a first start builds its file, with disk syncs, while the
+// window opens), and Finish waits for the saved state and sets up the rest.
 class Session {
 public:
-    bool Open(const Options& options, std::string& error) {
+    bool Begin(const Options& options, std::string& error) {
         if (!options.logFile.empty()) {
             mLogFile.open(options.logFile, std::ios::trunc);
             if (!mLogFile) {
@@ -98,12 +102,8 @@ public:
         std::error_code ec;
         fs::create_directories(dataDir, ec);
         engine::Application::persistentDataPath = dataDir;
-        if (!OpenPrefs(dataDir / "prefs.db", !options.logFile.empty(), error)) return false;
-        engine::PlayerPrefs::Use(&mPrefs);
-        if (!options.prefsFile.empty() && mPrefs.ImportFile(options.prefsFile) < 0) {
-            error = "cannot read --prefs file " + options.prefsFile;
-            return false;
-        }
+        mPrefsFile = dataDir / "prefs.db";
+        mPrefsOpening = std::async(std::launch::async, [this] { return mPrefs.Open(mPrefsFile); });
         if (fs::path remote = dataDir / "remote-settings.json"; fs::exists(remote))
             engine::RemoteSettings::LoadFile(remote);
         if (!options.eventsFile.empty() && !engine::Analytics::OpenFile(options.eventsFile)) {
@@ -114,6 +114,16 @@ public:
             return std::pair<long long, double>(engine::Time::frameCount(),
                                                 engine::Time::realtimeSinceStartup());
         });
+        return true;
+    }
+
+    bool Finish(const Options& options, std::string& error) {
+        if (!TakePrefs(mPrefsOpening.get(), !options.logFile.empty(), error)) return false;
+        engine::PlayerPrefs::Use(&mPrefs);
+        if (!options.prefsFile.empty() && mPrefs.ImportFile(options.prefsFile) < 0) {
+            error = "cannot read --prefs file " + options.prefsFile;
+            return false;
+        }
         return true;
     }
 
@@ -132,8 +142,8 @@ private:
     // A save this version must not use stops the run; a file that cannot be reached leaves the
     // game running in memory, with the warning on standard error (also when the log goes to a
     // file) and in the state dump.
-    bool OpenPrefs(const fs::path& file, bool logToFile, std::string& error) {
-        if (!mPrefs.Open(file)) {
+    bool TakePrefs(bool opened, bool logToFile, std::string& error) {
+        if (!opened) {
             if (mPrefs.Refused()) {
                 error = mPrefs.Warning();
                 return false;
@@ -141,8 +151,8 @@ private:
             if (logToFile)
                 std::fprintf(stderr, "slingball: warning: %s\n", mPrefs.Warning().c_str());
         }
-        engine::StateDump::AddSection(std::string(kSavedStateSection), [this, file] {
-            return nlohmann::json{{"inMemory", mPrefs.Path() != file},
+        engine::StateDump::AddSection(std::string(kSavedStateSection), [this] {
+            return nlohmann::json{{"inMemory", mPrefs.Path() != mPrefsFile},
                                   {"warning", mPrefs.Warning()}};
         });
         return true;
@@ -150,7 +160,10 @@ private:
 
     std::ofstream mLogFile;
     int mLogSink = 0;
+    fs::path mPrefsFile;
     engine::PrefsStore mPrefs;
+    // Declared after the store: going first, it waits for an opening still under way.
+    std::future<bool> mPrefsOpening;
 };
 
 // One engine frame's work, and what the frame held that benchmarks tell apart.
@@ -313,7 +326,7 @@ int RunGame(const Options& options) {
 
     Session session;
     std::string error;
-    if (!session.Open(options, error)) {
+    if (!session.Begin(options, error)) {
         std::fprintf(stderr, "slingball: %s\n", error.c_str());
         return 1;
     }
@@ -368,7 +381,13 @@ int RunGame(const Options& options) {
         engine::RenderSystem::Get().SetBackend(window->CreateRenderBackend());
         engine::Screen::SetSize(window->OutputWidth(), window->OutputHeight());
         if (!options.screenshotFile.empty()) engine::RenderSystem::Get().SetRetainFrames(true);
-        engine::AudioSystem::UseSdlMixer();
+        // Probing the device takes tens of milliseconds; the first frames need no sound.
+        engine::AudioSystem::UseSdlMixer(engine::AudioSystem::DeviceOpening::InBackground);
+    }
+
+    if (!session.Finish(options, error)) {
+        std::fprintf(stderr, "slingball: %s\n", error.c_str());
+        return 1;
     }
 
     // A scene or level named on the command line is a designer's run: it opens at once, without
@@ -381,6 +400,7 @@ int RunGame(const Options& options) {
     if (options.variant) Sandbox::Variant = static_cast<DifficultyType>(*options.variant);
     for (const Options::SkillGrant& grant : options.skills)
         Sandbox::Skills.emplace_back(*SkillTypeFromName(grant.name), grant.level);
+    StartupMarks startupMarks(directScene.empty() ? GameApplication::StartupScene : directScene);
     if (!directScene.empty()) GameApplication::StartupScene.clear();
     StartGame();
     if (!directScene.empty()) engine::SceneManager::LoadScene(directScene);
@@ -424,6 +444,8 @@ int RunGame(const Options& options) {
                                           : changingBefore || ChangingLevel() ? "level-change"
                                                                               : nullptr});
         }
+        if (const engine::Scene* active = engine::SceneManager::GetActiveScene())
+            startupMarks.FramePresented(active->name());
         if (window)
             window->PaceFrame(engine::Application::targetFrameRate > 0
                                   ? engine::Application::targetFrameRate
@@ -442,6 +464,10 @@ int RunGame(const Options& options) {
         std::fprintf(stderr, "slingball: cannot write %s\n", options.frameTimesFile.c_str());
         code = 1;
     }
+    if (!options.startupMarksFile.empty() && !startupMarks.Write(options.startupMarksFile)) {
+        std::fprintf(stderr, "slingball: cannot write %s\n", options.startupMarksFile.c_str());
+        code = 1;
+    }
     if (!options.dumpStateFile.empty() &&
         !WriteDump(options.dumpStateFile, session.Prefs(), autoplay ? &*autoplay : nullptr)) {
         std::fprintf(stderr, "slingball: cannot write %s\n", options.dumpStateFile.c_str());
@@ -449,6 +475,9 @@ int RunGame(const Options& options) {
     }
     engine::AppEvents::NotifyQuit();
     engine.Shutdown();
+    // The audio device closes before the window: one still opening is waited for before SDL's
+    // video goes.
+    if (window) engine::AudioSystem::UseSilent();
     return code;
 }
 

@@ -1,6 +1,8 @@
-// The floor of the game's start-up: the game's own window (the same SDL flags and renderer)
-// opened empty, one cleared frame shown, and closed. scripts/bench times this program beside
-// `slingball --frames 1`.
+// The floor of the game's start-up: the game's own window (the same SDL flags, renderer and
+// vsync: SdlWindow::Open with the game's options) opened empty, one cleared frame presented, and
+// closed. It prints when that frame was presented, as the game's --startup-marks does:
+// {"firstPresent": seconds of the monotonic clock}. scripts/bench times it beside the game.
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -18,5 +20,8 @@ int main() {
     auto backend = window->CreateRenderBackend();
     backend->BeginFrame(engine::Color::Black());
     backend->EndFrame();
+    const double presented =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    std::printf("{\"firstPresent\": %.6f}\n", presented);
     return 0;
 }

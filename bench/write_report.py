@@ -5,9 +5,10 @@ ratio and the goal of each, and a plot of the frame time over a minute of play i
     bench/write_report.py RESULTS_DIR DOCS_DIR
 
 RESULTS_DIR holds what scripts/bench left: bench_frame.json (Google Benchmark's JSON output of
-bench/FrameBench.cpp), startup.json ({"game": [seconds...], "empty": [seconds...]}),
-window-frames.txt and game-frames.txt (microseconds a frame, a line each, from --frame-times,
-with "scene-load" or "level-change" after the time of such frames).
+bench/FrameBench.cpp), startup.json (seconds from the launch to the game's first present
+"game", to its first frame of the level "level" and to the empty window's present "empty", a
+list of runs each), window-frames.txt and game-frames.txt (microseconds a frame, a line each,
+from --frame-times, with "scene-load" or "level-change" after the time of such frames).
 """
 import json
 import pathlib
@@ -54,6 +55,21 @@ def allocation_row(what, run):
     return (what, now, "0", "—", "0", verdict(run["allocations_per_frame"] == 0))
 
 
+def startup_rows(startup):
+    """The start-up rows: the launch to the first present, and to the first frame of the level,
+    each beside the empty window's first present, medians of the runs."""
+    empty = statistics.median(startup["empty"])
+    floor = f"an empty SDL window with the same flags: {empty * 1e3:.0f} ms"
+    out = []
+    for what, key, goal in (("start to first present", "game", 1.2),
+                            ("start to the first frame of the level", "level", 1.5)):
+        now = statistics.median(startup[key])
+        out.append((f"{what} in a window (Xvfb), median of {len(startup[key])}",
+                    f"{now * 1e3:.0f} ms", floor, f"{now / empty:.2f}×", f"≤ {goal}×",
+                    verdict(now / empty <= goal)))
+    return out
+
+
 def rows(results):
     bench = load_benchmarks(results / "bench_frame.json")
     startup = json.loads((results / "startup.json").read_text())
@@ -70,11 +86,7 @@ def rows(results):
               "engine_us", "box2d_us", "bare Box2D, same bodies", 1.1)
     ratio_row("whole headless frame during play", "BM_HeadlessFrameOverStep", "frame_us",
               "box2d_us", "the bare physics step of the same world", 1.5)
-    game, empty = statistics.median(startup["game"]), statistics.median(startup["empty"])
-    out.append(("start to first present in a window (Xvfb), median of "
-                f"{len(startup['game'])}", f"{game * 1e3:.0f} ms",
-                f"an empty SDL window with the same flags: {empty * 1e3:.0f} ms",
-                f"{game / empty:.2f}×", "≤ 1.2×", verdict(game / empty <= 1.2)))
+    out += startup_rows(startup)
     ratio_row("aim line with 2 reflections", "BM_AimLineOverBox2D", "aim_us", "box2d_us",
               "the same casts in bare Box2D", 1.5)
     cold = bench["BM_LayoutBuildCold"]["build_ms"]
@@ -174,8 +186,11 @@ def main():
         "Written by `scripts/bench` (release build, this machine, every figure of one run): each",
         "cost beside its floor, the ratio and the goal. The physics, frame and aim-line rows time",
         "the engine and its floor in turn in the same loop (bench/FrameBench.cpp); the start-up",
-        "row times `slingball --frames 1` and `empty_window_start` (the game's window opened",
-        "empty) under Xvfb.",
+        "rows time, from the launch, the game's first present and its first frame of the level",
+        "(`--startup-marks`, a fresh data folder each run) beside the present of",
+        "`empty_window_start` (the game's window opened empty) under Xvfb. The game's start",
+        "fades its loading overlay in for 0.5 s of real time before it loads the level, so the",
+        "level's row holds that wait.",
         "",
         "| what | now | its floor | ratio | goal | |",
         "|---|---|---|---|---|---|",

@@ -12,7 +12,8 @@
 
 namespace engine {
 namespace {
-bool gPreferSdlMixer = false;
+// How the mixer is opened for the engines made from now on; none for the silent backend.
+std::optional<AudioSystem::DeviceOpening> gSdlMixerOpening;
 // Audio steps before everything else of the frame, so Update sees this frame's play states.
 constexpr int kAudioOrder = -1000;
 
@@ -27,7 +28,7 @@ constinit EngineLocal<AudioSystem> gSystem(&AddAudioSystems);
 }  // namespace
 
 AudioSystem::AudioSystem() {
-    if (!gPreferSdlMixer || !SetBackend(true)) mBackend = std::make_unique<SilentAudioBackend>();
+    SetBackend(gSdlMixerOpening);
 }
 
 AudioSystem::~AudioSystem() = default;
@@ -38,28 +39,29 @@ AudioSystem* AudioSystem::Current() {
 }
 
 void AudioSystem::UseSilent() {
-    gPreferSdlMixer = false;
-    if (AudioSystem* system = gSystem.TryGet()) system->SetBackend(false);
+    gSdlMixerOpening.reset();
+    if (AudioSystem* system = gSystem.TryGet()) system->SetBackend(std::nullopt);
 }
 
-bool AudioSystem::UseSdlMixer() {
-    gPreferSdlMixer = true;
+bool AudioSystem::UseSdlMixer(DeviceOpening opening) {
+    gSdlMixerOpening = opening;
     if (!Engine::TryCurrent()) return true;
     // One made now opens the device itself: asking again would probe a missing device twice.
     AudioSystem* existing = gSystem.TryGet();
     AudioSystem* system = Current();
     if (dynamic_cast<SdlMixerBackend*>(system->mBackend.get())) return true;
-    return existing ? system->SetBackend(true) : false;
+    return existing ? system->SetBackend(opening) : false;
 }
 
-bool AudioSystem::SetBackend(bool sdlMixer) {
+bool AudioSystem::SetBackend(std::optional<DeviceOpening> sdlMixer) {
     // What plays on the old backend stops with it.
     for (auto& ref : std::vector<Ref<AudioSource>>(mSources))
         if (ref) ref->Stop();
     mBackend.reset();
     if (sdlMixer) {
         auto mixer = std::make_unique<SdlMixerBackend>();
-        if (mixer->Open()) {
+        if (*sdlMixer == DeviceOpening::InBackground) mixer->OpenInBackground();
+        if (*sdlMixer == DeviceOpening::InBackground || mixer->Open()) {
             mBackend = std::move(mixer);
             return true;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -23,11 +24,18 @@ public:
     // The system of the current engine, created on first use; null without an engine.
     static AudioSystem* Current();
 
+    // How UseSdlMixer opens the device.
+    enum class DeviceOpening {
+        Wait,          // before it returns: false, staying silent, when no device opens
+        InBackground,  // on a worker thread: it returns true at once; voices started before the
+                       // device is open wait for it, and a device that fails to open is logged
+                       // and leaves the backend playing nothing (SdlMixerBackend)
+    };
+
     // Chooses the backend for the current engine and the ones created later. UseSdlMixer opens
-    // the default device and returns false, staying silent, when that fails. Switching stops
-    // what plays.
+    // the default device as `opening` says. Switching stops what plays.
     static void UseSilent();
-    static bool UseSdlMixer();
+    static bool UseSdlMixer(DeviceOpening opening = DeviceOpening::Wait);
 
     AudioBackend& Backend() { return *mBackend; }
 
@@ -41,7 +49,8 @@ public:
     void Step(double seconds);
 
 private:
-    bool SetBackend(bool sdlMixer);
+    // The mixer opened as `opening` says, or the silent backend without one.
+    bool SetBackend(std::optional<DeviceOpening> sdlMixer);
 
     std::unique_ptr<AudioBackend> mBackend;
     std::vector<Ref<AudioSource>> mSources;

@@ -21,7 +21,26 @@ int MixerVolume(float gain) {
 }
 }  // namespace
 
+bool SdlMixerBackend::OpenDefaultDevice(std::string& error) {
+    SilenceAlsaErrors();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = std::string("no audio subsystem: ") + SDL_GetError();
+        return false;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        error = std::string("no audio device: ") + Mix_GetError();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+SdlMixerBackend::SdlMixerBackend(DeviceOpener opener) : mOpenDevice(std::move(opener)) {}
+
 SdlMixerBackend::~SdlMixerBackend() {
+    if (IsOpening()) FinishOpening();
     if (!mOpen) return;
     Mix_HaltChannel(-1);
     for (auto& [id, decoded] : mChunks)
@@ -34,21 +53,33 @@ SdlMixerBackend::~SdlMixerBackend() {
 
 bool SdlMixerBackend::Open() {
     if (mOpen) return true;
-    SilenceAlsaErrors();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Error(std::string("Audio: no audio subsystem: ") + SDL_GetError());
-        return false;
-    }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log::Error(std::string("Audio: no audio device: ") + Mix_GetError());
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!IsOpening()) mOpenerResult = mOpenDevice(mOpenerError);
+    return FinishOpening();
+}
+
+void SdlMixerBackend::OpenInBackground() {
+    if (mOpen || IsOpening()) return;
+    mOpenerDone = false;
+    mOpener = std::thread([this] {
+        mOpenerResult = mOpenDevice(mOpenerError);
+        mOpenerDone.store(true, std::memory_order_release);
+    });
+}
+
+bool SdlMixerBackend::FinishOpening() {
+    if (mOpener.joinable()) mOpener.join();
+    std::map<int, WaitingVoice> waiting = std::move(mWaiting);
+    mWaiting.clear();
+    if (!mOpenerResult) {
+        Log::Error("Audio: " + mOpenerError);
         return false;
     }
     int channels = Mix_AllocateChannels(kInitialChannels);
     mChannelOwner.assign(channels, 0);
     mOpen = true;
+    for (auto& [voice, wait] : waiting)
+        if (PlayOnChannel(voice, wait.clip, wait.loop, wait.gain) && wait.paused)
+            PauseVoice(voice, true);
     return true;
 }
 
@@ -64,9 +95,23 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(const std::shared_ptr<AudioClip>& clip) {
 }
 
 int SdlMixerBackend::StartVoice(const std::shared_ptr<AudioClip>& clip, bool loop, float gain) {
-    if (!mOpen || !clip) return 0;
+    if (!clip) return 0;
+    if (IsOpening()) {
+        int voice = mNextVoice++;
+        mWaiting[voice] = WaitingVoice{clip, loop, gain, false};
+        return voice;
+    }
+    if (!mOpen) return 0;
+    int voice = mNextVoice;
+    if (!PlayOnChannel(voice, clip, loop, gain)) return 0;
+    ++mNextVoice;
+    return voice;
+}
+
+bool SdlMixerBackend::PlayOnChannel(int voice, const std::shared_ptr<AudioClip>& clip, bool loop,
+                                    float gain) {
     Mix_Chunk* chunk = ChunkFor(clip);
-    if (!chunk) return 0;
+    if (!chunk) return false;
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0 && static_cast<int>(mChannelOwner.size()) < kMaxChannels) {
         int channels = Mix_AllocateChannels(
@@ -74,15 +119,14 @@ int SdlMixerBackend::StartVoice(const std::shared_ptr<AudioClip>& clip, bool loo
         mChannelOwner.resize(channels, 0);
         channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     }
-    if (channel < 0) return 0;
+    if (channel < 0) return false;
     if (channel >= static_cast<int>(mChannelOwner.size())) mChannelOwner.resize(channel + 1, 0);
     Mix_Volume(channel, MixerVolume(gain));
     // The channel may have held a voice that ended by itself.
     if (int previous = mChannelOwner[channel]) mVoices.erase(previous);
-    int voice = mNextVoice++;
     mChannelOwner[channel] = voice;
     mVoices[voice] = VoiceEntry{channel, chunk};
-    return voice;
+    return true;
 }
 
 int SdlMixerBackend::ChannelOf(int voice) const {
@@ -96,6 +140,7 @@ int SdlMixerBackend::ChannelOf(int voice) const {
 }
 
 void SdlMixerBackend::StopVoice(int voice) {
+    mWaiting.erase(voice);
     int channel = ChannelOf(voice);
     if (channel >= 0) {
         Mix_HaltChannel(channel);
@@ -105,6 +150,7 @@ void SdlMixerBackend::StopVoice(int voice) {
 }
 
 void SdlMixerBackend::PauseVoice(int voice, bool paused) {
+    if (auto it = mWaiting.find(voice); it != mWaiting.end()) it->second.paused = paused;
     int channel = ChannelOf(voice);
     if (channel < 0) return;
     if (paused)
@@ -114,6 +160,7 @@ void SdlMixerBackend::PauseVoice(int voice, bool paused) {
 }
 
 void SdlMixerBackend::SetVoiceGain(int voice, float gain) {
+    if (auto it = mWaiting.find(voice); it != mWaiting.end()) it->second.gain = gain;
     int channel = ChannelOf(voice);
     if (channel >= 0) Mix_Volume(channel, MixerVolume(gain));
 }
@@ -124,6 +171,7 @@ bool SdlMixerBackend::IsVoiceSounding(int voice) const {
 }
 
 void SdlMixerBackend::Update() {
+    if (IsOpening() && mOpenerDone.load(std::memory_order_acquire)) FinishOpening();
     if (!mOpen) return;
     // Forget voices whose channel went quiet, then free clips nobody holds or plays.
     for (auto it = mVoices.begin(); it != mVoices.end();) {

@@ -2,9 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -58,8 +63,14 @@ std::string UnknownTables(sqlite3* db, std::string& fault) {
         .value_or("");
 }
 
+// How a database's own commits reach the disk.
+enum class Sync {
+    Full,  // every commit synced: the store in use
+    Off,   // none: a file still being built, synced as a whole before it takes its final name
+};
+
 // Checks an open database and brings an empty one to the current schema.
-OpenedDatabase CheckAndPrepare(sqlite3*& db, bool memory) {
+OpenedDatabase CheckAndPrepare(sqlite3*& db, bool memory, Sync sync) {
     std::string fault;
     // The first read of the file: a file that is not a database fails here.
     std::optional<std::string> tables = QueryText(db, "SELECT count(*) FROM sqlite_schema", fault);
@@ -99,14 +110,15 @@ OpenedDatabase CheckAndPrepare(sqlite3*& db, bool memory) {
         return Refuse(db, OpenVerdict::Unreachable, "the file is read-only");
 
     // WAL with a full sync of every commit: a committed write survives a killed process and a
-    // power loss. An in-memory database keeps its own journal mode.
+    // power loss. An in-memory database keeps its own journal mode. The sync level is set first,
+    // so that a file being built makes no syncs switching to WAL either.
+    if (!Exec(db, sync == Sync::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF", fault))
+        return Failed(db, "cannot set the sync level", fault);
     std::optional<std::string> mode = QueryText(db, "PRAGMA journal_mode=WAL", fault);
     if (!mode) return Failed(db, "cannot switch to the WAL journal", fault);
     if (*mode != "wal" && *mode != "memory")
         return Refuse(db, OpenVerdict::Unreachable,
                       "cannot switch to the WAL journal (mode " + *mode + ")");
-    if (!Exec(db, "PRAGMA synchronous=FULL", fault))
-        return Failed(db, "cannot set synchronous=FULL", fault);
     if (userVersion == 0) {
         const std::string create =
             "BEGIN IMMEDIATE;"
@@ -120,14 +132,14 @@ OpenedDatabase CheckAndPrepare(sqlite3*& db, bool memory) {
     return {db, OpenVerdict::Usable, {}};
 }
 
-OpenedDatabase OpenAndCheck(const std::string& path, bool memory) {
+OpenedDatabase OpenAndCheck(const std::string& path, bool memory, Sync sync = Sync::Full) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK)
         return Failed(db, "cannot open", ErrorText(db));
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
-    OpenedDatabase opened = CheckAndPrepare(db, memory);
+    OpenedDatabase opened = CheckAndPrepare(db, memory, sync);
     if (opened.db) sqlite3_busy_timeout(opened.db, 0);
     return opened;
 }
@@ -138,23 +150,44 @@ void RemoveWithJournals(const std::string& path) {
         std::filesystem::remove(path + suffix, ec);
 }
 
-// A new store is built beside its final name and renamed into place once its schema is
-// committed, so a crash during the first start never leaves a half-made file under that name.
+// Flushes what the system holds of `path` (a file or a folder) to the disk; the reason when it
+// cannot.
+std::optional<std::string> SyncToDisk(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::string(std::strerror(errno));
+    std::optional<std::string> fault;
+    if (::fsync(fd) != 0) fault = std::strerror(errno);
+    ::close(fd);
+    return fault;
+}
+
+// A new store is built beside its final name without a sync per step, synced once as a whole and
+// then renamed into place (the folder synced too, so the name lasts): a crash during the first
+// start never leaves a half-made file under that name, and the first start pays two syncs, not
+// one per journal step.
 OpenedDatabase CreateNew(const std::string& path) {
     const std::string building = path + ".new";
     RemoveWithJournals(building);
-    OpenedDatabase built = OpenAndCheck(building, false);
+    OpenedDatabase built = OpenAndCheck(building, false, Sync::Off);
     if (!built.db) {
         RemoveWithJournals(building);
         return built;
     }
     sqlite3_close_v2(built.db);  // folds the journal into the file
     std::error_code ec;
-    std::filesystem::rename(building, path, ec);
-    if (ec) {
-        RemoveWithJournals(building);
-        return {nullptr, OpenVerdict::Unreachable, "cannot create the file: " + ec.message()};
+    std::optional<std::string> fault = SyncToDisk(building);
+    if (!fault) {
+        std::filesystem::rename(building, path, ec);
+        if (ec) fault = ec.message();
     }
+    if (fault) {
+        RemoveWithJournals(building);
+        return {nullptr, OpenVerdict::Unreachable, "cannot create the file: " + *fault};
+    }
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (fault = SyncToDisk(folder.empty() ? "." : folder.string()); fault)
+        return {nullptr, OpenVerdict::Unreachable,
+                "cannot make the new file last (syncing its folder): " + *fault};
     return OpenAndCheck(path, false);
 }
 

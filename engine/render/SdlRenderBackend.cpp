@@ -180,11 +180,17 @@ void SdlRenderBackend::DrawTriangles(TextureId texture, const std::vector<Render
         sdlTexture = it->second;
     }
     mColors.resize(vertices.size());
+    bool seen = false;
     for (size_t i = 0; i < vertices.size(); ++i) {
         const Color& c = vertices[i].color;
         SDL_Color sc{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
         std::memcpy(&mColors[i], &sc, sizeof sc);
+        seen = seen || sc.a != 0;
     }
+    // Blended at alpha 0 everywhere, the triangles leave every pixel as it was: they are not
+    // sent. (The first frame of a fade-in draws its overlay so, and the software GL driver
+    // would compile its texture pipeline for nothing.)
+    if (!seen && mBlend == BlendMode::Alpha) return;
     static_assert(sizeof(SDL_Color) == sizeof(uint32_t));
     const int stride = static_cast<int>(sizeof(RenderVertex));
     // Positions go through a copy: a position that is not a number, or very far away (a

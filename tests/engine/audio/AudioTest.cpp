@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
+#include <thread>
 
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
@@ -327,6 +329,91 @@ TEST(AudioStart, AMissingDeviceIsProbedOnceAndTheGameGoesOnSilent) {
     EXPECT_EQ(reports, 1);
     EXPECT_NE(dynamic_cast<SilentAudioBackend*>(&AudioSystem::Current()->Backend()), nullptr);
     AudioSystem::UseSilent();
+}
+
+// An opener that waits for the test to let it go, then opens the real device (or fails).
+SdlMixerBackend::DeviceOpener GatedOpener(std::shared_future<void> gate, bool succeed) {
+    return [gate, succeed](std::string& error) {
+        gate.wait();
+        if (succeed) return SdlMixerBackend::OpenDefaultDevice(error);
+        error = "no audio device: the test's";
+        return false;
+    };
+}
+
+TEST_F(Audio, VoicesStartedWhileTheDeviceOpensWaitAndStartWhenItIsOpen) {
+    testing_support::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    std::promise<void> release;
+    SdlMixerBackend mixer(GatedOpener(release.get_future().share(), true));
+    mixer.OpenInBackground();
+    auto clip = Resources::Load<AudioClip>("Sounds/beep");
+    const int kept = mixer.StartVoice(clip, true, 0.5f);
+    const int stopped = mixer.StartVoice(clip, false, 1);
+    ASSERT_GT(kept, 0);
+    ASSERT_GT(stopped, 0);
+    EXPECT_NE(kept, stopped);
+    // Not open yet: a frame's update does not wait for the device, and nothing sounds.
+    mixer.Update();
+    EXPECT_TRUE(mixer.IsOpening());
+    EXPECT_FALSE(mixer.IsOpen());
+    EXPECT_TRUE(mixer.IsVoiceWaiting(kept));
+    EXPECT_FALSE(mixer.IsVoiceSounding(kept));
+    mixer.StopVoice(stopped);
+    EXPECT_FALSE(mixer.IsVoiceWaiting(stopped));
+
+    release.set_value();
+    LogCapture capture;
+    if (!mixer.Open()) GTEST_SKIP() << "no dummy audio device";
+    EXPECT_FALSE(mixer.IsOpening());
+    EXPECT_FALSE(mixer.IsVoiceWaiting(kept));
+    EXPECT_TRUE(mixer.IsVoiceSounding(kept));
+    EXPECT_FALSE(mixer.IsVoiceSounding(stopped));
+    const int later = mixer.StartVoice(clip, false, 1);
+    EXPECT_GT(later, 0);
+    EXPECT_NE(later, kept);
+    EXPECT_TRUE(mixer.IsVoiceSounding(later));
+}
+
+TEST_F(Audio, ADeviceThatFailsToOpenInTheBackgroundIsLoggedOnceAndDropsTheWaitingVoices) {
+    std::promise<void> release;
+    SdlMixerBackend mixer(GatedOpener(release.get_future().share(), false));
+    mixer.OpenInBackground();
+    const int voice = mixer.StartVoice(Resources::Load<AudioClip>("Sounds/beep"), true, 1);
+    EXPECT_TRUE(mixer.IsVoiceWaiting(voice));
+    LogCapture capture;
+    release.set_value();
+    // The frames' updates take the result once the worker is done.
+    while (mixer.IsOpening()) {
+        mixer.Update();
+        std::this_thread::yield();
+    }
+    mixer.Update();
+    EXPECT_FALSE(mixer.IsOpen());
+    EXPECT_FALSE(mixer.IsVoiceWaiting(voice));
+    EXPECT_EQ(mixer.StartVoice(Resources::Load<AudioClip>("Sounds/beep"), true, 1), 0);
+    int reports = 0;
+    for (const std::string& line : capture.Lines())
+        if (line.find("Audio: no audio device: the test's") != std::string::npos) ++reports;
+    EXPECT_EQ(reports, 1);
+}
+
+TEST_F(Audio, SourcesPlayOnTheirClocksWhileTheDeviceOpensInTheBackground) {
+    testing_support::ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    LogCapture capture;
+    EXPECT_TRUE(AudioSystem::UseSdlMixer(AudioSystem::DeviceOpening::InBackground));
+    ASSERT_NE(dynamic_cast<SdlMixerBackend*>(&AudioSystem::Current()->Backend()), nullptr);
+    AudioSource* source = MakeSource("Sounds/short");
+    source->Play();
+    Frames(1);
+    EXPECT_TRUE(source->isPlaying());
+    Frames(15);
+    EXPECT_FALSE(source->isPlaying());
+    // Switching away waits for the opening; the missing device is reported once.
+    AudioSystem::UseSilent();
+    int reports = 0;
+    for (const std::string& line : capture.Lines())
+        if (line.find("Audio: no audio") != std::string::npos) ++reports;
+    EXPECT_EQ(reports, 1);
 }
 
 TEST_F(Audio, SdlMixerPlaysOnTheDummyDevice) {

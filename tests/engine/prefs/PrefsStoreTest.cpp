@@ -282,6 +282,26 @@ TEST(PrefsStore, FileStoreSurvivesCloseAndReopen) {
     EXPECT_FALSE(store.HasKey("gone"));
 }
 
+// The first start builds the file beside its name and renames it into place: a leftover of a
+// start cut off mid-build is replaced, and only the store (with its WAL) is left.
+TEST(PrefsStore, AFirstStartLeavesOnlyTheFinishedStore) {
+    ScratchDir dir;
+    const std::filesystem::path file = dir / "prefs.db";
+    WriteBytes(dir / "prefs.db.new", "half a database from a start that was killed");
+    WriteBytes(dir / "prefs.db.new-journal", "its journal");
+    PrefsStore store;
+    ASSERT_TRUE(store.Open(file));
+    store.SetInt("coins", 7);
+    ASSERT_TRUE(store.Flush());
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "prefs.db" || name == "prefs.db-wal" || name == "prefs.db-shm") << name;
+    }
+    EXPECT_EQ(Query(file, "PRAGMA quick_check"), "ok");
+    EXPECT_EQ(Query(file, "PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(Query(file, "SELECT value FROM prefs WHERE key = 'coins'"), "7");
+}
+
 // Reads answer from what the file held at Open and the store's own writes since; what another
 // connection commits later is seen by the next Open.
 TEST(PrefsStore, ReadsAnswerFromTheKeysLoadedAtOpenAndTheStoresOwnWrites) {
