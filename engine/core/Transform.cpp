@@ -10,6 +10,9 @@
 #include "engine/core/Scene.h"
 
 namespace engine {
+namespace {
+uint64_t gWorldStamps = 0;
+}  // namespace
 
 void Transform::SetLocalPosition(const Vector3& p) {
     mLocalPosition = p;
@@ -35,8 +38,14 @@ const glm::mat4& Transform::localToWorldMatrix() const {
                       glm::mat4_cast(mLocalRotation) * glm::scale(glm::mat4(1), mLocalScale);
     if (Transform* p = parent()) local = p->localToWorldMatrix() * local;
     mWorld->matrix = local;
+    mWorld->stamp = ++gWorldStamps;
     mWorld->valid = true;
     return mWorld->matrix;
+}
+
+uint64_t Transform::WorldStamp() const {
+    localToWorldMatrix();
+    return mWorld->stamp;
 }
 
 void Transform::InvalidateWorld() {

@@ -52,6 +52,9 @@ public:
     Vector3 InverseTransformDirection(const Vector3& world) const;
     // Kept from the last call until this transform or one above it changes.
     const glm::mat4& localToWorldMatrix() const;
+    // A number that is new each time the world matrix is worked out anew (after a change here or
+    // above), and stays while it is kept: what is derived from the matrix can be kept with it.
+    uint64_t WorldStamp() const;
 
     // Hierarchy.
     Transform* parent() const;
@@ -100,6 +103,7 @@ private:
     // it computes theirs), so an invalid transform's whole subtree is invalid already.
     struct WorldCache {
         glm::mat4 matrix{1};
+        uint64_t stamp = 0;  // unique over the process, given when the matrix is made
         bool valid = false;
     };
     mutable NotCopied<WorldCache> mWorld;

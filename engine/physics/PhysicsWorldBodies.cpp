@@ -185,7 +185,10 @@ void PhysicsWorld::SyncBody(Rigidbody2D& rb, float step) {
     if (!live) return;
 
     Transform* t = rb.transform();
-    uint64_t sig = ChainSignature(t, nullptr);
+    // An unchanged world stamp means that nothing on the way up moved: the placement is the same.
+    const uint64_t stamp = t->WorldStamp();
+    const uint64_t sig = stamp == rt.placementStamp ? rt.placement : ChainSignature(t, nullptr);
+    rt.placementStamp = stamp;
     if (sig != rt.placement) {
         rt.placement = sig;
         Vector3 scale = t->lossyScale();

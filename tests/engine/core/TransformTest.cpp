@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "tests/support/EngineFixture.h"
 
@@ -54,6 +57,75 @@ TEST_F(TransformTest, FindWalksChildNamesAndSiblingOrderCanChange) {
     EXPECT_EQ(root->transform()->GetChild(0), c->transform());
     EXPECT_EQ(a->transform()->GetSiblingIndex(), 1);
     EXPECT_EQ(GameObject::Find("root/a/b")->name(), "b");
+}
+
+// The world stamp changes with every change that may move a transform's world matrix (its own,
+// a parent's, a new parent) and with nothing else.
+TEST_F(TransformTest, WorldStampChangesWithEveryMoveOnTheWayUpAndOnlyThen) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* parent = GameObject::Create("parent", root->transform());
+    GameObject* child = GameObject::Create("child", parent->transform());
+    GameObject* sibling = GameObject::Create("sibling", parent->transform());
+    GameObject* other = GameObject::Create("other");
+    Transform* t = child->transform();
+    const uint64_t first = t->WorldStamp();
+    EXPECT_EQ(t->WorldStamp(), first);
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool moves;
+    };
+    const std::vector<Case> cases = {
+        {"its own position",
+         [&] {
+             t->SetLocalPosition({1, 0, 0});
+         },
+         true},
+        {"its own rotation", [&] { t->SetLocalRotation(QuaternionFromZ(30)); }, true},
+        {"its own scale",
+         [&] {
+             t->SetLocalScale({2, 1, 1});
+         },
+         true},
+        {"the parent's position",
+         [&] {
+             parent->transform()->SetLocalPosition({0, 2, 0});
+         },
+         true},
+        {"the root's rotation", [&] { root->transform()->SetLocalRotation(QuaternionFromZ(10)); },
+         true},
+        {"a new parent", [&] { t->SetParent(other->transform(), false); }, true},
+        {"the old parent's move",
+         [&] {
+             parent->transform()->SetLocalPosition({5, 5, 0});
+         },
+         false},
+        {"a sibling's move",
+         [&] {
+             sibling->transform()->SetLocalPosition({3, 0, 0});
+         },
+         false},
+        {"a child's move",
+         [&] {
+             GameObject::Create("below", t)->transform()->SetLocalPosition({1, 1, 0});
+         },
+         false},
+        {"the new parent's position",
+         [&] {
+             other->transform()->SetPosition({0, 0, 1});
+         },
+         true},
+    };
+    uint64_t before = t->WorldStamp();
+    for (const Case& c : cases) {
+        c.apply();
+        const uint64_t after = t->WorldStamp();
+        EXPECT_EQ(after != before, c.moves) << c.change;
+        EXPECT_EQ(t->WorldStamp(), after) << c.change << ": asked again";
+        before = after;
+    }
+    ExpectNear(t->position(), Vector3(t->localToWorldMatrix()[3]));
 }
 
 TEST_F(TransformTest, EulerAnglesRoundTrip) {
