@@ -45,8 +45,13 @@ def rows(results):
 
     ratio_row("physics step, level-sized world (ObjectTest)", "BM_LevelStepOverBox2D",
               "engine_us", "box2d_us", "bare Box2D, same bodies", 1.1)
-    ratio_row("whole headless frame during play", "BM_HeadlessFrameOverStep", "frame_us",
-              "box2d_us", "the bare physics step of the same world", 1.5)
+    # Frames that loaded a scene (the sandbox rebuilding its level) are timed apart.
+    frame = bench["BM_HeadlessFrameOverStep"]
+    loads = frame.get("load_frames", 0)
+    apart = (f" (the {int(loads)} of {int(loads + frame['play_frames'])} frames that loaded a "
+             f"scene apart: {frame['load_frame_us'] / 1e3:.1f} ms each)" if loads else "")
+    ratio_row("whole headless frame during play" + apart, "BM_HeadlessFrameOverStep",
+              "frame_us", "box2d_us", "the bare physics step of the same world", 1.5)
     game, empty = statistics.median(startup["game"]), statistics.median(startup["empty"])
     out.append(("start to first present in a window (Xvfb), median of "
                 f"{len(startup['game'])}", f"{game * 1e3:.0f} ms",
