@@ -185,8 +185,9 @@ void PhysicsWorld::SyncBody(Rigidbody2D& rb, float step) {
     if (!live) return;
 
     Transform* t = rb.transform();
-    // An unchanged world stamp means that nothing on the way up moved: the placement is the same.
-    const uint64_t stamp = t->WorldStamp();
+    // An unchanged chain stamp means that no version on the way up moved on: nor did the
+    // signature.
+    const uint64_t stamp = t->ChainStamp();
     const uint64_t sig = stamp == rt.placementStamp ? rt.placement : ChainSignature(t, nullptr);
     rt.placementStamp = stamp;
     if (sig != rt.placement) {

@@ -228,8 +228,9 @@ bool PhysicsWorld::SyncCollider(Collider2D& c) {
     }
     Transform* t = c.transform();
     Rigidbody2D* rb = rt.attached;
-    // An unchanged world stamp means that nothing on the way up moved: the placement is the same.
-    const uint64_t stamp = t->WorldStamp();
+    // An unchanged chain stamp means that no version on the way up moved on: nor did the
+    // signature.
+    const uint64_t stamp = t->ChainStamp();
     uint64_t sig = stamp == rt.placementStamp ? rt.placement
                                               : ChainSignature(t, rb ? rb->transform() : nullptr);
     if (!rt.built || rt.rigidbodyEpochSeen != mRigidbodyEpoch || sig != rt.placement) {
