@@ -2,11 +2,13 @@
 
 #include "app/AssetRoot.h"
 #include "app/LayoutCheck.h"
+#include "app/ScreenLabels.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
+#include "config/StringTemplate.h"
 #include "config/TableValidator.h"
 #include "engine/anim/AnimationEventCheck.h"
 #include "engine/assets/PrefabLoader.h"
@@ -40,6 +42,15 @@ std::vector<std::string> LoadProjectSettings(const fs::path& root) {
     engine::LogCapture capture;
     if (engine::ProjectSettings::Load(root / "ProjectSettings.json")) return {};
     return capture.Lines();
+}
+
+// The keys that the screens' "@" labels name, as keys both string tables must hold; each names
+// the file of its label (a view into `labels`, which must outlive the result).
+std::vector<RequiredKey> LabelKeys(const std::vector<ScreenLabel>& labels) {
+    std::vector<RequiredKey> keys;
+    for (const ScreenLabel& label : labels)
+        if (label.HasKey()) keys.push_back({StringTemplate::kAssetName, label.Name(), label.file});
+    return keys;
 }
 
 }  // namespace
@@ -105,7 +116,8 @@ int ValidateAssets(const Options& options) {
     std::vector<std::pair<std::string, size_t>> rowCounts;
     {
         engine::LogCapture capture;
-        ValidateTables(problems, rowCounts, root);
+        const std::vector<ScreenLabel> labels = ScreenLabels(root);
+        ValidateTables(problems, rowCounts, root, LabelKeys(labels));
     }
     LayoutReport layouts = CheckLayouts(root);
     problems.insert(problems.end(), layouts.problems.begin(), layouts.problems.end());

@@ -20,8 +20,10 @@ uint32_t AimLine::ObstacleMask() {
 }
 
 std::optional<engine::RaycastHit2D> AimLine::CastBend(engine::Vector2 origin, engine::Vector2 dir) {
-    auto hits = engine::Physics2D::CircleCastAll(origin + dir * kBallRadius, kBallRadius, dir,
-                                                 kCastDistance, ObstacleMask());
+    // Kept from cast to cast: the line is traced every frame while aiming.
+    static std::vector<engine::RaycastHit2D> hits;
+    engine::Physics2D::CircleCastAll(origin + dir * kBallRadius, kBallRadius, dir, kCastDistance,
+                                     ObstacleMask(), hits);
     for (const auto& hit : hits) {
         engine::GameObject* go = hit.collider ? hit.collider->gameObject() : nullptr;
         if (go &&
@@ -33,9 +35,16 @@ std::optional<engine::RaycastHit2D> AimLine::CastBend(engine::Vector2 origin, en
 
 std::vector<engine::Vector2> AimLine::TracePath(engine::Vector2 origin, engine::Vector2 direction,
                                                 int reflections) {
-    std::vector<engine::Vector2> path{origin};
+    std::vector<engine::Vector2> path;
+    TracePath(origin, direction, reflections, path);
+    return path;
+}
+
+void AimLine::TracePath(engine::Vector2 origin, engine::Vector2 direction, int reflections,
+                        std::vector<engine::Vector2>& path) {
+    path.assign(1, origin);
     float len = glm::length(direction);
-    if (len <= 1e-5f) return path;
+    if (len <= 1e-5f) return;
     engine::Vector2 dir = direction / len;
     for (int pass = 0; pass < reflections; ++pass) {
         std::optional<engine::RaycastHit2D> found = CastBend(origin, dir);
@@ -47,13 +56,19 @@ std::vector<engine::Vector2> AimLine::TracePath(engine::Vector2 origin, engine::
         if (dl <= 1e-5f) break;
         dir /= dl;
     }
-    return path;
 }
 
 AimLine::Layout AimLine::PlaceDots(const std::vector<engine::Vector2>& path, float maxLength,
                                    int dotCount, float defaultLength) {
     Layout out;
-    out.dots.resize(static_cast<size_t>(std::max(dotCount, 0)));
+    PlaceDots(path, maxLength, dotCount, defaultLength, out);
+    return out;
+}
+
+void AimLine::PlaceDots(const std::vector<engine::Vector2>& path, float maxLength, int dotCount,
+                        float defaultLength, Layout& out) {
+    out.dots.assign(static_cast<size_t>(std::max(dotCount, 0)), Dot{});
+    out.last = Dot{};
     float laid = 0;
     int k = 0;
     bool extended = false;
@@ -96,7 +111,6 @@ AimLine::Layout AimLine::PlaceDots(const std::vector<engine::Vector2>& path, flo
         out.last = {path.front(), true, extended};
     }
     for (int i = 0; i < 2 && i < dotCount; ++i) out.dots[i].shown = false;
-    return out;
 }
 
 }  // namespace slingball

@@ -36,6 +36,9 @@ public:
     // The path ends early where a cast meets nothing within 40 units.
     static std::vector<engine::Vector2> TracePath(engine::Vector2 origin, engine::Vector2 direction,
                                                   int reflections);
+    // The same into `path` (its room kept: the line is traced every frame while aiming).
+    static void TracePath(engine::Vector2 origin, engine::Vector2 direction, int reflections,
+                          std::vector<engine::Vector2>& path);
     // One pass of TracePath: the first hit along unit `dir` from `origin` that the path bends
     // at, if any within 40 units.
     static std::optional<engine::RaycastHit2D> CastBend(engine::Vector2 origin,
@@ -48,6 +51,9 @@ public:
     // line starts one dot interval away from the ball.
     static Layout PlaceDots(const std::vector<engine::Vector2>& path, float maxLength, int dotCount,
                             float defaultLength = kDefaultAimLineMaxLength);
+    // The same into `out` (its room kept).
+    static void PlaceDots(const std::vector<engine::Vector2>& path, float maxLength, int dotCount,
+                          float defaultLength, Layout& out);
 
     // The launch heading of an aim rotation: (cos(90° − z), sin(90° − z)), z its Euler z angle.
     static engine::Vector2 AimDirection(const engine::Quaternion& aim);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ball/BallMotion.h"
+#include "ball/BallSteering.h"
 #include "ball/BallTouchUI.h"
 #include "ball/HandlePanel.h"
 #include "config/ItemSkillTemplate.h"
@@ -163,14 +164,7 @@ void BallControl::FindAimLine() {
 }
 
 void BallControl::Start() {
-    if (engine::GameObject* canvas = engine::GameObject::Find("Canvas"))
-        sHandlePanel = TolvikUtils::FindComponent<HandlePanel>(canvas, "HandlePanel");
-    if (HandlePanel* panel = sHandlePanel.Get()) {
-        panel->OnMoveStart.AddFor(*this, [this] { OnMoveStart(); });
-        panel->OnMoveInfo.AddFor(
-            *this, [this](engine::Quaternion aim, float ratio) { OnMoveInfo(aim, ratio); });
-        panel->OnMoveEnd.AddFor(*this, [this] { HandleMoveEnd(); });
-    }
+    BallSteering::ListenToRocker(*this);
     if (engine::GameObject* container = skillFollowGo.Get()) {
         container->SetActive(true);
         if (auto* follow = container->GetComponent<SkillFollow>())

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ball/AimLine.h"
 #include "ball/BallControlBase.h"
 #include "core/EventDelegates.h"
 #include "engine/core/Math.h"
@@ -58,6 +59,9 @@ public:
     std::vector<engine::Ref<engine::SpriteRenderer>> mAimLineDotList, mAimLineRingList;
     engine::Ref<engine::SpriteRenderer> mLastAimLineDotGo, mLastAimLineRingGo;
     int lineDotCount = 0;
+    // The aim line's path and dots, kept from frame to frame for their room.
+    std::vector<engine::Vector2> mAimPath;
+    AimLine::Layout mAimLayout;
     engine::Ref<engine::GameObject> hintGo;
 
     // ---- Motion ---------------------------------------------------------------------------

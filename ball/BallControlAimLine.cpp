@@ -30,11 +30,12 @@ void BallControl::ShowLine() {
     float maxLength = static_cast<float>(skills ? skills->aimLineMaxLength : 5);
 
     engine::Vector3 here = transform()->position();
-    std::vector<engine::Vector2> path =
-        AimLine::TracePath({here.x, here.y}, AimLine::AimDirection(AimToAngle), reflections);
+    AimLine::TracePath({here.x, here.y}, AimLine::AimDirection(AimToAngle), reflections, mAimPath);
 
     // Each dot is switched only when it changes: a switch re-registers its renderers.
-    AimLine::Layout layout = AimLine::PlaceDots(path, maxLength, lineDotCount);
+    const AimLine::Layout& layout = mAimLayout;
+    AimLine::PlaceDots(mAimPath, maxLength, lineDotCount, AimLine::kDefaultAimLineMaxLength,
+                       mAimLayout);
     for (int i = 0; i < lineDotCount; ++i) {
         engine::SpriteRenderer* dot = mAimLineDotList[i].Get();
         if (!dot) continue;

@@ -2,6 +2,7 @@
 
 #include "ball/BallControl.h"
 #include "ball/BallMotion.h"
+#include "ball/BallSteering.h"
 #include "ball/HandlePanel.h"
 #include "core/SampleSound2D.h"
 #include "core/TolvikUtils.h"
@@ -21,9 +22,7 @@ namespace slingball {
 constexpr engine::SendMessageOptions kAnyReceiver = engine::SendMessageOptions::DontRequireReceiver;
 
 namespace {
-float RealNow() {
-    return static_cast<float>(engine::Time::realtimeSinceStartup());
-}
+using BallSteering::RealNow;
 constexpr std::string_view kAfterimageEffect = "Effect/afterimage";
 constexpr std::string_view kTutorial2 = "UI/Prefabs/tutorial2";
 const engine::RequiredAsset<engine::PrefabAsset> kNeedsAfterimage(kAfterimageEffect, "BallControl");
@@ -71,19 +70,7 @@ void BallControl::OnMoveStart() {
 }
 
 void BallControl::OnMoveInfo(engine::Quaternion aim, float) {
-    if (CheckCanTouch()) {
-        if (!isShootingOut) {
-            isShootingOut = true;
-            currentSpeed = normalSpeed;
-            TouchTime = RealNow();
-        }
-        AimToAngle = aim;
-        isTouch = true;
-        if (SkillManager* skills = SkillManager::Instance()) skills->AimToAngle = aim;
-    } else if (isTouch) {
-        CancelTouch();
-        HandleMoveEnd();
-    }
+    BallSteering::FollowAim(*this, aim);
 }
 
 void BallControl::HandleMoveEnd() {

@@ -5,7 +5,7 @@
 
 #include "ball/AimLine.h"
 #include "ball/BallMotion.h"
-#include "ball/HandlePanel.h"
+#include "ball/BallSteering.h"
 #include "config/ItemSkillTemplate.h"
 #include "core/SampleSound2D.h"
 #include "core/TolvikUtils.h"
@@ -45,9 +45,7 @@ void Play(engine::Animator* animator, std::string_view state) {
     if (animator) animator->Play(state);
 }
 
-float RealNow() {
-    return static_cast<float>(engine::Time::realtimeSinceStartup());
-}
+using BallSteering::RealNow;
 
 bool AllTargetsDown() {
     GameManager* gm = GameManager::Instance();
@@ -89,14 +87,7 @@ void ShadowBallControl::FindAimLine() {
 }
 
 void ShadowBallControl::Start() {
-    if (engine::GameObject* canvas = engine::GameObject::Find("Canvas"))
-        sHandlePanel = TolvikUtils::FindComponent<HandlePanel>(canvas, "HandlePanel");
-    if (HandlePanel* panel = sHandlePanel.Get()) {
-        panel->OnMoveStart.AddFor(*this, [this] { OnMoveStart(); });
-        panel->OnMoveInfo.AddFor(
-            *this, [this](engine::Quaternion aim, float ratio) { OnMoveInfo(aim, ratio); });
-        panel->OnMoveEnd.AddFor(*this, [this] { HandleMoveEnd(); });
-    }
+    BallSteering::ListenToRocker(*this);
 }
 
 void ShadowBallControl::SetBallSkin() {
@@ -133,19 +124,7 @@ void ShadowBallControl::OnMoveStart() {
 }
 
 void ShadowBallControl::OnMoveInfo(engine::Quaternion aim, float) {
-    if (CheckCanTouch()) {
-        if (!isShootingOut) {
-            isShootingOut = true;
-            currentSpeed = normalSpeed;
-            TouchTime = RealNow();
-        }
-        AimToAngle = aim;
-        isTouch = true;
-        if (SkillManager* skills = SkillManager::Instance()) skills->AimToAngle = aim;
-    } else if (isTouch) {
-        CancelTouch();
-        HandleMoveEnd();
-    }
+    BallSteering::FollowAim(*this, aim);
 }
 
 void ShadowBallControl::HandleMoveEnd() {
@@ -207,9 +186,10 @@ void ShadowBallControl::ShowLine() {
     int reflections = skills ? skills->aimReflectTime : 2;
     float maxLength = static_cast<float>(skills ? skills->aimLineMaxLength : 5);
     engine::Vector3 here = transform()->position();
-    AimLine::Layout layout = AimLine::PlaceDots(
-        AimLine::TracePath({here.x, here.y}, AimLine::AimDirection(AimToAngle), reflections),
-        maxLength, lineDotCount);
+    AimLine::TracePath({here.x, here.y}, AimLine::AimDirection(AimToAngle), reflections, mAimPath);
+    AimLine::PlaceDots(mAimPath, maxLength, lineDotCount, AimLine::kDefaultAimLineMaxLength,
+                       mAimLayout);
+    const AimLine::Layout& layout = mAimLayout;
     for (int i = 0; i < lineDotCount; ++i) {
         engine::SpriteRenderer* dot = mAimLineDotList[i].Get();
         if (!dot) continue;

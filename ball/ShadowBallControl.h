@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ball/AimLine.h"
 #include "ball/BallControlBase.h"
 #include "core/EventDelegates.h"
 #include "engine/core/Math.h"
@@ -42,6 +43,9 @@ public:
     std::vector<engine::Ref<engine::SpriteRenderer>> mAimLineDotList;
     engine::Ref<engine::SpriteRenderer> mLastAimLineDotGo;
     int lineDotCount = 0;
+    // The aim line's path and dots, kept from frame to frame for their room.
+    std::vector<engine::Vector2> mAimPath;
+    AimLine::Layout mAimLayout;
 
     // ---- Motion, as the ball's ----------------------------------------------------------------
     float maxSpeed = 30, normalSpeed = 10, currentSpeed = 0;

@@ -6,12 +6,12 @@
 // scripts/bench reads the counters of this program into docs/performance.md.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <memory>
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,13 +22,17 @@
 #include "app/Autoplay.h"
 #include "ball/AimLine.h"
 #include "ball/BallControl.h"
+#include "bench/AllocationCounter.h"
 #include "config/ConfigManager.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Subscription.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -39,44 +43,10 @@
 #include "engine/services/Analytics.h"
 #include "engine/services/RandomSource.h"
 #include "engine/ui/Screen.h"
+#include "game/GameScene.h"
 #include "game/LevelBuild.h"
 #include "game/Sandbox.h"
 #include "platform/GameApplication.h"
-
-// Every allocation of the program is counted while gCounting is on.
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<int64_t> gAllocations{0};
-std::atomic<int64_t> gAllocatedBytes{0};
-
-void* CountedAllocate(std::size_t size) {
-    if (gCounting.load(std::memory_order_relaxed)) {
-        gAllocations.fetch_add(1, std::memory_order_relaxed);
-        gAllocatedBytes.fetch_add(static_cast<int64_t>(size), std::memory_order_relaxed);
-    }
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return CountedAllocate(size);
-}
-void* operator new[](std::size_t size) {
-    return CountedAllocate(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -87,7 +57,15 @@ constexpr double kFrame = 1.0 / 60;
 constexpr float kStep = 0.02f;
 // Frames run before measuring: the level is built, the player has aimed and launched.
 constexpr int kWarmUpFrames = 240;
-constexpr float kCopySpacing = 40;  // world units between copies of the level
+constexpr float kCopySpacing = 40;                  // world units between copies of the level
+constexpr std::time_t kGameWallClock = 1780315200;  // 2026-06-01T12:00:00Z
+
+// A fresh folder for a run's saves.
+std::filesystem::path MakeDataDir() {
+    std::string name = (std::filesystem::temp_directory_path() / "slingball-bench.XXXXXX").string();
+    if (!mkdtemp(name.data())) return {};
+    return name;
+}
 
 double Seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
@@ -122,11 +100,36 @@ public:
         if (autoplay) mAutoplay.emplace();
         Frames(kWarmUpFrames);
     }
+    // Or the whole game as `slingball --headless --autoplay --seed 1` plays it from its start,
+    // `frames` frames in (its saves in a fresh folder, its wall clock pinned).
+    struct WholeGame {};
+    static constexpr WholeGame kWholeGame{};
+    SandboxWorld(WholeGame, int frames)
+        : mEngine(EngineOptions{.clock = &mClock, .assetRoot = SLINGBALL_ASSETS_DIR}),
+          mDataDir(MakeDataDir()) {
+        slingball::ConfigManager::ResetForTests();
+        Analytics::Reset();
+        RandomSource::Seed(1);
+        Application::persistentDataPath = mDataDir;
+        Time::PinWallClock(kGameWallClock);
+        mPrefs.OpenMemory();
+        PlayerPrefs::Use(&mPrefs);
+        ProjectSettings::Load(SLINGBALL_ASSETS_DIR "/ProjectSettings.json");
+        RenderSystem::Get().SetBackend(std::make_unique<NullRenderBackend>(540, 960));
+        RenderSystem::Get().SetBuildsGeometry(false);
+        Screen::SetSize(540, 960);
+        slingball::GameApplication::StartupScene = "GameScene";
+        slingball::StartGame();
+        mAutoplay.emplace();
+        Frames(frames);
+    }
     ~SandboxWorld() {
         mEngine.Shutdown();
         PlayerPrefs::Use(nullptr);
         ProjectSettings::ResetToDefaults();
         slingball::ConfigManager::ResetForTests();
+        Application::persistentDataPath.clear();
+        if (!mDataDir.empty()) std::filesystem::remove_all(mDataDir);
     }
 
     // The player's part of a frame (the time advanced, its pointer events queued), then the
@@ -153,6 +156,7 @@ private:
     Engine mEngine;
     PrefsStore mPrefs;
     std::optional<slingball::Autoplay> mAutoplay;
+    std::filesystem::path mDataDir;
 };
 
 // A bare Box2D world holding copies of every body and fixture of `source`, as they are now,
@@ -380,29 +384,105 @@ void BM_AimLineOverBox2D(benchmark::State& state) {
 }
 BENCHMARK(BM_AimLineOverBox2D)->Unit(benchmark::kMicrosecond);
 
-// Heap allocations of steady frames of play (the engine's part): per frame, counted over
-// `kCountedFrames`.
+// The allocations of frames counted one by one, the frames that load a scene (and the next,
+// where its objects start) or change the level (build the next layout, slide it in) apart from
+// the steady frames of play.
+class FrameAllocations {
+public:
+    FrameAllocations()
+        : mLoaded(SceneManager::sceneLoaded().Subscribe(
+              [this](Scene*, LoadSceneMode) { mSceneLoaded = true; })) {}
+
+    // Runs `frames` frames of `world`, counting the engine's part of each.
+    void Count(SandboxWorld& world, int frames) {
+        bool startsScene = false;
+        for (int i = 0; i < frames; ++i) {
+            world.Play();
+            const bool changingBefore = LevelChanging();
+            mSceneLoaded = false;
+            bench::StartCountingAllocations();
+            world.Tick();
+            const bench::AllocationCount counted = bench::StopCountingAllocations();
+            // The frame after a load starts the new scene's objects, which build its level.
+            const bool load = mSceneLoaded || startsScene || changingBefore || LevelChanging();
+            startsScene = mSceneLoaded;
+            Tally& tally = load ? mLoad : mSteady;
+            ++tally.frames;
+            if (counted.allocations > 0) ++tally.allocatingFrames;
+            tally.count.allocations += counted.allocations;
+            tally.count.bytes += counted.bytes;
+            if (bench::AllocationSitesWanted() > 0) bench::TakeAllocationSites(tally.sites);
+        }
+    }
+
+    // Per steady frame, the load frames apart (their count and what they allocate in all),
+    // and per frame over the whole run; the call sites when asked for (AllocationCounter.h).
+    void Report(benchmark::State& state, const char* run) const {
+        const auto perFrame = [](int64_t n, int64_t frames) {
+            return frames ? static_cast<double>(n) / static_cast<double>(frames) : 0.0;
+        };
+        const int64_t frames = mSteady.frames + mLoad.frames;
+        state.counters["allocations_per_frame"] =
+            perFrame(mSteady.count.allocations, mSteady.frames);
+        state.counters["bytes_per_frame"] = perFrame(mSteady.count.bytes, mSteady.frames);
+        state.counters["steady_frames"] = static_cast<double>(mSteady.frames);
+        state.counters["steady_frames_allocating"] = static_cast<double>(mSteady.allocatingFrames);
+        state.counters["load_frames"] = static_cast<double>(mLoad.frames);
+        state.counters["load_allocations"] = static_cast<double>(mLoad.count.allocations);
+        state.counters["load_bytes"] = static_cast<double>(mLoad.count.bytes);
+        state.counters["run_allocations_per_frame"] =
+            perFrame(mSteady.count.allocations + mLoad.count.allocations, frames);
+        if (const int top = bench::AllocationSitesWanted(); top > 0) {
+            const std::string title(run);
+            bench::PrintAllocationSites(mSteady.sites, (title + ", steady frames").c_str(), top,
+                                        stderr);
+            bench::PrintAllocationSites(mLoad.sites, (title + ", load frames").c_str(), top,
+                                        stderr);
+        }
+    }
+
+private:
+    struct Tally {
+        int64_t frames = 0;
+        int64_t allocatingFrames = 0;  // frames that allocated at all
+        bench::AllocationCount count;
+        bench::AllocationSites sites;
+    };
+
+    // True while the game scene slides a next level in (from its build to its end).
+    static bool LevelChanging() {
+        GameObject* go = GameObject::Find("GameScene");
+        auto* scene = go ? go->GetComponent<slingball::GameScene>() : nullptr;
+        return scene && scene->mNextLevelGo;
+    }
+
+    Tally mSteady, mLoad;
+    bool mSceneLoaded = false;
+    Subscription mLoaded;
+};
+
+// Heap allocations of steady frames of play in the sandbox (the engine's part of each frame),
+// over `kCountedFrames`; the frames of its reloads (the ball lost in water) are counted apart.
 void BM_SteadyFrameAllocations(benchmark::State& state) {
     constexpr int kCountedFrames = 600;
     SandboxWorld world;
-    int64_t allocations = 0, bytes = 0, frames = 0;
-    for (auto _ : state) {
-        gAllocations = 0;
-        gAllocatedBytes = 0;
-        for (int i = 0; i < kCountedFrames; ++i) {
-            world.Play();
-            gCounting = true;
-            world.Tick();
-            gCounting = false;
-        }
-        allocations += gAllocations;
-        bytes += gAllocatedBytes;
-        frames += kCountedFrames;
-    }
-    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / frames;
-    state.counters["bytes_per_frame"] = static_cast<double>(bytes) / frames;
+    FrameAllocations allocations;
+    for (auto _ : state) allocations.Count(world, kCountedFrames);
+    allocations.Report(state, "the sandbox (ObjectTest)");
 }
 BENCHMARK(BM_SteadyFrameAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same over a stretch of the whole game as the built-in player plays it: big levels 1 to 3
+// with their level changes and panels, after the start and the first level's first frames.
+void BM_GameSteadyFrameAllocations(benchmark::State& state) {
+    constexpr int kStartFrames = 600;
+    constexpr int kCountedFrames = 3600;
+    SandboxWorld world(SandboxWorld::kWholeGame, kStartFrames);
+    FrameAllocations allocations;
+    for (auto _ : state) allocations.Count(world, kCountedFrames);
+    allocations.Report(state, "the whole game");
+}
+BENCHMARK(BM_GameSteadyFrameAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One build of a level layout (the first of big level 1) and its removal: `cold` after every
 // asset no object uses was let go, as at the first level of a run; warm with them kept.

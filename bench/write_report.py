@@ -31,6 +31,18 @@ def verdict(ok):
     return "meets" if ok else "**misses**"
 
 
+def allocation_row(what, run):
+    """The allocations of the steady frames, with the frames that load a scene or change the
+    level counted apart and the whole run's figure beside them."""
+    steady, allocating = int(run["steady_frames"]), int(run["steady_frames_allocating"])
+    loads = int(run["load_frames"])
+    now = (f"{run['allocations_per_frame']:.1f} ({run['bytes_per_frame'] / 1024:.1f} KB) over "
+           f"{steady} frames, {allocating} of which allocate at all; {loads} load frames apart: "
+           f"{run['load_allocations']:.0f} allocations ({run['load_bytes'] / 2**20:.1f} MB) in "
+           f"all; whole run {run['run_allocations_per_frame']:.1f} a frame")
+    return (what, now, "0", "—", "0", verdict(run["allocations_per_frame"] == 0))
+
+
 def rows(results):
     bench = load_benchmarks(results / "bench_frame.json")
     startup = json.loads((results / "startup.json").read_text())
@@ -68,10 +80,10 @@ def rows(results):
                 "sliding level change in them)",
                 f"{worst:.1f} ms", f"median frame: {statistics.median(game_frames) / 1e3:.2f} ms",
                 "—", "≤ 8 ms", verdict(worst <= 8)))
-    alloc = bench["BM_SteadyFrameAllocations"]
-    out.append(("heap allocations per frame in steady play",
-                f"{alloc['allocations_per_frame']:.1f} ({alloc['bytes_per_frame'] / 1024:.1f} KB)",
-                "0", "—", "0", verdict(alloc["allocations_per_frame"] == 0)))
+    out.append(allocation_row("heap allocations per steady frame of play, ObjectTest",
+                              bench["BM_SteadyFrameAllocations"]))
+    out.append(allocation_row("heap allocations per steady frame of play, the whole game "
+                              "(big levels 1 to 3)", bench["BM_GameSteadyFrameAllocations"]))
     growth = [bench[f"BM_FrameGrowth/{n}"] for n in (1, 4, 16)]
     base = growth[0]
     for n, run in zip((1, 4, 16), growth):

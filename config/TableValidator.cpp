@@ -103,8 +103,9 @@ struct Sheet {
 
 class Validator {
 public:
-    Validator(std::vector<std::string>& problems, std::filesystem::path assetRoot)
-        : mProblems(problems), mAssetRoot(std::move(assetRoot)) {}
+    Validator(std::vector<std::string>& problems, std::filesystem::path assetRoot,
+              const std::vector<RequiredKey>& moreKeys)
+        : mProblems(problems), mAssetRoot(std::move(assetRoot)), mMoreKeys(moreKeys) {}
 
     void Run(std::vector<std::pair<std::string, size_t>>& rowCounts) {
         Read<ChestItemTemplate>(ChestItemTemplate::kAssetName);
@@ -125,7 +126,8 @@ public:
 
         CheckStringTables();
         CheckStringReferences();
-        CheckRequiredKeys();
+        for (const RequiredKey& required : RequiredKeys()) CheckRequiredKey(required);
+        for (const RequiredKey& required : mMoreKeys) CheckRequiredKey(required);
         CheckLevels();
         CheckSkins();
         CheckSkills();
@@ -277,21 +279,18 @@ private:
         }
     }
 
-    void CheckRequiredKeys() {
-        for (const RequiredKey& required : RequiredKeys()) {
-            std::vector<const Sheet*> targets = {&SheetOf(required.table)};
-            if (targets.front()->name.empty()) {
-                mProblems.push_back("config/RequiredKeys.cpp: " + required.key +
-                                    ": no table is named " + std::string(required.table));
-                continue;
-            }
-            if (required.table == StringTemplate::kAssetName)
-                targets.push_back(&SheetOf(ConfigManager::kChineseStringTable));
-            for (const Sheet* sheet : targets) {
-                if (!sheet->present || sheet->Has(required.key)) continue;
-                Problem(*sheet, required.key,
-                        "missing; asked for by " + std::string(required.askedBy));
-            }
+    void CheckRequiredKey(const RequiredKey& required) {
+        std::vector<const Sheet*> targets = {&SheetOf(required.table)};
+        if (targets.front()->name.empty()) {
+            mProblems.push_back("config/RequiredKeys.cpp: " + required.key +
+                                ": no table is named " + std::string(required.table));
+            return;
+        }
+        if (required.table == StringTemplate::kAssetName)
+            targets.push_back(&SheetOf(ConfigManager::kChineseStringTable));
+        for (const Sheet* sheet : targets) {
+            if (!sheet->present || sheet->Has(required.key)) continue;
+            Problem(*sheet, required.key, "missing; asked for by " + std::string(required.askedBy));
         }
     }
 
@@ -445,6 +444,7 @@ private:
 
     std::vector<std::string>& mProblems;
     std::filesystem::path mAssetRoot;
+    const std::vector<RequiredKey>& mMoreKeys;
     std::vector<std::unique_ptr<Sheet>> mSheets;
 };
 
@@ -452,9 +452,10 @@ private:
 
 bool ValidateTables(std::vector<std::string>& problems,
                     std::vector<std::pair<std::string, size_t>>& rowCounts,
-                    const std::filesystem::path& assetRoot) {
+                    const std::filesystem::path& assetRoot,
+                    const std::vector<RequiredKey>& moreKeys) {
     size_t before = problems.size();
-    Validator(problems, assetRoot).Run(rowCounts);
+    Validator(problems, assetRoot, moreKeys).Run(rowCounts);
     return problems.size() == before;
 }
 

@@ -59,6 +59,7 @@ void GameScene::FindSceneObjects() {
     mInLevelPanel = TolvikUtils::FindComponent<InLevelPanel>(canvas, "InLevelPanel");
     mHandlePanel = TolvikUtils::FindComponent<HandlePanel>(canvas, "HandlePanel");
     mNoTimeHintGo = TolvikUtils::FindObjectByName(canvas, "NoTimeHint");
+    TolvikUtils::AutoSetLabel(mNoTimeHintGo.Get());
     mTimeTextRootAnimator = TolvikUtils::FindComponent<engine::Animator>(
         mInLevelPanel ? mInLevelPanel->gameObject() : nullptr, "TimeTextRoot");
     for (auto [found, name] : {std::pair{bool(mGameLevelGo), "Game"},

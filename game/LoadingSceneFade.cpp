@@ -14,6 +14,7 @@ static const engine::ComponentRegistration<LoadingSceneFade> kLoadingSceneFade("
 void LoadingSceneFade::Init() {
     engine::GameObject* loading = TolvikUtils::FindObjectByName(gameObject(), "Loading");
     ani = loading ? loading->GetComponent<engine::Animator>() : nullptr;
+    TolvikUtils::AutoSetLabel(loading);
     if (!ani) engine::Log::Error("LoadingSceneFade: no animator on the child 'Loading'");
 }
 

@@ -6,6 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Transform.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenShortcuts.h"
+
 namespace slingball {
 
 namespace {
@@ -18,6 +23,33 @@ float FiniteNumber(const nlohmann::json& j, const char* what) {
 }
 
 }  // namespace
+
+bool WalkNextLeg(const std::vector<MoveProperty>& legs, int& currentPathNo, LoopType loopType,
+                 LegWalk walk) {
+    if (!walk.walker || legs.empty()) return false;
+    const int count = static_cast<int>(legs.size());
+    if (currentPathNo < 0) {
+        currentPathNo = 0;
+    } else if (currentPathNo + 1 < count) {
+        ++currentPathNo;
+    } else if (loopType == LoopType::Repeat) {
+        currentPathNo = 0;
+    } else {
+        return false;
+    }
+    const MoveProperty leg = legs[static_cast<size_t>(currentPathNo)];
+    engine::Sequence seq = engine::Sequence::Create();
+    seq.AppendInterval(leg.startWaitTime);
+    if (walk.beforeMove)
+        seq.AppendCallback([beforeMove = std::move(walk.beforeMove), leg] { beforeMove(leg); });
+    seq.Append(engine::DOLocalMove(walk.walker, leg.offset, leg.moveTime)
+                   .SetRelative()
+                   .SetEase(engine::Ease::Linear));
+    seq.OnComplete(std::move(walk.next));
+    if (!walk.id.empty()) seq.SetId(walk.id);
+    if (walk.target) seq.SetTarget(walk.target);
+    return true;
+}
 
 void from_json(const nlohmann::json& j, MoveProperty& move) {
     if (!j.is_object()) throw std::runtime_error("a route leg: expected an object");

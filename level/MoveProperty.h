@@ -1,8 +1,17 @@
 #pragma once
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Math.h"
+
+namespace engine {
+class Object;
+class Transform;
+}  // namespace engine
 
 namespace slingball {
 
@@ -19,6 +28,23 @@ enum class LoopType {
     None = 0,    // walk the route once
     Repeat = 1,  // start over from the first leg
 };
+
+// How a walker takes a leg of its route (see WalkNextLeg).
+struct LegWalk {
+    engine::Transform* walker = nullptr;  // moved by the leg's offset
+    engine::Object* target = nullptr;     // the leg's tween dies with it, if given
+    std::string id;                       // the leg's tween id, if given
+    // Called when the leg's wait is over, just before its move (e.g. to face the way).
+    std::function<void(const MoveProperty&)> beforeMove;
+    std::function<void()> next;  // when the leg is over (typically: walk the next one)
+};
+
+// Walks the leg after `currentPathNo` of `legs` (the first when it is below 0): a pause of the
+// leg's start wait, a linear move by its offset, then `walk.next`. After the last leg the route
+// starts over with LoopType::Repeat and ends otherwise. Returns false when no leg was started
+// (no walker, no legs, or the route has ended).
+bool WalkNextLeg(const std::vector<MoveProperty>& legs, int& currentPathNo, LoopType loopType,
+                 LegWalk walk);
 
 // Prefab and level form: {"offset": [x, y] or [x, y, z], "moveTime": s, "startWaitTime": s};
 // missing times are 0. A non-finite value or a negative time is refused (thrown as a read error).

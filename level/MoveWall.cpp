@@ -4,7 +4,6 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/WhileAlive.h"
-#include "engine/tween/TweenShortcuts.h"
 
 namespace slingball {
 
@@ -22,26 +21,11 @@ void MoveWall::Start() {
 
 void MoveWall::Move() {
     engine::GameObject* layer = mMoveLayer.Get();
-    if (!layer || MovePropertyList.empty()) return;
-    const int count = static_cast<int>(MovePropertyList.size());
-    if (currentPathNo < 0) {
-        currentPathNo = 0;
-    } else if (currentPathNo + 1 < count) {
-        ++currentPathNo;
-    } else if (loopType == LoopType::Repeat) {
-        currentPathNo = 0;
-    } else {
-        return;
-    }
-
-    const MoveProperty leg = MovePropertyList[static_cast<size_t>(currentPathNo)];
-    engine::Sequence seq = engine::Sequence::Create();
-    seq.AppendInterval(leg.startWaitTime);
-    seq.Append(engine::DOLocalMove(layer->transform(), leg.offset, leg.moveTime)
-                   .SetRelative()
-                   .SetEase(engine::Ease::Linear));
-    seq.OnComplete(engine::WhileAlive(this, [](MoveWall& wall) { wall.Move(); }));
-    seq.SetTarget(layer);
+    if (!layer) return;
+    WalkNextLeg(MovePropertyList, currentPathNo, loopType,
+                {.walker = layer->transform(),
+                 .target = layer,
+                 .next = engine::WhileAlive(this, [](MoveWall& wall) { wall.Move(); })});
 }
 
 static const engine::ComponentRegistration<MoveWall> kMoveWall("MoveWall", [](auto& t) {

@@ -10,7 +10,6 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/WhileAlive.h"
-#include "engine/tween/TweenShortcuts.h"
 #include "game/GameManager.h"
 #include "skills/SkillManager.h"
 
@@ -71,39 +70,21 @@ void TargetRabbit::HideAngry() {
 }
 
 void TargetRabbit::Move() {
-    engine::Animator* animator = mAnimator.Get();
-    if (MovePropertyList.empty()) {
-        if (animator) animator->SetBool("Move", false);
-        return;
-    }
-    const int count = static_cast<int>(MovePropertyList.size());
-    if (currentPathNo < 0) {
-        currentPathNo = 0;
-    } else if (currentPathNo + 1 < count) {
-        ++currentPathNo;
-    } else if (loopType == LoopType::Repeat) {
-        currentPathNo = 0;
-    } else {
-        if (animator) animator->SetBool("Move", false);
-        return;
-    }
-    if (animator) animator->SetBool("Move", true);
-
-    const MoveProperty leg = MovePropertyList[static_cast<size_t>(currentPathNo)];
-    engine::Sequence seq = engine::Sequence::Create();
-    seq.AppendInterval(leg.startWaitTime);
-    seq.AppendCallback(engine::WhileAlive(this, [leg](TargetRabbit& rabbit) {
+    // Each leg faces the way it walks.
+    auto face = engine::WhileAlive(this, [](TargetRabbit& rabbit, const MoveProperty& leg) {
         if (leg.offset.x == 0) return;
         engine::Transform* t = rabbit.transform();
         engine::Vector3 scale = t->localScale();
         scale.x = leg.offset.x > 0 ? -std::fabs(scale.x) : std::fabs(scale.x);
         t->SetLocalScale(scale);
-    }));
-    seq.Append(engine::DOLocalMove(transform(), leg.offset, leg.moveTime)
-                   .SetRelative()
-                   .SetEase(engine::Ease::Linear));
-    seq.OnComplete(engine::WhileAlive(this, [](TargetRabbit& rabbit) { rabbit.Move(); }));
-    seq.SetTarget(gameObject());
+    });
+    const bool walking = WalkNextLeg(
+        MovePropertyList, currentPathNo, loopType,
+        {.walker = transform(),
+         .target = gameObject(),
+         .beforeMove = face,
+         .next = engine::WhileAlive(this, [](TargetRabbit& rabbit) { rabbit.Move(); })});
+    if (engine::Animator* animator = mAnimator.Get()) animator->SetBool("Move", walking);
 }
 
 void TargetRabbit::HitAni() {

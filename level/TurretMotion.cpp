@@ -49,32 +49,6 @@ void TurnTower(engine::Transform* tower, const TowerProperty& p, const std::stri
     if (target) seq.SetTarget(target);
 }
 
-bool WalkNextLeg(engine::Transform* walker, const std::vector<MoveProperty>& legs,
-                 int& currentPathNo, LoopType loopType, const std::string& id,
-                 engine::Object* target, std::function<void()> next) {
-    if (!walker || legs.empty()) return false;
-    const int count = static_cast<int>(legs.size());
-    if (currentPathNo < 0) {
-        currentPathNo = 0;
-    } else if (currentPathNo + 1 < count) {
-        ++currentPathNo;
-    } else if (loopType == LoopType::Repeat) {
-        currentPathNo = 0;
-    } else {
-        return false;
-    }
-    const MoveProperty leg = legs[static_cast<size_t>(currentPathNo)];
-    engine::Sequence seq = engine::Sequence::Create();
-    seq.AppendInterval(leg.startWaitTime);
-    seq.Append(engine::DOLocalMove(walker, leg.offset, leg.moveTime)
-                   .SetRelative()
-                   .SetEase(engine::Ease::Linear));
-    seq.OnComplete(std::move(next));
-    seq.SetId(id);
-    if (target) seq.SetTarget(target);
-    return true;
-}
-
 void StopAll(const std::string& hash) {
     for (std::string_view prefix : {kTowerSeq, kFireSeq, kBurstSeq, kMoveSeq})
         engine::TweenManager::Kill(std::string(prefix) + hash);

@@ -49,23 +49,19 @@ void TurnToNextTower(Turret& t) {
               });
 }
 
-// Walks the next leg of `legs` (the rabbit's route without facing flips): a pause of the leg's
-// start wait, a linear move by its offset, then `next`. After the last leg the route starts
-// over with LoopType::Repeat and ends otherwise. Returns false when no leg was started.
-bool WalkNextLeg(engine::Transform* walker, const std::vector<MoveProperty>& legs,
-                 int& currentPathNo, LoopType loopType, const std::string& id,
-                 engine::Object* target, std::function<void()> next);
-
 // Walks the turret's next route leg; when the leg is over the turret walks the next one.
 // Shared by the bullet and the laser turret.
 template <class Turret>
 void WalkRoute(Turret& t) {
     if (t.IsBroken()) return;
     engine::Ref<Turret> me(&t);
-    WalkNextLeg(t.transform(), t.MovePropertyList, t.currentPathNo, t.loopType,
-                std::string(kMoveSeq) + t.hash, t.gameObject(), [me] {
-                    if (me) me->Move();
-                });
+    WalkNextLeg(t.MovePropertyList, t.currentPathNo, t.loopType,
+                {.walker = t.transform(),
+                 .target = t.gameObject(),
+                 .id = std::string(kMoveSeq) + t.hash,
+                 .next = [me] {
+                     if (me) me->Move();
+                 }});
 }
 
 // Stops the four named sequences of the turret with that hash.

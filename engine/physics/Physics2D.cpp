@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <set>
 
 #include <box2d/box2d.h>
 
@@ -49,23 +47,54 @@ Collider2D* Accept(b2Fixture* f, uint32_t mask) {
     return c;
 }
 
-class AabbCollector : public b2QueryCallback {
-public:
-    bool ReportFixture(b2Fixture* fixture) override {
-        if (seen.insert(fixture).second) fixtures.push_back(fixture);
-        return true;
-    }
-    std::vector<b2Fixture*> fixtures;
-    std::set<b2Fixture*> seen;
+// What the queries fill, kept from one query to the next so that a warm query allocates
+// nothing. Queries run no code outside the physics, so one set serves every query; each
+// buffer is filled and read by one step of a query at a time.
+struct QueryBuffers {
+    std::vector<b2Fixture*> fixtures;    // of the last box query
+    std::vector<b2Fixture*> multiChild;  // those of them with several children
+    std::vector<RaycastHit2D> hits;
+    std::vector<Vector2> points;
+    std::vector<Collider2D*> colliders;
 };
 
-std::vector<b2Fixture*> QueryBox(b2World& world, Vector2 lo, Vector2 hi) {
-    AabbCollector collector;
+QueryBuffers& Buffers() {
+    static QueryBuffers buffers;
+    return buffers;
+}
+
+// The fixtures whose boxes overlap, each once, in the order the tree reports them. Box2D
+// reports a fixture once per child of its shape, so only those with several children can come
+// twice.
+class AabbCollector : public b2QueryCallback {
+public:
+    explicit AabbCollector(QueryBuffers& buffers) : mBuffers(buffers) {
+        mBuffers.fixtures.clear();
+        mBuffers.multiChild.clear();
+    }
+    bool ReportFixture(b2Fixture* fixture) override {
+        if (fixture->GetShape()->GetChildCount() > 1) {
+            auto& seen = mBuffers.multiChild;
+            if (std::find(seen.begin(), seen.end(), fixture) != seen.end()) return true;
+            seen.push_back(fixture);
+        }
+        mBuffers.fixtures.push_back(fixture);
+        return true;
+    }
+
+private:
+    QueryBuffers& mBuffers;
+};
+
+// Valid until the next box query.
+const std::vector<b2Fixture*>& QueryBox(b2World& world, Vector2 lo, Vector2 hi) {
+    QueryBuffers& buffers = Buffers();
+    AabbCollector collector(buffers);
     b2AABB box;
     box.lowerBound = ToB2(lo);
     box.upperBound = ToB2(hi);
     world.QueryAABB(&collector, box);
-    return std::move(collector.fixtures);
+    return buffers.fixtures;
 }
 
 // The world vertices of child `index` of a fixture's shape: one point (circle, with its radius),
@@ -109,7 +138,7 @@ void ChildPoints(const b2Fixture* f, int index, float* radius, std::vector<Vecto
 
 bool CircleOverlapsChild(const b2Fixture* f, int index, Vector2 center, float r) {
     float radius;
-    std::vector<Vector2> pts;
+    std::vector<Vector2>& pts = Buffers().points;
     ChildPoints(f, index, &radius, pts);
     if (pts.empty()) return false;
     if (pts.size() == 1) return glm::distance(pts[0], center) <= r + radius;
@@ -132,17 +161,28 @@ RaycastHit2D MakeHit(Collider2D* c, Vector2 point, Vector2 normal, Vector2 centr
     return hit;
 }
 
+// Nearest first, then by instance id: a total order (one hit per collider), so the sort needs
+// no stability and no buffer.
 void SortHits(std::vector<RaycastHit2D>& hits) {
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
+    std::sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
         if (a.distance != b.distance) return a.distance < b.distance;
         return a.collider->GetInstanceID() < b.collider->GetInstanceID();
     });
 }
 
-// Keeps the nearest hit per collider.
-void KeepNearest(std::map<Collider2D*, RaycastHit2D>& best, const RaycastHit2D& hit) {
-    auto it = best.find(hit.collider);
-    if (it == best.end() || hit.distance < it->second.distance) best[hit.collider] = hit;
+// Keeps the nearest hit per collider (the first reported of equally near ones). A cast meets
+// few colliders, so a walk over those met beats a map.
+void KeepNearest(std::vector<RaycastHit2D>& best, const RaycastHit2D& hit) {
+    for (RaycastHit2D& kept : best) {
+        if (kept.collider != hit.collider) continue;
+        if (hit.distance < kept.distance) kept = hit;
+        return;
+    }
+    best.push_back(hit);
+}
+
+bool Contains(const std::vector<Collider2D*>& list, const Collider2D* collider) {
+    return std::find(list.begin(), list.end(), collider) != list.end();
 }
 
 // Direction and length of a cast; false (with an error for non-finite input) when it cannot run.
@@ -161,13 +201,14 @@ bool PrepareCast(const char* what, Vector2 origin, Vector2 direction, float dist
     return true;
 }
 
-std::vector<RaycastHit2D> RayHits(Vector2 origin, Vector2 direction, float distance, uint32_t mask,
-                                  bool firstOnly) {
+// The hits of a ray into `best` (emptied first), nearest first.
+void RayHits(Vector2 origin, Vector2 direction, float distance, uint32_t mask, bool firstOnly,
+             std::vector<RaycastHit2D>& best) {
+    best.clear();
     Vector2 dir;
     float length;
-    if (!PrepareCast("Raycast", origin, direction, distance, dir, length)) return {};
+    if (!PrepareCast("Raycast", origin, direction, distance, dir, length)) return;
     PhysicsWorld& world = QueryWorld();
-    std::map<Collider2D*, RaycastHit2D> best;
 
     if (Physics2D::queriesStartInColliders) {
         for (b2Fixture* f : QueryBox(world.World(), origin, origin)) {
@@ -182,7 +223,7 @@ std::vector<RaycastHit2D> RayHits(Vector2 origin, Vector2 direction, float dista
             bool firstOnly;
             Vector2 origin;
             float length;
-            std::map<Collider2D*, RaycastHit2D>* best;
+            std::vector<RaycastHit2D>* best;
             float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
                                 float fraction) override {
                 Collider2D* c = Accept(f, mask);
@@ -199,28 +240,26 @@ std::vector<RaycastHit2D> RayHits(Vector2 origin, Vector2 direction, float dista
         callback.best = &best;
         world.World().RayCast(&callback, ToB2(origin), ToB2(origin + dir * length));
     }
-    std::vector<RaycastHit2D> hits;
-    for (auto& [c, hit] : best) hits.push_back(hit);
-    SortHits(hits);
-    if (firstOnly && hits.size() > 1) hits.resize(1);
-    return hits;
+    SortHits(best);
+    if (firstOnly && best.size() > 1) best.resize(1);
 }
 
-std::vector<RaycastHit2D> CircleHits(Vector2 origin, float radius, Vector2 direction,
-                                     float distance, uint32_t mask) {
+// The hits of a swept circle into `best` (emptied first), nearest first.
+void CircleHits(Vector2 origin, float radius, Vector2 direction, float distance, uint32_t mask,
+                std::vector<RaycastHit2D>& best) {
+    best.clear();
     Vector2 dir;
     float length;
-    if (!PrepareCast("CircleCast", origin, direction, distance, dir, length)) return {};
+    if (!PrepareCast("CircleCast", origin, direction, distance, dir, length)) return;
     if (!std::isfinite(radius) || radius <= 0) {
         Log::Error("Physics2D.CircleCast: radius " + std::to_string(radius) + " is not positive");
-        return {};
+        return;
     }
     PhysicsWorld& world = QueryWorld();
     Vector2 end = origin + dir * length;
     Vector2 lo = glm::min(origin, end) - Vector2(radius),
             hi = glm::max(origin, end) + Vector2(radius);
-    std::map<Collider2D*, RaycastHit2D> best;
-    std::vector<Vector2> pts;
+    std::vector<Vector2>& pts = Buffers().points;
     for (b2Fixture* f : QueryBox(world.World(), lo, hi)) {
         Collider2D* c = Accept(f, mask);
         if (!c) continue;
@@ -239,10 +278,50 @@ std::vector<RaycastHit2D> CircleHits(Vector2 origin, float radius, Vector2 direc
                                       sweep.distance, length));
         }
     }
-    std::vector<RaycastHit2D> hits;
-    for (auto& [c, hit] : best) hits.push_back(hit);
-    SortHits(hits);
-    return hits;
+    SortHits(best);
+}
+
+// The colliders overlapping a circle into `out` (emptied first), each once.
+void CircleOverlaps(Vector2 point, float radius, uint32_t layerMask,
+                    std::vector<Collider2D*>& out) {
+    out.clear();
+    if (!Finite(point) || !std::isfinite(radius) || radius < 0) {
+        Log::Error("Physics2D.OverlapCircle: point or radius is not usable");
+        return;
+    }
+    PhysicsWorld& world = QueryWorld();
+    for (b2Fixture* f : QueryBox(world.World(), point - Vector2(radius), point + Vector2(radius))) {
+        Collider2D* c = Accept(f, layerMask);
+        if (!c || Contains(out, c)) continue;
+        for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+            if (CircleOverlapsChild(f, i, point, radius)) {
+                out.push_back(c);
+                break;
+            }
+        }
+    }
+}
+
+// The colliders containing a point into `out` (emptied first), each once.
+void PointOverlaps(Vector2 point, uint32_t layerMask, std::vector<Collider2D*>& out) {
+    out.clear();
+    if (!Finite(point)) {
+        Log::Error("Physics2D.OverlapPoint: point is not finite");
+        return;
+    }
+    PhysicsWorld& world = QueryWorld();
+    for (b2Fixture* f : QueryBox(world.World(), point, point)) {
+        Collider2D* c = Accept(f, layerMask);
+        if (c && !Contains(out, c) && f->TestPoint(ToB2(point))) out.push_back(c);
+    }
+}
+
+RaycastHit2D FirstOf(const std::vector<RaycastHit2D>& hits) {
+    return hits.empty() ? RaycastHit2D{} : hits.front();
+}
+
+Collider2D* FirstOf(const std::vector<Collider2D*>& colliders) {
+    return colliders.empty() ? nullptr : colliders.front();
 }
 
 }  // namespace
@@ -268,75 +347,67 @@ void Physics2D::ResetSettings() {
 
 RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance,
                                 uint32_t layerMask) {
-    auto hits = RayHits(origin, direction, distance, layerMask, true);
-    return hits.empty() ? RaycastHit2D{} : hits.front();
+    std::vector<RaycastHit2D>& hits = Buffers().hits;
+    RayHits(origin, direction, distance, layerMask, true, hits);
+    return FirstOf(hits);
 }
 
 std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance,
                                                 uint32_t layerMask) {
-    return RayHits(origin, direction, distance, layerMask, false);
+    std::vector<RaycastHit2D> hits;
+    RayHits(origin, direction, distance, layerMask, false, hits);
+    return hits;
 }
 
 RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
                                    uint32_t layerMask) {
-    auto hits = CircleHits(origin, radius, direction, distance, layerMask);
-    return hits.empty() ? RaycastHit2D{} : hits.front();
+    std::vector<RaycastHit2D>& hits = Buffers().hits;
+    CircleHits(origin, radius, direction, distance, layerMask, hits);
+    return FirstOf(hits);
 }
 
 std::vector<RaycastHit2D> Physics2D::CircleCastAll(Vector2 origin, float radius, Vector2 direction,
                                                    float distance, uint32_t layerMask) {
-    return CircleHits(origin, radius, direction, distance, layerMask);
+    std::vector<RaycastHit2D> hits;
+    CircleHits(origin, radius, direction, distance, layerMask, hits);
+    return hits;
+}
+
+int Physics2D::CircleCastAll(Vector2 origin, float radius, Vector2 direction, float distance,
+                             uint32_t layerMask, std::vector<RaycastHit2D>& results) {
+    CircleHits(origin, radius, direction, distance, layerMask, results);
+    return static_cast<int>(results.size());
 }
 
 std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 point, float radius,
                                                      uint32_t layerMask) {
-    if (!Finite(point) || !std::isfinite(radius) || radius < 0) {
-        Log::Error("Physics2D.OverlapCircle: point or radius is not usable");
-        return {};
-    }
-    PhysicsWorld& world = QueryWorld();
     std::vector<Collider2D*> out;
-    std::set<Collider2D*> seen;
-    for (b2Fixture* f : QueryBox(world.World(), point - Vector2(radius), point + Vector2(radius))) {
-        Collider2D* c = Accept(f, layerMask);
-        if (!c || seen.count(c)) continue;
-        for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
-            if (CircleOverlapsChild(f, i, point, radius)) {
-                seen.insert(c);
-                out.push_back(c);
-                break;
-            }
-        }
-    }
+    CircleOverlaps(point, radius, layerMask, out);
     return out;
 }
 
+int Physics2D::OverlapCircleAll(Vector2 point, float radius, uint32_t layerMask,
+                                std::vector<Collider2D*>& results) {
+    CircleOverlaps(point, radius, layerMask, results);
+    return static_cast<int>(results.size());
+}
+
 Collider2D* Physics2D::OverlapCircle(Vector2 point, float radius, uint32_t layerMask) {
-    auto all = OverlapCircleAll(point, radius, layerMask);
-    return all.empty() ? nullptr : all.front();
+    std::vector<Collider2D*>& all = Buffers().colliders;
+    CircleOverlaps(point, radius, layerMask, all);
+    return FirstOf(all);
 }
 
 std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point, uint32_t layerMask) {
-    if (!Finite(point)) {
-        Log::Error("Physics2D.OverlapPoint: point is not finite");
-        return {};
-    }
-    PhysicsWorld& world = QueryWorld();
     std::vector<Collider2D*> out;
-    std::set<Collider2D*> seen;
-    for (b2Fixture* f : QueryBox(world.World(), point, point)) {
-        Collider2D* c = Accept(f, layerMask);
-        if (c && !seen.count(c) && f->TestPoint(ToB2(point))) {
-            seen.insert(c);
-            out.push_back(c);
-        }
-    }
+    PointOverlaps(point, layerMask, out);
     return out;
 }
 
 Collider2D* Physics2D::OverlapPoint(Vector2 point, uint32_t layerMask) {
-    auto all = OverlapPointAll(point, layerMask);
-    return all.empty() ? nullptr : all.front();
+    std::vector<Collider2D*>& all = Buffers().colliders;
+    PointOverlaps(point, layerMask, all);
+    return FirstOf(all);
 }
 
 int Physics2D::OverlapCollider(const Collider2D& collider, const ContactFilter2D& filter,
@@ -347,7 +418,6 @@ int Physics2D::OverlapCollider(const Collider2D& collider, const ContactFilter2D
     const auto& rt = *collider.mRt;
     if (rt.world != world.Serial()) return 0;
     Rigidbody2D* ownBody = rt.attached;
-    std::set<Collider2D*> seen;
     for (b2Fixture* f : rt.fixtures) {
         const b2Shape* shape = f->GetShape();
         const b2Transform& xf = f->GetBody()->GetTransform();
@@ -357,13 +427,12 @@ int Physics2D::OverlapCollider(const Collider2D& collider, const ContactFilter2D
             for (b2Fixture* g :
                  QueryBox(world.World(), FromB2(box.lowerBound), FromB2(box.upperBound))) {
                 Collider2D* other = PhysicsWorld::ColliderOf(g);
-                if (!other || other == &collider || seen.count(other)) continue;
+                if (!other || other == &collider || Contains(results, other)) continue;
                 if (ownBody && other->mRt->attached == ownBody) continue;
                 if (!filter.Accepts(*other)) continue;
                 const b2Shape* otherShape = g->GetShape();
                 for (int j = 0; j < otherShape->GetChildCount(); ++j) {
                     if (b2TestOverlap(shape, i, otherShape, j, xf, g->GetBody()->GetTransform())) {
-                        seen.insert(other);
                         results.push_back(other);
                         break;
                     }
@@ -376,7 +445,7 @@ int Physics2D::OverlapCollider(const Collider2D& collider, const ContactFilter2D
 
 int Physics2D::OverlapCollider(const Collider2D& collider, const ContactFilter2D& filter,
                                std::span<Collider2D*> results) {
-    std::vector<Collider2D*> all;
+    std::vector<Collider2D*>& all = Buffers().colliders;
     OverlapCollider(collider, filter, all);
     size_t n = std::min(all.size(), results.size());
     std::copy_n(all.begin(), n, results.begin());

@@ -34,6 +34,7 @@ struct RaycastHit2D {
 // The 2D physics world of the current engine: settings, the step and the queries. The world is
 // made on first use and steps once per fixed step (Time::fixedDeltaTime). Queries take a layer
 // mask (bit n = layer n); transforms moved since the last step are taken into account first.
+// Once warm, the queries that answer with one hit or fill a caller's vector allocate nothing.
 class Physics2D {
 public:
     static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
@@ -75,11 +76,18 @@ public:
     static std::vector<RaycastHit2D> CircleCastAll(Vector2 origin, float radius, Vector2 direction,
                                                    float distance = kInfinity,
                                                    uint32_t layerMask = kDefaultRaycastLayers);
+    // The same into `results` (emptied first; its room is kept, so a caller that keeps the
+    // vector casts every frame without allocating); returns the number of hits.
+    static int CircleCastAll(Vector2 origin, float radius, Vector2 direction, float distance,
+                             uint32_t layerMask, std::vector<RaycastHit2D>& results);
     // Colliders overlapping a circle / containing a point, in no particular order.
     static Collider2D* OverlapCircle(Vector2 point, float radius,
                                      uint32_t layerMask = kDefaultRaycastLayers);
     static std::vector<Collider2D*> OverlapCircleAll(Vector2 point, float radius,
                                                      uint32_t layerMask = kDefaultRaycastLayers);
+    // The same into `results` (emptied first, its room kept); returns the number found.
+    static int OverlapCircleAll(Vector2 point, float radius, uint32_t layerMask,
+                                std::vector<Collider2D*>& results);
     static Collider2D* OverlapPoint(Vector2 point, uint32_t layerMask = kDefaultRaycastLayers);
     static std::vector<Collider2D*> OverlapPointAll(Vector2 point,
                                                     uint32_t layerMask = kDefaultRaycastLayers);

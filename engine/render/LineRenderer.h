@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "engine/render/ColorTarget.h"
@@ -24,7 +25,10 @@ public:
     // Out-of-range indices are ignored (set) or give the origin (get).
     void SetPosition(int index, const Vector3& position);
     Vector3 GetPosition(int index) const;
-    void SetPositions(std::vector<Vector3> points) { positions = std::move(points); }
+    // Copied into the positions' own room, so that a line moved every frame allocates nothing.
+    void SetPositions(std::span<const Vector3> points) {
+        positions.assign(points.begin(), points.end());
+    }
 
     // The colour is the start colour; setting it sets both ends.
     Color GetColor() const override { return startColor; }

@@ -68,6 +68,47 @@ Color Multiply(const Color& a, const Color& b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
+// Calls `f` on the particle systems of `go` and of its active descendants, depth first, this
+// object's first (as GetComponentsInChildren lists them), without making that list: a
+// finished effect asks every frame whether it is still alive.
+template <class F>
+void ForSystemsBelow(const GameObject& go, F&& f) {
+    if (!go.activeInHierarchy()) return;
+    for (const auto& c : go.components())
+        if (auto* ps = dynamic_cast<ParticleSystem*>(c.get()); ps && !c->IsDestroyed()) f(ps);
+    for (const auto& child : go.children()) ForSystemsBelow(*child, f);
+}
+
+// The particle lists of systems that are gone, kept for the systems made after them: an effect
+// spawned again and again allocates no room for its particles once warm.
+class SpareParticleLists {
+public:
+    static std::vector<Particle> Take() {
+        auto& spare = Lists();
+        if (spare.empty()) return {};
+        std::vector<Particle> list = std::move(spare.back());
+        spare.pop_back();
+        return list;
+    }
+    static void Give(std::vector<Particle>&& list) {
+        auto& spare = Lists();
+        if (list.capacity() == 0 || spare.size() >= kKept) return;
+        list.clear();
+        spare.push_back(std::move(list));
+    }
+
+private:
+    static constexpr size_t kKept = 64;
+    static std::vector<std::vector<Particle>>& Lists() {
+        static std::vector<std::vector<Particle>> lists = [] {
+            std::vector<std::vector<Particle>> made;
+            made.reserve(kKept);
+            return made;
+        }();
+        return lists;
+    }
+};
+
 }  // namespace
 
 void ParticleSystem::PlayAll() {
@@ -104,41 +145,52 @@ float ParticleSystem::Random01() {
     return static_cast<float>((x * 0x2545F4914F6CDD1Dull) >> 40) / static_cast<float>(1 << 24);
 }
 
-std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) {
-    if (!withChildren || !gameObject()) return {this};
-    auto all = gameObject()->GetComponentsInChildren<ParticleSystem>(false);
-    if (std::find(all.begin(), all.end(), this) == all.end()) all.insert(all.begin(), this);
-    return all;
+template <class F>
+void ParticleSystem::ForFamily(bool withChildren, F&& f) {
+    const GameObject* go = gameObject();
+    if (!withChildren || !go) {
+        f(this);
+        return;
+    }
+    // This one first when the walk below would not meet it.
+    if (IsDestroyed() || !go->activeInHierarchy()) f(this);
+    ForSystemsBelow(*go, f);
 }
 
 void ParticleSystem::Play(bool withChildren) {
-    for (ParticleSystem* ps : Family(withChildren)) {
+    ForFamily(withChildren, [](ParticleSystem* ps) {
         State& s = *ps->mState;
-        if (s.playing) continue;
+        if (s.playing) return;
         s.playing = true;
         s.ranSinceEnable = true;
         s.time = 0;
         s.emitDebt = 0;
-    }
+    });
 }
 
 void ParticleSystem::Stop(bool withChildren, bool clear) {
-    for (ParticleSystem* ps : Family(withChildren)) {
+    ForFamily(withChildren, [clear](ParticleSystem* ps) {
         ps->mState->playing = false;
         if (clear) ps->mState->particles.clear();
-    }
+    });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    for (ParticleSystem* ps : Family(withChildren)) ps->mState->particles.clear();
+    ForFamily(withChildren, [](ParticleSystem* ps) { ps->mState->particles.clear(); });
 }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
     if (mState->playing || !mState->particles.empty()) return true;
     if (!withChildren || !gameObject()) return false;
-    for (ParticleSystem* ps : gameObject()->GetComponentsInChildren<ParticleSystem>(false))
-        if (ps != this && (ps->mState->playing || !ps->mState->particles.empty())) return true;
-    return false;
+    bool alive = false;
+    ForSystemsBelow(*gameObject(), [&](const ParticleSystem* ps) {
+        alive = alive || ps->mState->playing || !ps->mState->particles.empty();
+    });
+    return alive;
+}
+
+ParticleSystem::~ParticleSystem() {
+    SpareParticleLists::Give(std::move(mState->particles));
 }
 
 void ParticleSystem::Emit(int count) {
@@ -177,6 +229,7 @@ void ParticleSystem::EmitOne() {
     p.startSize = std::max(0.f, startSize.At(Random01()));
     p.rotation = startRotation.At(Random01());
     p.startColor = startColor;
+    if (mState->particles.capacity() == 0) mState->particles = SpareParticleLists::Take();
     mState->particles.push_back(p);
 }
 

@@ -87,6 +87,9 @@ public:
     std::shared_ptr<Sprite> sprite;
     std::shared_ptr<Material> material;
 
+    // Leaves the room of its particle list to the systems made later.
+    ~ParticleSystem() override;
+
     // Starts emitting from the beginning of a cycle (nothing when already playing); also the
     // particle systems on active children unless withChildren is false.
     void Play(bool withChildren = true);
@@ -140,7 +143,9 @@ private:
     void FireBursts(double from, double to);
     // The matrix from the simulation space to the world.
     glm::mat4 SimulationToWorld() const;
-    std::vector<ParticleSystem*> Family(bool withChildren);
+    // Calls `f` on this system and, with children, on those of its active descendants.
+    template <class F>
+    void ForFamily(bool withChildren, F&& f);
 
     NotCopied<State> mState;
 };

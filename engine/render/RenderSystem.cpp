@@ -271,12 +271,15 @@ void RenderSystem::PurgeTextures() {
 
 void RenderSystem::UpdateCameraRig() {
     const float dt = Time::unscaledDeltaTime();
-    auto cameras = mVirtualCameras;
-    for (auto& ref : cameras)
+    // Copies (a camera's step may add or remove cameras) whose room is kept from frame to frame.
+    mFrameCameras.assign(mVirtualCameras.begin(), mVirtualCameras.end());
+    for (auto& ref : mFrameCameras)
         if (VirtualCamera* c = ref.Get(); c && c->isActiveAndEnabled()) c->UpdateFollow(dt);
-    auto brains = mBrains;
-    for (auto& ref : brains)
+    mFrameBrains.assign(mBrains.begin(), mBrains.end());
+    for (auto& ref : mFrameBrains)
         if (CameraBrain* b = ref.Get(); b && b->isActiveAndEnabled()) b->UpdateCamera(dt);
+    mFrameCameras.clear();
+    mFrameBrains.clear();
 }
 
 void RenderSystem::RenderFrame() {

@@ -162,6 +162,8 @@ private:
     std::vector<Ref<Renderer>> mFrameRenderers;
     std::vector<WorldItem> mFrameItems;
     std::vector<Overlay> mFrameOverlays;
+    std::vector<Ref<VirtualCamera>> mFrameCameras;
+    std::vector<Ref<CameraBrain>> mFrameBrains;
     std::vector<Ref<Camera>> mCameras;
     std::vector<Ref<VirtualCamera>> mVirtualCameras;
     std::vector<Ref<CameraBrain>> mBrains;

@@ -1,9 +1,13 @@
 #include "engine/tween/TweenCore.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <memory_resource>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -224,7 +228,12 @@ void SequenceCore::MoveTo(int loopIndex, double local, bool fireCallbacks) {
 
 void SequenceCore::Run(double from, double to, bool includeFrom, bool fireCallbacks) {
     const bool forward = to >= from;
-    std::vector<double> points;
+    // The points live on the stack unless the sequence is long: a step allocates nothing. Each
+    // run keeps its own list, so a callback that moves this sequence again is safe.
+    std::array<std::byte, 64 * sizeof(double)> room;
+    std::pmr::monotonic_buffer_resource arena(room.data(), room.size());
+    std::pmr::vector<double> points(&arena);
+    points.reserve(items.size() * 2 + 1);
     auto consider = [&](double x) {
         bool inside =
             forward ? (x > from && x < to) || (includeFrom && x == from) : (x < from && x > to);
@@ -249,9 +258,9 @@ void SequenceCore::Run(double from, double to, bool includeFrom, bool fireCallba
                 bool passed = forward ? item.start == x && (x > from || (includeFrom && x == from))
                                       : item.start == x && x < from;
                 if (passed && fireCallbacks && item.callback) {
-                    // Copied: the callback may kill the sequence and with it this item.
-                    auto callback = item.callback;
-                    callback();
+                    // Called in place: the items are fixed once the sequence runs, and killing
+                    // it releases them only after the manager's step.
+                    item.callback();
                     if (Stopped()) return;
                 }
                 continue;

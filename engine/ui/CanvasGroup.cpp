@@ -1,7 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include <algorithm>
-#include <vector>
+#include <memory>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -25,17 +25,21 @@ CanvasGroupState CanvasGroup::Apply(CanvasGroupState above) const {
 }
 
 CanvasGroupState CanvasGroup::StateOf(const GameObject& go) {
-    std::vector<const CanvasGroup*> groups;  // nearest first
-    bool stop = false;
-    for (const GameObject* g = &go; g && !stop; g = g->parent()) {
-        for (CanvasGroup* group : g->GetComponents<CanvasGroup>()) {
-            if (!group->enabled()) continue;
-            groups.push_back(group);
-            stop = stop || group->ignoreParentGroups;
-        }
-    }
+    // The groups above first (unless one here ignores them), then this object's, its last
+    // group first; walked in place, as this runs for every selectable every frame.
+    const auto& components = go.components();
+    auto groupAt = [](const std::unique_ptr<Component>& c) -> const CanvasGroup* {
+        auto* group = dynamic_cast<const CanvasGroup*>(c.get());
+        return group && !c->IsDestroyed() && group->enabled() ? group : nullptr;
+    };
+    const bool ignoresAbove = std::any_of(components.begin(), components.end(), [&](auto& c) {
+        const CanvasGroup* group = groupAt(c);
+        return group && group->ignoreParentGroups;
+    });
     CanvasGroupState s;
-    for (auto it = groups.rbegin(); it != groups.rend(); ++it) s = (*it)->Apply(s);
+    if (!ignoresAbove && go.parent()) s = StateOf(*go.parent());
+    for (auto it = components.rbegin(); it != components.rend(); ++it)
+        if (const CanvasGroup* group = groupAt(*it)) s = group->Apply(s);
     return s;
 }
 

@@ -52,8 +52,10 @@ std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& screenPoint) c
 }
 
 RaycastResult EventSystem::RaycastFirst(const Vector2& screenPoint) const {
-    std::vector<RaycastResult> hits = RaycastAll(screenPoint);
-    return hits.empty() ? RaycastResult{} : hits.front();
+    UiRuntime* ui = UiRuntime::TryGet();
+    if (!ui) return {};
+    ui->Raycast(RectTransformUtility::ScreenPointToPixel(screenPoint), mTopHit, true);
+    return mTopHit.empty() ? RaycastResult{} : mTopHit.front();
 }
 
 bool EventSystem::IsPointerOverUI(int pointerId) const {

@@ -53,6 +53,7 @@ private:
     RaycastResult RaycastFirst(const Vector2& screenPoint) const;
 
     std::map<int, PointerEventData> mPointers;
+    mutable std::vector<RaycastResult> mTopHit;  // RaycastFirst's room, kept
 };
 
 }  // namespace engine

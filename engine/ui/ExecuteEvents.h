@@ -1,5 +1,10 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <memory_resource>
 #include <vector>
 
 #include "engine/core/CallbackScope.h"
@@ -33,10 +38,19 @@ public:
     template <class H, class Fn>
     static bool Execute(GameObject* go, Fn&& call) {
         if (!go || go->IsDestroyed()) return false;
-        std::vector<Ref<Component>> targets;
+        auto handles = [](const std::unique_ptr<Component>& c) {
+            return !c->IsDestroyed() && c->isActiveAndEnabled() && dynamic_cast<H*>(c.get());
+        };
+        // The handlers as they were before the first call (a handler may add or remove
+        // components), kept on the stack unless there are many: events of a drag come every
+        // frame.
+        std::array<std::byte, 8 * sizeof(Ref<Component>)> room;
+        std::pmr::monotonic_buffer_resource arena(room.data(), room.size());
+        std::pmr::vector<Ref<Component>> targets(&arena);
+        targets.reserve(static_cast<size_t>(
+            std::count_if(go->components().begin(), go->components().end(), handles)));
         for (const auto& c : go->components())
-            if (!c->IsDestroyed() && c->isActiveAndEnabled() && dynamic_cast<H*>(c.get()))
-                targets.emplace_back(c.get());
+            if (handles(c)) targets.emplace_back(c.get());
         for (const Ref<Component>& target : targets) {
             Component* c = target.Get();
             if (!c || c->IsDestroyed() || !c->isActiveAndEnabled()) continue;

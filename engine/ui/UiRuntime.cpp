@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <span>
 
 #include "engine/core/Engine.h"
 #include "engine/core/EngineLocal.h"
@@ -30,26 +30,33 @@ void AddUiSystems(UiRuntime& runtime, Engine& engine) {
 
 constinit EngineLocal<UiRuntime> gRuntime(&AddUiSystems);
 
-// Position of an object in the drawing order of the open scenes: its scene, then the sibling
-// indices from the root down.
-std::vector<int> HierarchyKey(const GameObject& go) {
-    std::vector<int> key;
+// Calls `f` with each live component of type T on `go`, in order. The passes below run every
+// frame and change no components, so they walk the list in place instead of copying it.
+template <class T, class F>
+void ForEachComponent(const GameObject& go, F&& f) {
+    for (const auto& c : go.components())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) f(t);
+}
+
+// Appends the position of an object in the drawing order of the open scenes to `keys`: its
+// scene, then the sibling indices from the root down.
+void AppendHierarchyKey(const GameObject& go, std::vector<int>& keys) {
+    const size_t start = keys.size();
     for (const GameObject* g = &go; g; g = g->parent())
-        key.push_back(g->transform()->GetSiblingIndex());
+        keys.push_back(g->transform()->GetSiblingIndex());
     int sceneIndex = SceneManager::sceneCount();
     Scene* scene = go.scene();
     for (int i = 0; i < SceneManager::sceneCount(); ++i)
         if (SceneManager::GetSceneAt(i) == scene) sceneIndex = i;
-    key.push_back(sceneIndex);
-    std::reverse(key.begin(), key.end());
-    return key;
+    keys.push_back(sceneIndex);
+    std::reverse(keys.begin() + static_cast<std::ptrdiff_t>(start), keys.end());
 }
 
 bool AllCanvasesEnabled(const GameObject& go) {
-    for (const GameObject* g = &go; g; g = g->parent())
-        for (Canvas* c : g->GetComponents<Canvas>())
-            if (!c->enabled()) return false;
-    return true;
+    bool enabled = true;
+    for (const GameObject* g = &go; g && enabled; g = g->parent())
+        ForEachComponent<Canvas>(*g, [&](Canvas* c) { enabled = enabled && c->enabled(); });
+    return enabled;
 }
 
 bool HasMask(const GameObject& go) {
@@ -106,14 +113,14 @@ public:
     }
 
     void Walk(const GameObject& go, WalkState state) {
-        for (CanvasGroup* group : go.GetComponents<CanvasGroup>())
-            state.group = group->Apply(state.group);
+        ForEachComponent<CanvasGroup>(
+            go, [&](CanvasGroup* group) { state.group = group->Apply(state.group); });
         bool masked = HasMask(go);
         bool hideOwnGraphic = false;
         if (Mask* mask = go.GetComponent<Mask>(); mask && mask->enabled())
             hideOwnGraphic = !mask->showMaskGraphic;
-        for (Graphic* g : go.GetComponents<Graphic>()) {
-            if (!g->enabled()) continue;
+        ForEachComponent<Graphic>(go, [&](Graphic* g) {
+            if (!g->enabled()) return;
             UiDrawItem item;
             item.graphic = g;
             item.canvas = &mMapping;
@@ -123,17 +130,17 @@ public:
             item.visible = !hideOwnGraphic;
             item.clip = state.clip;
             mOut.push_back(item);
-        }
+        });
         if (masked)
             if (auto* rt = dynamic_cast<RectTransform*>(go.transform()))
                 state.clip = Intersect(state.clip, PixelBounds(*rt, mWorldToPixel));
         for (const auto& child : go.children()) {
             if (child->IsDestroyed() || !child->activeSelf()) continue;
             bool ownRoot = false, hidden = false;
-            for (Canvas* c : child->GetComponents<Canvas>()) {
+            ForEachComponent<Canvas>(*child, [&](Canvas* c) {
                 if (!c->enabled()) hidden = true;
                 if (c->overrideSorting) ownRoot = true;
-            }
+            });
             if (hidden || ownRoot) continue;
             Walk(*child, state);
         }
@@ -146,23 +153,35 @@ private:
     std::vector<UiDrawItem>& mOut;
 };
 
-// Where a row stands below `root`, as a walk of the tree meets it (parents first, siblings and
-// components in order); none when it is not below `root` or an object between them is inactive
-// or destroyed.
-std::optional<std::vector<int>> PlaceBelow(const HorizontalLayoutGroup& row,
-                                           const GameObject& root) {
-    std::vector<int> key;
+// Appends to `keys` where a row stands below `root`, as a walk of the tree meets it (parents
+// first, siblings and components in order); false, with `keys` as it was, when it is not below
+// `root` or an object between them is inactive or destroyed.
+bool AppendPlaceBelow(const HorizontalLayoutGroup& row, const GameObject& root,
+                      std::vector<int>& keys) {
+    const size_t start = keys.size();
     const GameObject* owner = row.gameObject();
     const auto& components = owner->components();
     for (size_t i = 0; i < components.size(); ++i)
-        if (components[i].get() == &row) key.push_back(static_cast<int>(i));
-    key.push_back(-1);  // an object's own rows come before its children's
+        if (components[i].get() == &row) keys.push_back(static_cast<int>(i));
+    keys.push_back(-1);  // an object's own rows come before its children's
     for (const GameObject* go = owner; go != &root; go = go->parent()) {
-        if (!go || go->IsDestroyed() || !go->activeSelf()) return std::nullopt;
-        key.push_back(go->transform()->GetSiblingIndex());
+        if (!go || go->IsDestroyed() || !go->activeSelf()) {
+            keys.resize(start);
+            return false;
+        }
+        keys.push_back(go->transform()->GetSiblingIndex());
     }
-    std::reverse(key.begin(), key.end());
-    return key;
+    std::reverse(keys.begin() + static_cast<std::ptrdiff_t>(start), keys.end());
+    return true;
+}
+
+// The ints of `keys` from `start`, `length` of them.
+std::span<const int> KeyAt(const std::vector<int>& keys, size_t start, size_t length) {
+    return {keys.data() + start, length};
+}
+
+bool KeyLess(std::span<const int> a, std::span<const int> b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
 }
 
 PixelRect ToPixelRect(const Rect& r) {
@@ -224,55 +243,87 @@ void UiRuntime::PrepareLayout() {
 }
 
 void UiRuntime::LayOutRowsBelow(const GameObject& root) {
-    // Rows are few: finding their places beats walking every object of the canvas.
-    std::vector<std::pair<std::vector<int>, Ref<HorizontalLayoutGroup>>> placed;
+    // Rows are few: finding their places beats walking every object of the canvas. The lists'
+    // room is kept (taken while in use, so that a nested layout would make its own).
+    std::vector<PlacedRow> placed = std::move(mSpareRows);
+    std::vector<int> keys = std::move(mSpareRowKeys);
     for (const Ref<HorizontalLayoutGroup>& ref : mRows) {
         HorizontalLayoutGroup* row = ref.Get();
         if (!row || !row->enabled()) continue;
-        if (auto key = PlaceBelow(*row, root)) placed.emplace_back(std::move(*key), ref);
+        const size_t start = keys.size();
+        if (AppendPlaceBelow(*row, root, keys)) placed.push_back({ref, start, keys.size() - start});
     }
-    std::sort(placed.begin(), placed.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [key, ref] : placed)
-        if (HorizontalLayoutGroup* row = ref.Get(); row && row->enabled()) row->SetLayout();
+    // Two rows never share a place, so the order is total and needs no stable sort.
+    std::sort(placed.begin(), placed.end(), [&keys](const PlacedRow& a, const PlacedRow& b) {
+        return KeyLess(KeyAt(keys, a.keyStart, a.keyLength), KeyAt(keys, b.keyStart, b.keyLength));
+    });
+    for (const PlacedRow& place : placed)
+        if (HorizontalLayoutGroup* row = place.row.Get(); row && row->enabled()) row->SetLayout();
+    placed.clear();
+    keys.clear();
+    mSpareRows = std::move(placed);
+    mSpareRowKeys = std::move(keys);
 }
 
 std::vector<Canvas*> UiRuntime::CanvasesInDrawingOrder() const {
-    struct Root {
-        Canvas* canvas;
-        int order;
-        std::vector<int> key;
-    };
-    std::vector<Root> roots;
+    std::vector<Canvas*> canvases;
+    CanvasesInDrawingOrder(canvases);
+    return canvases;
+}
+
+void UiRuntime::CanvasesInDrawingOrder(std::vector<Canvas*>& out) const {
+    out.clear();
+    std::vector<SortedCanvas>& roots = mSortedCanvases;
+    std::vector<int>& keys = mSortKeys;
+    roots.clear();
+    keys.clear();
     for (const Ref<Canvas>& ref : mCanvases) {
         Canvas* c = ref.Get();
         if (!c || c->IsDestroyed() || !c->isActiveAndEnabled() || !c->rectTransform()) continue;
         if (!c->isRootCanvas() && !c->overrideSorting) continue;
         if (!AllCanvasesEnabled(*c->gameObject())) continue;
-        roots.push_back({c, c->SortingOrder(), HierarchyKey(*c->gameObject())});
+        const size_t start = keys.size();
+        AppendHierarchyKey(*c->gameObject(), keys);
+        roots.push_back({c, c->SortingOrder(), start, keys.size() - start, roots.size()});
     }
-    std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) {
+    // By order, then place in the tree; the index keeps equal ones as listed (a stable sort
+    // without the buffer one needs).
+    std::sort(roots.begin(), roots.end(), [&keys](const SortedCanvas& a, const SortedCanvas& b) {
         if (a.order != b.order) return a.order < b.order;
-        return a.key < b.key;
+        auto ka = KeyAt(keys, a.keyStart, a.keyLength), kb = KeyAt(keys, b.keyStart, b.keyLength);
+        if (KeyLess(ka, kb) || KeyLess(kb, ka)) return KeyLess(ka, kb);
+        return a.index < b.index;
     });
-    std::vector<Canvas*> canvases;
-    for (const Root& root : roots) canvases.push_back(root.canvas);
-    return canvases;
+    for (const SortedCanvas& root : roots) out.push_back(root.canvas);
 }
 
 std::vector<UiDrawItem> UiRuntime::CollectDrawItems() const {
     std::vector<UiDrawItem> items;
-    for (Canvas* canvas : CanvasesInDrawingOrder()) {
+    CollectDrawItems(items);
+    return items;
+}
+
+void UiRuntime::CollectDrawItems(std::vector<UiDrawItem>& items) const {
+    items.clear();
+    CanvasesInDrawingOrder(mCanvasOrder);
+    for (Canvas* canvas : mCanvasOrder) {
         DrawCollector collector(*canvas->rootCanvas(), canvas->SortingOrder(), items);
         GameObject& go = *canvas->gameObject();
         collector.Walk(go, collector.Inherited(go));
     }
-    return items;
 }
 
 std::vector<RaycastResult> UiRuntime::Raycast(const Vector2& pixel) const {
     std::vector<RaycastResult> hits;
-    std::vector<UiDrawItem> items = CollectDrawItems();
+    Raycast(pixel, hits);
+    return hits;
+}
+
+void UiRuntime::Raycast(const Vector2& pixel, std::vector<RaycastResult>& hits,
+                        bool topMostOnly) const {
+    hits.clear();
+    std::vector<UiDrawItem>& items = mDrawItems;
+    CollectDrawItems(items);
     for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i) {
         const UiDrawItem& item = items[i];
         Graphic* g = item.graphic;
@@ -290,8 +341,9 @@ std::vector<RaycastResult> UiRuntime::Raycast(const Vector2& pixel) const {
         hit.sortingOrder = item.sortingOrder;
         hit.depth = i;
         hits.push_back(hit);
+        if (topMostOnly) break;
     }
-    return hits;
+    items.clear();
 }
 
 void UiRuntime::Paint(RenderBackend& backend) {
@@ -300,13 +352,14 @@ void UiRuntime::Paint(RenderBackend& backend) {
     RenderSystem* render = RenderSystem::TryGet();
     if (render && &render->Backend() != &backend) render = nullptr;
     if (render && !render->BuildsGeometry()) return;
-    std::vector<UiDrawItem> items = CollectDrawItems();
-    std::map<Canvas*, glm::mat4> worldToPixel;
+    // The working room of the pass, kept from frame to frame (taken while in use).
+    PaintRoom room = std::move(mPaintRoom);
+    CollectDrawItems(room.items);
     std::optional<Rect> currentClip;
     backend.SetClip(std::nullopt);
-    UiMesh mesh;
-    std::vector<RenderVertex> vertices;
-    for (const UiDrawItem& item : items) {
+    UiMesh& mesh = room.mesh;
+    std::vector<RenderVertex>& vertices = room.vertices;
+    for (const UiDrawItem& item : room.items) {
         if (!item.visible || item.alpha <= 0) continue;
         Graphic* g = item.graphic;
         RectTransform* rt = g->rectTransform();
@@ -314,9 +367,12 @@ void UiRuntime::Paint(RenderBackend& backend) {
         mesh.Clear();
         g->PopulateMesh(mesh);
         if (mesh.Empty()) continue;
-        auto it = worldToPixel.find(item.canvas);
-        if (it == worldToPixel.end())
-            it = worldToPixel.emplace(item.canvas, item.canvas->WorldToPixelMatrix()).first;
+        // Canvases are few: a walk over those met beats a map.
+        auto& matrices = room.worldToPixel;
+        auto it = std::find_if(matrices.begin(), matrices.end(),
+                               [&item](const auto& entry) { return entry.first == item.canvas; });
+        if (it == matrices.end())
+            it = matrices.insert(matrices.end(), {item.canvas, item.canvas->WorldToPixelMatrix()});
         glm::mat4 m = it->second * rt->localToWorldMatrix();
         const Color& tint = g->tint();
         vertices.clear();
@@ -335,6 +391,9 @@ void UiRuntime::Paint(RenderBackend& backend) {
         TextureId id = texture && render ? render->TextureFor(*texture) : 0;
         backend.DrawTriangles(id, vertices, mesh.indices);
     }
+    room.items.clear();
+    room.worldToPixel.clear();
+    mPaintRoom = std::move(room);
     if (currentClip) backend.SetClip(std::nullopt);
 }
 

@@ -50,6 +50,7 @@ void MoreGameLayer::HideMoreGame() {
 
 void MoreGameLayer::Awake() {
     mAnimator = GetComponent<engine::Animator>();
+    TolvikUtils::AutoSetLabel(gameObject());
     engine::GameObject* button = mMoreGameBtn.Get();
     if (!button) return;
     auto* feedback = button->GetComponent<CustomButton>();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -27,15 +28,19 @@ struct ScriptedRun {
 };
 
 ScriptedRun RunScript(const testing_support::TempDir& dir, const std::string& name,
-                      const std::string& script, const std::string& prefs = "{}") {
+                      const std::string& script, const std::string& prefs = "{}",
+                      const std::vector<std::string>& moreArgs = {}) {
     std::string prefsFile = dir.Write(name + ".prefs.json", prefs).string();
     std::string file = dir.Write(name + ".jsonl", script).string();
     std::string dump = (dir.Path() / (name + ".json")).string();
     std::string log = (dir.Path() / (name + ".log")).string();
     std::string events = (dir.Path() / (name + ".events")).string();
-    testing_support::RunResult run = testing_support::RunSlingball(
-        {"--headless", "--seed", "1", "--script", file, "--dump-state", dump, "--log", log,
-         "--events", events, "--prefs", prefsFile, "--data-dir", (dir.Path() / "data").string()});
+    std::vector<std::string> args = {
+        "--headless",   "--seed",  "1",       "--script",   file,
+        "--dump-state", dump,      "--log",   log,          "--events",
+        events,         "--prefs", prefsFile, "--data-dir", (dir.Path() / "data").string()};
+    args.insert(args.end(), moreArgs.begin(), moreArgs.end());
+    testing_support::RunResult run = testing_support::RunSlingball(args);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     if (run.exitCode != 0) return {};
     return {nlohmann::json::parse(ReadFile(dump)), ReadFile(log), ReadFile(events)};
@@ -75,6 +80,21 @@ TEST(PauseRunTest, PauseFreezesTheCountdownAndContinueLetsItRunAgain) {
     EXPECT_GT(pausedLeft, 14.5f);
     EXPECT_NEAR(pausedLeft - resumedLeft, 1.0f, 0.05f);
     EXPECT_EQ(resumed.state["gameManager"]["currentTimeScalePriority"], "None");
+}
+
+TEST(PauseRunTest, OnAChineseDeviceThePauseScreenReadsInChinese) {
+    testing_support::TempDir dir;
+    ScriptedRun run = RunScript(dir, "chinese",
+                                std::string(kStartPlay) +
+                                    "{\"t\": 3.0, \"op\": \"click\", \"name\": \"pause\"}\n"
+                                    "{\"t\": 4.0, \"op\": \"quit\"}\n",
+                                "{}", {"--lang", "chinese"});
+    ASSERT_FALSE(run.state.is_null());
+    const std::string ui = run.state["ui"].dump();
+    for (const char* text : {"暂停", "你的技能", "继续", "退出关卡"})
+        EXPECT_NE(ui.find(std::string("\"") + text + "\""), std::string::npos)
+            << text << " in " << ui;
+    EXPECT_EQ(ui.find("\"Paused\""), std::string::npos) << ui;
 }
 
 TEST(PauseRunTest, ExitStartsTheBigLevelOverBehindTheLoadingScreen) {

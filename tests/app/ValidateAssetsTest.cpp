@@ -63,6 +63,14 @@ TEST(ValidateAssetsTest, EachBrokenAssetIsNamed) {
                        "\"type\": \"BallControl\"", "\"type\": 7");
          },
          "ballReal.prefab.json: node 'ballReal': a component needs a 'type' naming its class"},
+        {"a screen's label names a key the Chinese string table lacks",
+         [](const fs::path& root) {
+             ReplaceIn(root / "UI/Prefabs/PauseLayer/PauseLayer.prefab.json", "\"@Pause:Exit\"",
+                       "\"@Pause:Leave\"");
+             ReplaceIn(root / "Tables/StringTemplate.txt", "@Pause:Exit%^%", "@Pause:Leave%^%");
+         },
+         "Tables/StringTemplate_Chinese.txt: @Pause:Leave: missing; asked for by "
+         "UI/Prefabs/PauseLayer/PauseLayer.prefab.json"},
         {"a scene's camera stands at 1e400",
          [](const fs::path& root) {
              ReplaceIn(root / "Scenes/GameScene.scene.json", "\"position\": [0, 0, -10]",

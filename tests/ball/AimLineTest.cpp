@@ -94,6 +94,37 @@ TEST_F(AimLineWorldTest, WallTwoUnitsAheadBendsAtTheCastCircleCentre) {
     EXPECT_NEAR(layout.last.position.x, 1.7f, 1e-3f);
 }
 
+// The line is traced into the ball's own buffers every frame: what a longer line left in them
+// never shows in a shorter one.
+TEST_F(AimLineWorldTest, BuffersUsedAgainHoldOnlyTheLatestLine) {
+    Wall({2.5f, 0}, {1, 20});
+    Step();
+    std::vector<Vector2> path{{9, 9}, {9, 9}, {9, 9}, {9, 9}};
+    AimLine::Layout layout;
+    AimLine::PlaceDots({{0, 0}, {8, 0}}, 7, 30, AimLine::kDefaultAimLineMaxLength, layout);
+    for (Vector2 direction : {Vector2(1, 0), Vector2(-1, 0), Vector2(0.8f, 0.6f)}) {
+        AimLine::TracePath({0, 0}, direction, 2, path);
+        EXPECT_EQ(path, AimLine::TracePath({0, 0}, direction, 2));
+        AimLine::PlaceDots(path, 5, 20, AimLine::kDefaultAimLineMaxLength, layout);
+        AimLine::Layout fresh = AimLine::PlaceDots(path, 5, 20);
+        ASSERT_EQ(layout.dots.size(), fresh.dots.size());
+        for (size_t i = 0; i < fresh.dots.size(); ++i) {
+            EXPECT_EQ(layout.dots[i].shown, fresh.dots[i].shown) << i;
+            EXPECT_EQ(layout.dots[i].extended, fresh.dots[i].extended) << i;
+            EXPECT_EQ(layout.dots[i].position, fresh.dots[i].position) << i;
+        }
+        EXPECT_EQ(layout.last.shown, fresh.last.shown);
+        EXPECT_EQ(layout.last.position, fresh.last.position);
+    }
+    // Nothing to aim along: the path is the ball alone, the marker on it.
+    AimLine::TracePath({0, 0}, {0, 0}, 2, path);
+    EXPECT_EQ(path, std::vector<Vector2>{Vector2(0, 0)});
+    AimLine::PlaceDots(path, 5, 20, AimLine::kDefaultAimLineMaxLength, layout);
+    EXPECT_EQ(Shown(layout), 0);
+    EXPECT_TRUE(layout.last.shown);
+    EXPECT_FALSE(layout.last.extended);
+}
+
 TEST_F(AimLineWorldTest, ReflectsOffWallsButPassesOverOtherTags) {
     // A box tagged "Coin" on a traced layer is passed over; the wall behind it counts.
     engine::GameObject* other = Wall({1.5f, 0}, {0.2f, 20});

@@ -95,8 +95,8 @@ TEST(ShippedTablesTest, ValidationFindsNothingAndCountsEveryTable) {
         {"LevelTemplate", 99},           {"LifeTimeTemplate", 101},
         {"MessageTemplate", 3},          {"RealLevelTemplate", 99},
         {"SkillTemplate", 19},           {"SlowTimeTemplate", 101},
-        {"SoundTemplate", 27},           {"StringTemplate", 120},
-        {"StringTemplate_Chinese", 120}, {"VideoTemplate", 13}};
+        {"SoundTemplate", 27},           {"StringTemplate", 167},
+        {"StringTemplate_Chinese", 167}, {"VideoTemplate", 13}};
     EXPECT_EQ(counts, expected);
 }
 

@@ -9,14 +9,11 @@
 #include <vector>
 
 #include "ball/BallControl.h"
-#include "config/ConfigManager.h"
 #include "core/TolvikUtils.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Screen.h"
 #include "game/GameManager.h"
@@ -25,7 +22,7 @@
 #include "skills/follow/FollowerStateDump.h"
 #include "skills/follow/SkillFollow.h"
 #include "tests/support/EngineFixture.h"
-#include "tests/support/GameServices.h"
+#include "tests/support/ShippedGame.h"
 
 namespace slingball::test {
 
@@ -35,12 +32,7 @@ namespace slingball::test {
 class FollowerFixture : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
-        testing_support::ResetGameServices();
-        ConfigManager::SetTextSource(
-            [](std::string_view name) { return testing_support::ShippedTable(name); });
-        prefs.OpenMemory();
-        engine::PlayerPrefs::Use(&prefs);
-        ASSERT_TRUE(engine::ProjectSettings::Load(SLINGBALL_ASSETS_DIR "/ProjectSettings.json"));
+        ASSERT_TRUE(testing_support::OpenShippedGame(prefs));
         EngineFixture::SetUp();
         engine::Screen::SetSize(540, 960);
     }
@@ -48,8 +40,7 @@ protected:
         Sandbox::Variant.reset();
         Sandbox::Skills.clear();
         EngineFixture::TearDown();
-        engine::PlayerPrefs::Use(nullptr);
-        testing_support::ResetGameServices();
+        testing_support::CloseShippedGame();
     }
 
     // Opens the sandbox with the run owning `skills`.

@@ -4,7 +4,6 @@
 #include <functional>
 #include <iterator>
 
-#include "config/ConfigManager.h"
 #include "core/TolvikUtils.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneManager.h"
@@ -18,7 +17,7 @@
 #include "engine/services/Device.h"
 #include "engine/services/RemoteSettings.h"
 #include "engine/ui/Text.h"
-#include "tests/support/GameServices.h"
+#include "tests/support/ShippedGame.h"
 
 namespace slingball::test {
 
@@ -34,16 +33,10 @@ public:
     }
 };
 
-using testing_support::ShippedTable;
-
 }  // namespace
 
 void LevelFixture::SetUp() {
-    testing_support::ResetGameServices();
-    ConfigManager::SetTextSource([](std::string_view name) { return ShippedTable(name); });
-    prefs.OpenMemory();
-    engine::PlayerPrefs::Use(&prefs);
-    ASSERT_TRUE(engine::ProjectSettings::Load(SLINGBALL_ASSETS_DIR "/ProjectSettings.json"));
+    ASSERT_TRUE(testing_support::OpenShippedGame(prefs));
     WriteTemplates();
     EngineFixture::SetUp();
     engine::Time::PinWallClock(1773136800);  // 2026-03-10
@@ -54,9 +47,7 @@ void LevelFixture::SetUp() {
 
 void LevelFixture::TearDown() {
     EngineFixture::TearDown();
-    engine::PlayerPrefs::Use(nullptr);
-    engine::ProjectSettings::ResetToDefaults();
-    testing_support::ResetGameServices();
+    testing_support::CloseShippedGame();
 }
 
 void LevelFixture::InFrame(std::function<void()> fn) {

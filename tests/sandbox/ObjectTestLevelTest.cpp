@@ -8,15 +8,12 @@
 #include <string>
 
 #include "ball/BallControl.h"
-#include "config/ConfigManager.h"
 #include "core/TolvikUtils.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Screen.h"
 #include "game/GameManager.h"
@@ -31,7 +28,7 @@
 #include "level/Spike.h"
 #include "level/Target.h"
 #include "tests/support/EngineFixture.h"
-#include "tests/support/GameServices.h"
+#include "tests/support/ShippedGame.h"
 
 namespace slingball::test {
 namespace {
@@ -41,12 +38,7 @@ using engine::Vector2;
 class ObjectTestLevelTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
-        testing_support::ResetGameServices();
-        ConfigManager::SetTextSource(
-            [](std::string_view name) { return testing_support::ShippedTable(name); });
-        prefs.OpenMemory();
-        engine::PlayerPrefs::Use(&prefs);
-        ASSERT_TRUE(engine::ProjectSettings::Load(SLINGBALL_ASSETS_DIR "/ProjectSettings.json"));
+        ASSERT_TRUE(testing_support::OpenShippedGame(prefs));
         EngineFixture::SetUp();
         engine::Screen::SetSize(540, 960);
         Sandbox::LayoutName = "ObjectTest";
@@ -61,8 +53,7 @@ protected:
     void TearDown() override {
         Sandbox::Variant.reset();
         EngineFixture::TearDown();
-        engine::PlayerPrefs::Use(nullptr);
-        testing_support::ResetGameServices();
+        testing_support::CloseShippedGame();
     }
 
     GameManager& GM() { return *GameManager::Instance(); }

@@ -21,9 +21,8 @@ The output is the same on every run.
 
 import math
 import os
-import sys
 
-from pngkit import (Image, circle, ellipse, intersect, lerp, polygon, rect, ring, rounded_rect,
+from pngkit import (Image, asset_root, circle, ellipse, intersect, lerp, polygon, rect, ring, rounded_rect,
                     subtract, thick_line, write_json)
 
 PPU = 100
@@ -1036,8 +1035,7 @@ def write_templates(root):
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "assets")
+    root = asset_root()
     n = write_pictures(root)
     m = write_templates(root)
     print("wrote", n, "pictures and", m, "templates, controllers and clips under", os.path.normpath(root))

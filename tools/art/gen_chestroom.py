@@ -119,8 +119,9 @@ def write_pictures(root):
 
 # ---- Chest room panel --------------------------------------------------------------------------
 
-def press(name, sprite, position, size, caption, video=False, active=None):
-    children = [label("caption", caption, 58, (34 if video else 0, 6), (size[0] - 40, size[1]))]
+def press(name, sprite, position, size, caption, key, video=False, active=None):
+    """A button; its caption is the string-table text of `key`."""
+    children = [label("@" + key, caption, 58, (34 if video else 0, 6), (size[0] - 40, size[1]))]
     if video:
         children.append(picture("video", FINISH + "video", (-size[0] / 2 + 74, 6), (72, 72)))
     return ui(name, position, size, [image(FINISH + sprite, touch=True, imageType="Sliced"), {"type": "Button"}],
@@ -154,7 +155,7 @@ def chest_element(position):
 def best_reward_board():
     return ui("BestRewardLayerboard", (0, 560), (760, 380), children=[
         picture("board", FINISH + "board", (0, 0), (760, 380), imageType="Sliced"),
-        label("title", "Best reward", 52, (0, 140), (700, 80), "#7A4A10"),
+        label("@Chest:Best", "Best reward", 52, (0, 140), (700, 80), "#7A4A10"),
         picture("glow", TEX + "glow", (0, -20), (300, 300)),
         *skin_pictures(180),
         ui("CoinLayer", (0, -20), (300, 240), active=False, children=[
@@ -172,15 +173,15 @@ def chest_room_panel():
         {"type": "ChestRoomPanel"}, animator(ANIM + "ChestRoomPanel", unscaled=True)], children=[
         ui("cover", anchors=STRETCH, components=[image(None, "#0A0E22E6", touch=True)]),
         ui("content", (0, 0), (1080, 1920), children=[
-            label("title", "Chest room", 96, (0, 840), (1000, 130), "#FFE066"),
+            label("@Chest:Title", "Chest room", 96, (0, 840), (1000, 130), "#FFE066"),
             best_reward_board(),
             ui("BoxLayer", (0, 0), (1000, 800), children=boxes),
             ui("KeyLayer", (0, -500), (480, 130), children=keys),
             label("@Chest:Hint", "", 46, (0, -610), (1000, 80), "#FFFFFF"),
             ui("btnLayer", (0, -740), (700, 330), [animator(ANIM + "ChestRoomBtn", unscaled=True)], [
-                press("BtnWatchGet", "btn_orange", (0, 20), (620, 150), "3 more keys", video=True, active=False),
-                press("BtnClose", "btn_green", (0, 20), (480, 140), "Close", active=False),
-                press("BtnNo", "btn_gray", (0, -140), (420, 110), "No thanks", active=False),
+                press("BtnWatchGet", "btn_orange", (0, 20), (620, 150), "3 more keys", "Chest:MoreKeys", video=True, active=False),
+                press("BtnClose", "btn_green", (0, 20), (480, 140), "Close", "Chest:Close", active=False),
+                press("BtnNo", "btn_gray", (0, -140), (420, 110), "No thanks", "Common:NoThanks", active=False),
             ]),
         ]),
     ])

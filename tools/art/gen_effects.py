@@ -26,11 +26,10 @@ import copy
 import json
 import math
 import os
-import sys
 
 from gen_ball import (ANIM, AIM_DOTS, FX_TEX, PPU, TEX, clip, fade, node, particles, sprite, track,
                       write_pretty)
-from pngkit import (Image, circle, ellipse, intersect, polygon, rect, ring, rounded_rect, subtract,
+from pngkit import (Image, asset_root, circle, ellipse, intersect, polygon, rect, ring, rounded_rect, subtract,
                     thick_line, write_json)
 
 SKILL_TEX = "Entities/Textures/skill/"
@@ -441,8 +440,7 @@ def write_templates(root):
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "assets")
+    root = asset_root()
     n = write_pictures(root)
     m = write_templates(root)
     print("wrote", n, "pictures and", m, "templates, controllers and clips under", os.path.normpath(root))

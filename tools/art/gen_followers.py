@@ -14,10 +14,9 @@ Standard library only:  python3 tools/art/gen_followers.py [assets-dir]
 
 import math
 import os
-import sys
 
 from gen_ball import node, sprite, write_pretty
-from pngkit import Image, circle, polygon, rect, ring, rounded_rect, subtract, thick_line, write_json
+from pngkit import Image, asset_root, circle, polygon, rect, ring, rounded_rect, subtract, thick_line, write_json
 
 PPU = 200
 TEX = "Entities/Textures/follow/"
@@ -288,8 +287,7 @@ def hint_controller():
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "assets")
+    root = asset_root()
     out = os.path.join(root, TEX)
     os.makedirs(out, exist_ok=True)
     images = pictures()

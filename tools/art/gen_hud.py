@@ -346,7 +346,7 @@ def tutorial(name, hint):
               children=[
                   picture("hand", TEX + "hand", (0, -300), (150, 150)),
                   picture("band", TEX + "pill", (0, -130), (960, 130)),
-                  label("hint", hint, 54, (0, -130), (900, 130))])
+                  label("@Tutorial:" + name, hint, 54, (0, -130), (900, 130))])
 
 
 def tutorial_controller():

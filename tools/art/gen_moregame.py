@@ -213,7 +213,7 @@ def layer_template():
         {"type": "MoreGameLayer", "mMoreGameBtn": "MoreGameBtn"},
         animator(ANIM + "MoreGameLayer", unscaled=True)], children=[
         button_node("MoreGameBtn", "more_button", (-400, 560), (160, 160), children=[
-            label("text", "More games", 36, (0, -110), (300, 60))])])
+            label("@MoreGame:Button", "More games", 36, (0, -110), (300, 60))])])
 
 
 def layer_controller():

@@ -5,10 +5,9 @@ icons of the skill boxes. Usage: gen_named_assets.py [ASSET_ROOT] (default: the 
 
 import math
 import os
-import sys
 
 from gen_ball import FX_TEX, PPU, WHITE, fade, node, particles, star_points, write_pretty
-from pngkit import Image, circle, polygon, rect, ring, thick_line, write_json
+from pngkit import Image, asset_root, circle, polygon, rect, ring, thick_line, write_json
 
 ICON = 96
 ICON_FOLDER = "UI/Textures/Tool/icon"
@@ -76,8 +75,7 @@ ICONS = {"icon_shock": ((80, 170, 255, 255), shock), "icon_aimline": ((90, 210, 
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "assets")
+    root = asset_root()
     for path, value in templates().items():
         write_pretty(os.path.join(root, path + ".prefab.json"), value)
     folder = os.path.join(root, ICON_FOLDER)

@@ -14,9 +14,8 @@ the objects read at phone size against the ground tiles.
 
 import math
 import os
-import sys
 
-from pngkit import Image, circle, lerp, polygon, write_json
+from pngkit import Image, asset_root, circle, lerp, polygon, write_json
 
 PPU = 64
 OUTLINE = (52, 38, 64, 255)
@@ -620,8 +619,7 @@ for _style in ("green", "autumn"):
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    assets = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "assets")
+    assets = asset_root()
     out = os.path.join(assets, "Entities", "Textures", "object")
     os.makedirs(out, exist_ok=True)
     for name, (draw, settings) in sorted(SPRITES.items()):

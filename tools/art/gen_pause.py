@@ -152,30 +152,30 @@ def write_pictures(root):
 PAUSE_ANIMATOR = {"type": "Animator", "controller": ANIM + "PauseLayer", "updateMode": 1}
 
 
-def pause_frame(title, subtitle):
+def pause_frame(screen, title, subtitle):
     return [dimmer(),
             ui("frame", rect_of((0, 0), (980, 1400)), [image("panel")]),
-            label("title", title, (0, 600), (900, 130), 84, "#FFE066"),
-            label("skillsTitle", subtitle, (0, 500), (900, 70), 44, "#F4F0FF"),
+            label("@%s:Title" % screen, title, (0, 600), (900, 130), 84, "#FFE066"),
+            label("@%s:Skills" % screen, subtitle, (0, 500), (900, 70), 44, "#F4F0FF"),
             ui("Content", rect_of((0, 20), (900, 780)))]
 
 
 def pause_layer():
     return ui("PauseLayer", rect_of(stretch=True),
               [{"type": "CanvasGroup"}, {"type": "PauseLayer"}, PAUSE_ANIMATOR],
-              [*pause_frame("Paused", "Your skills"),
-               button("Continue", (0, -440), "label", "Continue", "button", (460, 150)),
-               button("Exit", (0, -610), "label", "Exit level", "buttonGrey", (360, 120)),
+              [*pause_frame("Pause", "Paused", "Your skills"),
+               button("Continue", (0, -440), "@Common:Continue", "Continue", "button", (460, 150)),
+               button("Exit", (0, -610), "@Pause:Exit", "Exit level", "buttonGrey", (360, 120)),
                desc_box()])
 
 
 def pause_debug_layer():
     return ui("PauseDebugLayer", rect_of(stretch=True),
               [{"type": "CanvasGroup"}, {"type": "PauseDebugLayer"}, PAUSE_ANIMATOR],
-              [*pause_frame("Developer pause", "Every skill"),
-               label("help", "Left click: add a level   Right click: remove", (0, -455), (900, 60), 36,
+              [*pause_frame("PauseDebug", "Developer pause", "Every skill"),
+               label("@PauseDebug:Help", "Left click: add a level   Right click: remove", (0, -455), (900, 60), 36,
                      "#F4F0FF"),
-               button("Continue", (0, -590), "label", "Continue", "button", (460, 150)),
+               button("Continue", (0, -590), "@Common:Continue", "Continue", "button", (460, 150)),
                desc_box()])
 
 

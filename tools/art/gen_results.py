@@ -159,9 +159,10 @@ def write_pictures(root):
 
 # ---- Template helpers --------------------------------------------------------------------------
 
-def press(name, sprite, position, size, caption, caption_size=58, video=False, active=None):
-    """A button: its picture takes the touch, its caption and optional video mark ride on it."""
-    children = [label("caption", caption, caption_size, (30 if video else 0, 6), (size[0] - 40, size[1]))]
+def press(name, sprite, position, size, caption, key, caption_size=58, video=False, active=None):
+    """A button: its picture takes the touch, its caption (the string-table text of `key`) and
+    optional video mark ride on it."""
+    children = [label("@" + key, caption, caption_size, (30 if video else 0, 6), (size[0] - 40, size[1]))]
     if video:
         children.append(picture("video", TEX + "video", (-size[0] / 2 + 70, 6), (72, 72)))
     return ui(name, position, size, [image(TEX + sprite, touch=True, imageType="Sliced"), {"type": "Button"}],
@@ -217,22 +218,22 @@ def success_panel():
             backdrop(),
             ui("content", (0, 0), (1080, 1920), children=[
                 picture("trophy", TEX + "trophy", (0, 640), (260, 260)),
-                label("title", "Level complete!", 96, (0, 460), (1000, 140), "#FFE066"),
+                label("@Success:Title", "Level complete!", 96, (0, 460), (1000, 140), "#FFE066"),
                 picture("board", TEX + "board", (0, 40), (860, 640), imageType="Sliced"),
                 level_layer(260),
                 picture("DiamondBoard", TEX + "btn_purple", (0, 135), (560, 70), active=False,
-                        imageType="Sliced", children=[label("caption", "Diamond level!", 46, (0, 4), (520, 70))]),
+                        imageType="Sliced", children=[label("@Success:Diamond", "Diamond level!", 46, (0, 4), (520, 70))]),
                 ui("CoinUI", (0, 30), (700, 120), children=[
                     picture("icon", FX_TEX + "coin_icon", (-200, 0), (100, 100)),
                     label("coinNum", "0", 80, (-40, 0), (240, 120), "#7A4A10")]),
                 picture("diamond", FX_TEX + "diamond_icon", (150, 30), (90, 90), children=[
                     label("diamondNum", "0", 80, (130, 0), (200, 120), "#5A3AB0")]),
                 ui("KeyLayer", (0, -150), (420, 110), children=keys_row),
-                press("X2", "btn_orange", (0, -470), (600, 150), "Coins x2", 64, video=True),
-                press("X5", "btn_purple", (0, -470), (600, 150), "Rewards x5", 64, video=True,
+                press("X2", "btn_orange", (0, -470), (600, 150), "Coins x2", "Success:X2", 64, video=True),
+                press("X5", "btn_purple", (0, -470), (600, 150), "Rewards x5", "Success:X5", 64, video=True,
                       active=False),
-                press("Continue", "btn_green", (0, -650), (480, 130), "Continue", 60),
-                press("ChestRoom", "btn_orange", (0, -560), (600, 150), "Open chests", 64, active=False),
+                press("Continue", "btn_green", (0, -650), (480, 130), "Continue", "Common:Continue", 60),
+                press("ChestRoom", "btn_orange", (0, -560), (600, 150), "Open chests", "Success:ChestRoom", 64, active=False),
             ])])
 
 
@@ -249,20 +250,20 @@ def success_controller():
 def fail_panel():
     reborn_page = ui("RebornPage", (0, 0), (1080, 1920), components=[{"type": "FailRebornPanel"}], children=[
         picture("board", TEX + "board", (0, -20), (860, 700), imageType="Sliced"),
-        label("offer", "Revive with a free skill", 54, (0, 250), (800, 90), "#3A3A5A"),
+        label("@Fail:RebornOffer", "Revive with a free skill", 54, (0, 250), (800, 90), "#3A3A5A"),
         picture("skillRing", TEX + "dot_bg", (0, 90), (200, 200)),
         picture("skill", None, (0, 90), (160, 160)),
         label("skillname", "", 56, (0, -50), (800, 90), "#7A4A10"),
         label("@Fail:Addtime", "Watch a video for more time", 44, (0, -140), (800, 80), "#3A3A5A"),
-        press("Reborn", "btn_green", (0, -300), (600, 150), "Revive", 66, video=True),
-        press("Nothanks", "btn_gray", (0, -520), (420, 110), "No thanks", 50),
-        press("Skip", "btn_orange", (0, -660), (420, 110), "Skip level", 50, video=True, active=False),
+        press("Reborn", "btn_green", (0, -300), (600, 150), "Revive", "Fail:Revive", 66, video=True),
+        press("Nothanks", "btn_gray", (0, -520), (420, 110), "No thanks", "Common:NoThanks", 50),
+        press("Skip", "btn_orange", (0, -660), (420, 110), "Skip level", "Fail:Skip", 50, video=True, active=False),
     ])
     retry_page = ui("RetryPage", (0, 0), (1080, 1920), active=False, children=[
         picture("board", TEX + "board", (0, -60), (860, 520), imageType="Sliced"),
-        label("ask", "Start this level again?", 60, (0, 110), (800, 100), "#3A3A5A"),
+        label("@Fail:RetryAsk", "Start this level again?", 60, (0, 110), (800, 100), "#3A3A5A"),
         label("@Fail:Loseskill", "Retrying loses all your skills!", 46, (0, 10), (800, 90), "#C0392B"),
-        press("Retry", "btn_orange", (0, -170), (560, 150), "Retry", 70),
+        press("Retry", "btn_orange", (0, -170), (560, 150), "Retry", "Fail:Retry", 70),
     ])
     return ui("Fail_Reborn_Panel", anchors=STRETCH, components=[
         {"type": "FailPanel"}, animator(ANIM + "Fail_Reborn_Panel", unscaled=True), {"type": "AnimationEventCallback"}],

@@ -10,7 +10,7 @@ from gen_ball import WHITE, rgba, star_points
 from gen_results import TEX as FINISH_TEX, backdrop, press
 from pngkit import Image, circle, ellipse, full, polygon, rect, ring, rounded_rect, thick_line
 from uikit import (
-    ANIM, FX_TEX, GOLD, GREEN, NAVY, PPU, STRETCH, image, label, picture, pop, state, track, ui,
+    ANIM, FX_TEX, GOLD, GREEN, NAVY, PPU, STRETCH, image, label, picture, pop, state, text, track, ui,
     write_screen, write_sprites)
 
 TEX = "UI/Textures/Rewards/"
@@ -190,10 +190,10 @@ def upgrade_button(name, x, icon, title_key, title):
             label("num", "0", 46, (30, 0), (160, 60), BROWN)]),
         ui("videoLayer", (0, -68), (300, 60), active=False, children=[
             picture("video", FINISH_TEX + "video", (-70, 0), (64, 64), "#3A3A5A"),
-            label("free", "Free", 46, (20, 0), (160, 60), "#2E8B3A")]),
-        ui("@upgrade:max", (0, -68), (300, 60), active=False, children=[
-            picture("arrow", TEX + "up_arrow", (-80, 0), (52, 52)),
-            label("text", "MAX", 46, (20, 0), (160, 60), "#C0392B")]),
+            label("@Upgrade:Free", "Free", 46, (20, 0), (160, 60), "#2E8B3A")]),
+        # The marker is its own keyed label, the arrow beside its text.
+        ui("@upgrade:max", (20, -68), (160, 60), [text("MAX", 46, "#C0392B")], active=False, children=[
+            picture("arrow", TEX + "up_arrow", (-100, 0), (52, 52))]),
     ]
     if name == "Time":
         children.insert(2, time_display())
@@ -269,9 +269,9 @@ def daily_ui():
                     {"type": "HorizontalLayoutGroup", "spacing": 12, "childAlignment": "MiddleCenter",
                      "childControlWidth": False, "childControlHeight": False,
                      "childForceExpandWidth": False, "childForceExpandHeight": False}]),
-                press("get", "btn_green", (-230, -470), (400, 150), "Claim", 60),
-                press("getX2", "btn_orange", (230, -470), (400, 150), "Claim x2", 48, video=True),
-                press("geted", "btn_gray", (0, -470), (440, 140), "Come back tomorrow", 44, active=False),
+                press("get", "btn_green", (-230, -470), (400, 150), "Claim", "Daily:Claim", 60),
+                press("getX2", "btn_orange", (230, -470), (400, 150), "Claim x2", "Daily:ClaimX2", 48, video=True),
+                press("geted", "btn_gray", (0, -470), (440, 140), "Come back tomorrow", "Daily:Tomorrow", 44, active=False),
             ])])
 
 
@@ -292,8 +292,8 @@ def offline_panel():
                 ui("coins", (0, -130), (600, 110), children=[
                     picture("coin", FX_TEX + "coin_icon", (-130, 0), (96, 96)),
                     label("coinNum", "0", 84, (40, 0), (300, 110), BROWN)]),
-                press("BtnWatchGet", "btn_orange", (0, -320), (600, 150), "Coins x3", 64, video=True),
-                press("BtnNo", "btn_gray", (0, -480), (420, 110), "Just take them", 46),
+                press("BtnWatchGet", "btn_orange", (0, -320), (600, 150), "Coins x3", "Offline:X3", 64, video=True),
+                press("BtnNo", "btn_gray", (0, -480), (420, 110), "Just take them", "Offline:Take", 46),
             ])])
 
 

@@ -7,11 +7,10 @@ gen_pause.py writes is made here. Usage: gen_skill_ui.py [ASSET_ROOT] (default: 
 
 import math
 import os
-import sys
 
 from gen_ball import PPU, WHITE, regular, star_points, write_pretty
 from gen_named_assets import ICON, ICONS, icon
-from pngkit import Image, circle, polygon, rect, ring, rounded_rect, subtract, thick_line, write_json
+from pngkit import Image, asset_root, circle, polygon, rect, ring, rounded_rect, subtract, thick_line, write_json
 from uikit import state, text
 
 SCALE = 2  # the screens show the badges at twice the size of the skill boxes'
@@ -440,8 +439,7 @@ def controllers():
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "assets")
+    root = asset_root()
     folder = os.path.join(root, ICON_FOLDER)
     os.makedirs(folder, exist_ok=True)
     for name, (colour, draw) in SKILLS:

@@ -318,7 +318,7 @@ def skin_previews():
         label("ItemName", "", 56, (0, -150), (900, 80), "#FFE066")])
 
 
-def property_row(caption, y, bar_name, num_name, fill):
+def property_row(caption, key, y, bar_name, num_name, fill):
     # The row's origin is the bar's left end; the row is drawn three times as wide, so the bar's
     # 50 .. 150 units show as 150 .. 450 pixels and the number (scaled back) follows its end.
     row = ui(caption + "Row", (-170, y), (0, 40), children=[
@@ -329,7 +329,7 @@ def property_row(caption, y, bar_name, num_name, fill):
                                                 "raycastTarget": False}]),
            pivot=[0, 0.5], scale=[1 / 3, 1, 1])])
     row["transform"] = {"scale": [3, 1, 1]}
-    return [label(caption + "Caption", caption, 42, (-330, y), (260, 60), "#D8D0FF"), row]
+    return [label("@" + key, caption, 42, (-330, y), (260, 60), "#D8D0FF"), row]
 
 
 def skill_layer(name, image_name, text_name, x):
@@ -340,8 +340,8 @@ def skill_layer(name, image_name, text_name, x):
 
 def property_layer():
     return ui("propertyLayer", (0, 230), (1000, 320), children=[
-        *property_row("Speed", 60, "SpeedProgress", "SpeedNum", "barSpeed"),
-        *property_row("Drag", -20, "LinearDragProgress", "LinearDragNum", "barDrag"),
+        *property_row("Speed", "Store:Speed", 60, "SpeedProgress", "SpeedNum", "barSpeed"),
+        *property_row("Drag", "Store:Drag", -20, "LinearDragProgress", "LinearDragNum", "barDrag"),
         skill_layer("SkillLayer", "SkillImage", "SkillName", -230),
         skill_layer("SkillLayer2", "SkillImage2", "SkillName2", 230)])
 
@@ -354,16 +354,18 @@ def collect_layer():
         ui("progress", (90, 28), (520, 34), [image(TEX + "progressFill", imageType=2, fillMethod=0,
                                                    fillOrigin=0, fillAmount=0)]),
         label("progressText", "0/0", 34, (90, 28), (300, 50)),
-        label("offlineCaption", "Offline income", 38, (-180, -35), (420, 60), "#D8D0FF"),
+        label("@Store:Offline", "Offline income", 38, (-180, -35), (420, 60), "#D8D0FF"),
         label("offlineRateText", "100%", 46, (150, -35), (240, 60), "#7CFF8A")])
 
 
 def page_titles():
-    titles = [("type_Common", "Common - win one for diamonds"),
-              ("type_Free", "Free - win one for a video"),
-              ("type_Legend", "Legend - rare skins with skills"),
-              ("type_Chest", "Chest - found in the chest room")]
-    return [label(name, caption, 44, (0, -100), (960, 70), "#FFFFFF", active=False) for name, caption in titles]
+    """The title of each page, shown by name; its label is the string-table text of its key."""
+    titles = [("Common", "Common - win one for diamonds"),
+              ("Free", "Free - win one for a video"),
+              ("Legend", "Legend - rare skins with skills"),
+              ("Chest", "Chest - found in the chest room")]
+    return [ui("type_" + kind, (0, -100), (960, 70), children=[
+        label("@Store:Type" + kind, caption, 44, box=(960, 70))], active=False) for kind, caption in titles]
 
 
 def pages():
@@ -393,18 +395,18 @@ def store_buttons():
             label("addNum", "+90", 52, (10, 0), (150, 90)),
             picture("gem", DIAMOND, (120, 0), (64, 64))], active=False),
         button("BtnDiamondGet", (215, -880), (400, 136), "buttonDiamond", [
-            label("caption", "Win", 48, (-100, 0), (160, 90)),
+            label("@Store:Win", "Win", 48, (-100, 0), (160, 90)),
             picture("gem", DIAMOND, (20, 0), (64, 64)),
             label("num", "120", 52, (115, 0), (150, 90))], active=False),
         button("BtnWatchGet", (0, -880), (400, 136), "buttonVideo", [
             picture("play", TEX + "play", (-125, 0), (64, 64)),
-            label("caption", "Win one", 50, (40, 0), (260, 90))], active=False),
+            label("@Store:WinOne", "Win one", 50, (40, 0), (260, 90))], active=False),
         ui("BtnChestTip", (0, -880), (940, 120), [image(TEX + "pill")], [
-            label("caption", "Open chests in the chest room to win these", 40, box=(900, 110))], active=False)]
+            label("@Store:ChestTip", "Open chests in the chest room to win these", 40, box=(900, 110))], active=False)]
 
 
-def tab(name, x, caption):
-    return button(name, (x, 720), (360, 124), "tab", [label("caption", caption, 56, box=(360, 110), colour="#3A2266")],
+def tab(name, x, caption, key):
+    return button(name, (x, 720), (360, 124), "tab", [label("@" + key, caption, 56, box=(360, 110), colour="#3A2266")],
                   extra=[animator(ANIM + "TabBtn", unscaled=True)])
 
 
@@ -413,7 +415,7 @@ def store_panel():
         {"type": "StorePanel"}, animator(ANIM + "StorePanel", unscaled=True)], children=[
         ui("bg", anchors=STRETCH, components=[image(None, [0.05, 0.04, 0.12, 0.85], touch=True)]),
         picture("frame", TEX + "panel", (0, 0), (1020, 1840)),
-        tab("BallBtn", -150, "Balls"), tab("TrailBtn", 230, "Trails"),
+        tab("BallBtn", -150, "Balls", "Store:Ball"), tab("TrailBtn", 230, "Trails", "Store:Trail"),
         button("Close", (-440, 845), (110, 110), "close"),
         skin_previews(), property_layer(), collect_layer(), *page_titles(), pages(), page_dots(),
         *store_buttons()])
@@ -442,7 +444,7 @@ def cloth_button():
     return ui("ClothBtn", (-440, 300), (150, 150), [image(TEX + "cloth", touch=True), {"type": "Button"},
                                                    {"type": "ClothBtn"}], [
         picture("dot", TEX + "redDot", (56, 56), (44, 44), active=False),
-        label("caption", "Store", 38, (0, -96), (200, 50))])
+        label("@Store:Button", "Store", 38, (0, -96), (200, 50))])
 
 
 def cloth_particle():
@@ -458,7 +460,7 @@ def wardrobe_panel():
         {"type": "ChangeClothPanel"}, animator(ANIM + "ChangeCloth", unscaled=True)], children=[
         ui("Mask", anchors=STRETCH, components=[image(None, [0.05, 0.04, 0.12, 0.8], touch=True), {"type": "Button"}]),
         picture("frame", TEX + "panel", (0, 0), (1020, 1500)),
-        label("title", "Wardrobe", 80, (0, 660), (900, 120), "#FFE066"),
+        label("@Cloth:Title", "Wardrobe", 80, (0, 660), (900, 120), "#FFE066"),
         ui("Content", (0, -20), (960, 1200)),
         button("Close", (455, 700), (110, 110), "close")])
 
@@ -473,8 +475,8 @@ def wardrobe_element():
         picture("item", None, (0, 30), (64, 64)),
         board("priceboard", "buttonGreen", [picture("coin", COIN, (-55, 0), (44, 44)),
                                             label("price", "0", 38, (20, 0), (110, 60))]),
-        board("useboard", "buttonGreen", [label("caption", "Use", 38, box=(170, 60))]),
-        board("usingboard", "pill", [label("caption", "Using", 38, box=(170, 60))], touch=False),
+        board("useboard", "buttonGreen", [label("@Cloth:Use", "Use", 38, box=(170, 60))]),
+        board("usingboard", "pill", [label("@Cloth:Using", "Using", 38, box=(170, 60))], touch=False),
         board("getfreeboard", "buttonGreen", [picture("play", TEX + "play", (-55, 0), (44, 44)),
                                               label("count", "0/0", 38, (20, 0), (110, 60))]),
         picture("new", TEX + "redDot", (88, 100), (36, 36), active=False)])

@@ -13,9 +13,8 @@ game's skin swap looks for in other styles.
 """
 
 import os
-import sys
 
-from pngkit import Image, write_json
+from pngkit import Image, asset_root, write_json
 
 SIZE = 32
 
@@ -85,8 +84,7 @@ def tileset():
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    assets = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "assets")
+    assets = asset_root()
     out = os.path.join(assets, "Tiles")
     os.makedirs(os.path.join(out, "Sprites"), exist_ok=True)
     for name, draw in TILES:

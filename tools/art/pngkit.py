@@ -3,7 +3,9 @@ standard library only, antialiased shape fills, and the JSON side files the engi
 """
 
 import json
+import os
 import struct
+import sys
 import zlib
 
 
@@ -108,6 +110,12 @@ def write_json(path, value):
     with open(path, "w") as f:
         json.dump(value, f)
         f.write("\n")
+
+
+def asset_root():
+    """The asset folder a generator writes under: its first argument, else the checkout's assets/."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    return sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "assets")
 
 
 # ---- Bounded fills and a few more shapes ---------------------------------------------------------

@@ -3,10 +3,9 @@ nodes, their components and animator states, and the sprite files of a folder of
 """
 
 import os
-import sys
 
 from gen_ball import WHITE, write_pretty
-from pngkit import Image, circle, ellipse, full, rect, rounded_rect, write_json
+from pngkit import Image, asset_root, circle, ellipse, full, rect, rounded_rect, write_json
 
 ANIM = "UI/Animations/"
 FX_TEX = "Effect/Textures/"
@@ -24,8 +23,7 @@ def write_screen(what, write_pictures, files):
     """The command line of a screen generator: writes its pictures and its JSON files (relative
     path -> value) under the asset root given as the first argument (default: the checkout's
     assets/)."""
-    here = os.path.dirname(os.path.abspath(__file__))
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "assets")
+    root = asset_root()
     write_pictures(root)
     for rel, value in files.items():
         write_pretty(os.path.join(root, rel), value)

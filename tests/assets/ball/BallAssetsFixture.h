@@ -5,17 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "config/ConfigManager.h"
 #include "engine/assets/PrefabLoader.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/ProjectSettings.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
 #include "game/GameManager.h"
 #include "tests/support/EngineFixture.h"
-#include "tests/support/GameServices.h"
+#include "tests/support/ShippedGame.h"
 
 namespace slingball::test {
 
@@ -26,19 +23,12 @@ protected:
     static constexpr const char* kBallTemplate = "Entities/Prefabs/object/ballReal";
 
     void SetUp() override {
-        testing_support::ResetGameServices();
-        ConfigManager::SetTextSource(
-            [](std::string_view name) { return testing_support::ShippedTable(name); });
-        prefs.OpenMemory();
-        engine::PlayerPrefs::Use(&prefs);
-        ASSERT_TRUE(engine::ProjectSettings::Load(SLINGBALL_ASSETS_DIR "/ProjectSettings.json"));
+        ASSERT_TRUE(testing_support::OpenShippedGame(prefs));
         EngineFixture::SetUp();
     }
     void TearDown() override {
         EngineFixture::TearDown();
-        engine::PlayerPrefs::Use(nullptr);
-        engine::ProjectSettings::ResetToDefaults();
-        testing_support::ResetGameServices();
+        testing_support::CloseShippedGame();
     }
 
     GameManager& GM() { return *GameManager::Instance(); }

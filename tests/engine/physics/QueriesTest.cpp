@@ -1,9 +1,11 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 
 #include "engine/physics/PolygonCollider2D.h"
+#include "engine/physics/ShapeList.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 using namespace engine;
@@ -16,6 +18,17 @@ protected:
     uint32_t AimMask() const {
         return ProjectSettings::GetMask({"Wall", "Target", "MoveBox", "BulletCannon"});
     }
+};
+
+// A closed outline: one fixture of a chain shape with a child per edge, as a tile map's
+// outline is. Box2D reports such a fixture once per child its query box touches.
+class LoopCollider : public Collider2D {
+public:
+    std::vector<Vector2> outline;
+
+protected:
+    void DescribeShapes(ShapeList& shapes) const override { shapes.AddLoop(outline); }
+    uint64_t GeometryHash() const override { return outline.size(); }
 };
 
 Vector2 Reflect(Vector2 d, Vector2 n) {
@@ -172,6 +185,73 @@ TEST_F(QueriesTest, OverlapsNameEachColliderOnceWhateverNumberOfItsPartsMatch) {
     EXPECT_EQ(Physics2D::OverlapPointAll({0, 0}, all).size(), 2u);
     EXPECT_EQ(Physics2D::OverlapPointAll({1.5f, 0}, all), std::vector<Collider2D*>{poly});
     EXPECT_EQ(Physics2D::OverlapCircleAll({0.5f, 0}, 0.1f, all).size(), 2u);
+}
+
+// A chain's edges are one collider: every query names it once, with its nearest hit.
+TEST_F(QueriesTest, AChainOfManyEdgesIsOneAnswerWithItsNearestHit) {
+    GameObject* go = GameObject::Create("outline");
+    go->SetLayer(Layer("Wall"));
+    auto* loop = go->AddComponent<LoopCollider>();
+    // A zigzag ceiling above y = 1 and a floor at y = -1, closed: a cast along x crosses the
+    // boxes of many of its edges.
+    loop->outline = {{0, -1}, {10, -1}, {10, 2}, {8, 1}, {6, 2}, {4, 1}, {2, 2}, {0, 1}};
+    Box("wall", {12, 0}, {1, 4});
+    Physics2D::SyncTransforms();
+    const uint32_t all = Physics2D::kAllLayers;
+
+    auto hits = Physics2D::CircleCastAll({-2, 0}, 0.3f, {1, 0}, 40, all);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].collider, loop);
+    EXPECT_NEAR(hits[0].centroid.x, -0.3f, 1e-4f) << "the outline's near side, not a far edge";
+    EXPECT_EQ(hits[1].collider->gameObject()->name(), "wall");
+
+    EXPECT_THAT(Physics2D::OverlapCircleAll({5, 0}, 7, all),
+                testing::UnorderedElementsAre(loop, hits[1].collider));
+    EXPECT_EQ(Physics2D::RaycastAll({-2, 0.5f}, {1, 0}, 40, all).size(), 2u);
+    EXPECT_EQ(Physics2D::Raycast({-2, 0.5f}, {1, 0}, 40, all).collider, loop);
+}
+
+// The forms that fill a caller's vector answer as the returning ones do and leave nothing of
+// an earlier answer behind; a single-hit query after a many-hit one sees only its own.
+TEST_F(QueriesTest, FilledResultsMatchTheReturnedOnesAndStartEmpty) {
+    Box("near", {3, 0}, {1, 1});
+    Box("far", {6, 0}, {1, 1});
+    const uint32_t all = Physics2D::kAllLayers;
+    std::vector<RaycastHit2D> hits;
+    EXPECT_EQ(Physics2D::CircleCastAll({0, 0}, 0.3f, {1, 0}, 40, all, hits), 2);
+    auto returned = Physics2D::CircleCastAll({0, 0}, 0.3f, {1, 0}, 40, all);
+    ASSERT_EQ(hits.size(), returned.size());
+    for (size_t i = 0; i < hits.size(); ++i) {
+        EXPECT_EQ(hits[i].collider, returned[i].collider);
+        EXPECT_EQ(hits[i].distance, returned[i].distance);
+    }
+    EXPECT_EQ(Physics2D::CircleCastAll({0, 3}, 0.3f, {1, 0}, 40, all, hits), 0);
+    EXPECT_TRUE(hits.empty());
+
+    std::vector<Collider2D*> found{nullptr, nullptr, nullptr};
+    EXPECT_EQ(Physics2D::OverlapCircleAll({3, 0}, 0.2f, all, found), 1);
+    EXPECT_EQ(found, Physics2D::OverlapCircleAll({3, 0}, 0.2f, all));
+
+    EXPECT_EQ(Physics2D::RaycastAll({0, 0}, {1, 0}, 40, all).size(), 2u);
+    EXPECT_FALSE(Physics2D::Raycast({0, 3}, {1, 0}, 40, all));
+    EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}, 40, all).collider->gameObject()->name(), "near");
+    EXPECT_EQ(Physics2D::OverlapCircle({0, 3}, 0.5f, all), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 3}, all), nullptr);
+}
+
+// Colliders met at the same distance come in the order they were made, whatever the order the
+// world reports them in.
+TEST_F(QueriesTest, HitsAtTheSameDistanceComeInTheOrderTheCollidersWereMade) {
+    std::vector<GameObject*> made;
+    for (const char* name : {"first", "second", "third"}) made.push_back(Box(name, {3, 0}, {1, 1}));
+    for (bool circle : {false, true}) {
+        auto hits = circle
+                        ? Physics2D::CircleCastAll({0, 0}, 0.3f, {1, 0}, 40, Physics2D::kAllLayers)
+                        : Physics2D::RaycastAll({0, 0}, {1, 0}, 40, Physics2D::kAllLayers);
+        ASSERT_EQ(hits.size(), 3u) << circle;
+        for (size_t i = 0; i < made.size(); ++i)
+            EXPECT_EQ(hits[i].collider->gameObject(), made[i]) << circle << " " << i;
+    }
 }
 
 }  // namespace

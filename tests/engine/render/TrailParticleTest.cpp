@@ -81,6 +81,28 @@ TEST_F(Particles, EmitCountsLifetimeAndMaximum) {
     EXPECT_FALSE(ps->IsAlive());
 }
 
+// A system made after others are gone starts with no particles of theirs, however many they
+// had, and fills and empties as any system does.
+TEST_F(Particles, ANewSystemStartsEmptyAfterOthersWentWithTheirParticles) {
+    for (int round = 0; round < 3; ++round) {
+        ParticleSystem* old = Make("old");
+        old->startLifetime = 10;
+        old->Emit(50 + round);
+        ASSERT_EQ(old->particleCount(), 50 + round);
+        DestroyImmediate(old->gameObject());
+
+        ParticleSystem* fresh = Make("fresh");
+        EXPECT_EQ(fresh->particleCount(), 0) << round;
+        EXPECT_TRUE(fresh->isStopped()) << round;
+        fresh->startLifetime = 0.1f;
+        fresh->Emit(3);
+        EXPECT_EQ(fresh->particleCount(), 3) << round;
+        for (int i = 0; i < 10; ++i) Frame();
+        EXPECT_EQ(fresh->particleCount(), 0) << round;
+        DestroyImmediate(fresh->gameObject());
+    }
+}
+
 TEST_F(Particles, RateBurstsDurationAndLooping) {
     ParticleSystem* ps = Make();
     ps->startLifetime = 10;

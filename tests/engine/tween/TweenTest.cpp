@@ -185,6 +185,38 @@ TEST_F(Tweens, SequenceCallbacksFireInTimeOrderWhenOneFramePassesThemAll) {
                                                "move ends@0.15", "c@0.2", "complete"}));
 }
 
+// More callbacks than the step keeps room for on the stack: one frame still fires every one
+// in time order, whatever order they were added in.
+TEST_F(Tweens, ALongSequenceFiresEveryCallbackInTimeOrderInOneFrame) {
+    constexpr int kCallbacks = 80;
+    std::vector<int> calls;
+    Sequence seq = Sequence::Create();
+    for (int i = kCallbacks - 1; i >= 0; --i)
+        seq.InsertCallback(0.001f * static_cast<float>(i + 1), [&calls, i] { calls.push_back(i); });
+    Frames(1, 0.2);
+    ASSERT_EQ(calls.size(), static_cast<size_t>(kCallbacks));
+    for (int i = 0; i < kCallbacks; ++i) EXPECT_EQ(calls[i], i);
+}
+
+// A callback that kills its own sequence runs to its end (it is called in place, and its
+// sequence keeps it until the step is over), and nothing after it fires.
+TEST_F(Tweens, ACallbackMayKillItsOwnSequence) {
+    std::vector<std::string> calls;
+    std::string captured = "a capture too big for std::function's inline room";
+    Sequence seq = Sequence::Create();
+    seq.InsertCallback(0.1f,
+                       [&calls, &seq, captured] {
+                           seq.Kill();
+                           calls.push_back(captured);
+                       })
+        .InsertCallback(0.2f, [&] { calls.push_back("later"); })
+        .OnComplete([&] { calls.push_back("complete"); });
+    Frames(1, 0.5);
+    Frames(30);
+    EXPECT_FALSE(seq.IsActive());
+    EXPECT_EQ(calls, std::vector<std::string>{captured});
+}
+
 TEST_F(Tweens, SequencePlacesAppendJoinInsertAndPrepend) {
     std::vector<std::pair<std::string, float>> starts;
     auto piece = [&](const char* name, float duration) {
