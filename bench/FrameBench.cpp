@@ -326,13 +326,46 @@ void BM_LevelStepOverBox2D(benchmark::State& state) {
 BENCHMARK(BM_LevelStepOverBox2D)->Unit(benchmark::kMicrosecond);
 
 // A whole headless frame of play (the engine's part; the player's is not timed) against the
-// bare physics step of the same world.
+// bare physics step of the same world, timed in turn. The frames that load a scene (the sandbox
+// opens its scene anew when the ball is lost, and so builds the level again) are timed apart:
+// the frame counters are those of play, load_frame_us and load_frames those of the loads, whose
+// cost the rows of the level change and the layout build answer for.
 void BM_HeadlessFrameOverStep(benchmark::State& state) {
     SandboxWorld world;
     BareCopy bare(PhysicsWorld::Get().World());
-    Alternate(
-        state, [&] { world.Tick(); }, [&] { bare.Step(); }, [&] { world.Play(); }, "frame",
-        "box2d");
+    int64_t loads = 0;
+    Subscription counting =
+        SceneManager::sceneLoaded().Subscribe([&loads](Scene*, LoadSceneMode) { ++loads; });
+    double playSeconds = 0, loadSeconds = 0, floorSeconds = 0;
+    int64_t playFrames = 0, loadFrames = 0, rounds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.Play();
+        state.ResumeTiming();
+        const int64_t loadsBefore = loads;
+        auto t0 = Clock::now();
+        world.Tick();
+        auto t1 = Clock::now();
+        bare.Step();
+        auto t2 = Clock::now();
+        if (loads != loadsBefore) {
+            loadSeconds += Seconds(t0, t1);
+            ++loadFrames;
+        } else {
+            playSeconds += Seconds(t0, t1);
+            ++playFrames;
+        }
+        floorSeconds += Seconds(t1, t2);
+        ++rounds;
+    }
+    if (playFrames == 0 || floorSeconds <= 0) return;
+    const double frame = playSeconds / playFrames, floor = floorSeconds / rounds;
+    state.counters["frame_us"] = frame * 1e6;
+    state.counters["box2d_us"] = floor * 1e6;
+    state.counters["ratio"] = frame / floor;
+    state.counters["play_frames"] = static_cast<double>(playFrames);
+    state.counters["load_frames"] = static_cast<double>(loadFrames);
+    if (loadFrames > 0) state.counters["load_frame_us"] = loadSeconds / loadFrames * 1e6;
 }
 BENCHMARK(BM_HeadlessFrameOverStep)->Unit(benchmark::kMicrosecond);
 

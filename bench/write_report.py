@@ -84,8 +84,13 @@ def rows(results):
 
     ratio_row("physics step, level-sized world (ObjectTest)", "BM_LevelStepOverBox2D",
               "engine_us", "box2d_us", "bare Box2D, same bodies", 1.1)
-    ratio_row("whole headless frame during play", "BM_HeadlessFrameOverStep", "frame_us",
-              "box2d_us", "the bare physics step of the same world", 1.5)
+    # Frames that loaded a scene (the sandbox rebuilding its level) are timed apart.
+    frame = bench["BM_HeadlessFrameOverStep"]
+    loads = frame.get("load_frames", 0)
+    apart = (f" (the {int(loads)} of {int(loads + frame['play_frames'])} frames that loaded a "
+             f"scene apart: {frame['load_frame_us'] / 1e3:.1f} ms each)" if loads else "")
+    ratio_row("whole headless frame during play" + apart, "BM_HeadlessFrameOverStep",
+              "frame_us", "box2d_us", "the bare physics step of the same world", 1.5)
     out += startup_rows(startup)
     ratio_row("aim line with 2 reflections", "BM_AimLineOverBox2D", "aim_us", "box2d_us",
               "the same casts in bare Box2D", 1.5)

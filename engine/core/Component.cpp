@@ -11,9 +11,7 @@ namespace engine {
 Component::Component(const Component& other) : Object(other), mEnabled(other.mEnabled) {}
 
 Component::~Component() {
-    if (mLiveIndex >= 0) {
-        if (Engine* engine = Engine::TryCurrent()) engine->mLive[mLiveIndex] = nullptr;
-    }
+    if (Engine* engine = Engine::TryCurrent()) engine->ForgetLive(*this);
 }
 
 Transform* Component::transform() const {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Coroutine.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/MethodArg.h"
 #include "engine/core/NotCopied.h"
 #include "engine/core/Object.h"
@@ -106,7 +109,8 @@ private:
     bool mOnEnableCalled = false;  // OnEnable ran without a matching OnDisable
     bool mDestroyed = false;
     bool mDestroyNotified = false;
-    long mLiveIndex = -1;  // slot in the engine's list of live components
+    // Its slot in each of the engine's live lists (detail::LiveList), -1 where it has none.
+    std::array<int32_t, detail::kLiveListCount> mLiveSlots{-1, -1, -1, -1, -1};
     struct KnownCallbacks {
         bool known = false;
         uint16_t bits = 0;

@@ -82,16 +82,43 @@ void Engine::RunSystems(FramePhase phase) {
     mPhaseSystems.clear();
 }
 
-void Engine::ForEachLive(const std::function<void(Component&)>& fn,
-                         bool (*wants)(const Component&)) {
-    const size_t count = mLive.size();
+template <class Call, class Wants>
+void Engine::ForEachLive(detail::LiveList list, Call call, Wants wants) {
+    // Indexed anew each time: a callback may wake components, which grows the list.
+    std::vector<Component*>& components = mLive[list];
+    const size_t count = components.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = mLive[i];
-        if (!c || c->mDestroyed || !c->mEnabled || !c->mGameObject->activeInHierarchy()) continue;
-        if (wants && !wants(*c)) continue;
+        Component* c = components[i];
+        // The component's own flags first: the object's state is a further memory access.
+        if (!c || c->mDestroyed || !c->mEnabled || !wants(*c) ||
+            !c->mGameObject->activeInHierarchy())
+            continue;
         CallbackScope running(*c->mGameObject);
-        fn(*c);
+        call(*c);
     }
+}
+
+template <class Call>
+void Engine::ForEachLive(Call call) {
+    ForEachLive(detail::kAllLive, call, [](const Component&) { return true; });
+}
+
+void Engine::AddLive(Component& c) {
+    auto add = [&](detail::LiveList list) {
+        c.mLiveSlots[list] = static_cast<int32_t>(mLive[list].size());
+        mLive[list].push_back(&c);
+    };
+    add(detail::kAllLive);
+    if (!c.mStarted) add(detail::kNotStarted);
+    const uint16_t callbacks = c.Callbacks();
+    if (callbacks & kUpdate) add(detail::kUpdating);
+    if (callbacks & kFixedUpdate) add(detail::kFixedUpdating);
+    if (callbacks & kLateUpdate) add(detail::kLateUpdating);
+}
+
+void Engine::ForgetLive(Component& c) {
+    for (size_t list = 0; list < detail::kLiveListCount; ++list)
+        if (c.mLiveSlots[list] >= 0) mLive[list][c.mLiveSlots[list]] = nullptr;
 }
 
 void Engine::Tick() {
@@ -122,8 +149,9 @@ void Engine::Tick() {
     RunSystems(FramePhase::Animation);
     // Most components have no LateUpdate, FixedUpdate or Update of their own: theirs do
     // nothing, so they are not called at all.
-    ForEachLive([](Component& c) { c.LateUpdate(); },
-                [](const Component& c) { return c.mStarted && (c.Callbacks() & kLateUpdate); });
+    ForEachLive(
+        detail::kLateUpdating, [](Component& c) { c.LateUpdate(); },
+        [](const Component& c) { return c.mStarted; });
     RunSystems(FramePhase::Render);
     mCoroutines.Run(CoroutineRunner::Phase::EndOfFrame);
     RunSystems(FramePhase::EndOfFrame);
@@ -144,8 +172,8 @@ void Engine::RunFixedSteps() {
         ++steps;
         Time::sInFixedStep = true;
         ForEachLive(
-            [](Component& c) { c.FixedUpdate(); },
-            [](const Component& c) { return c.mStarted && (c.Callbacks() & kFixedUpdate); });
+            detail::kFixedUpdating, [](Component& c) { c.FixedUpdate(); },
+            [](const Component& c) { return c.mStarted; });
         RunSystems(FramePhase::PhysicsStep);
         Time::sInFixedStep = false;
         mCoroutines.Run(CoroutineRunner::Phase::AfterFixedStep);
@@ -155,13 +183,15 @@ void Engine::RunFixedSteps() {
 
 void Engine::RunStartAndUpdate() {
     ForEachLive(
+        detail::kNotStarted,
         [](Component& c) {
             c.mStarted = true;
             c.Start();
         },
         [](const Component& c) { return !c.mStarted; });
-    ForEachLive([](Component& c) { c.Update(); },
-                [](const Component& c) { return c.mStarted && (c.Callbacks() & kUpdate); });
+    ForEachLive(
+        detail::kUpdating, [](Component& c) { c.Update(); },
+        [](const Component& c) { return c.mStarted; });
 }
 
 void Engine::QueueDestroy(Object* target, float delay) {
@@ -214,17 +244,26 @@ void Engine::FlushDestroys() {
 }
 
 void Engine::Compact() {
-    size_t out = 0;
-    for (size_t i = 0; i < mLive.size(); ++i) {
-        if (!mLive[i]) continue;
-        mLive[i]->mLiveIndex = static_cast<long>(out);
-        mLive[out++] = mLive[i];
+    for (size_t list = 0; list < detail::kLiveListCount; ++list) {
+        std::vector<Component*>& components = mLive[list];
+        size_t out = 0;
+        for (Component* c : components) {
+            if (!c) continue;
+            // A started component has left the list of those to start.
+            if (list == detail::kNotStarted && c->mStarted) {
+                c->mLiveSlots[list] = -1;
+                continue;
+            }
+            c->mLiveSlots[list] = static_cast<int32_t>(out);
+            components[out++] = c;
+        }
+        components.resize(out);
     }
-    mLive.resize(out);
 }
 
 size_t Engine::LiveComponentCount() const {
-    return std::count_if(mLive.begin(), mLive.end(), [](Component* c) { return c != nullptr; });
+    const std::vector<Component*>& all = mLive[detail::kAllLive];
+    return std::count_if(all.begin(), all.end(), [](Component* c) { return c != nullptr; });
 }
 
 void Engine::NotifyApplicationPause(bool paused) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -10,6 +11,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/CoroutineRunner.h"
 #include "engine/core/InvokeScheduler.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 
@@ -97,10 +99,17 @@ private:
     void RunFixedSteps();
     void RunStartAndUpdate();
     void RunLateUpdate();
-    // Calls `fn` on every live component (enabled, on an active object, not destroyed) that
-    // `wants` picks, if given; the scope marking its callbacks as running is made only for them.
-    void ForEachLive(const std::function<void(Component&)>& fn,
-                     bool (*wants)(const Component&) = nullptr);
+    // Calls `call` on every component of `list` that is live (enabled, not destroyed, on an
+    // active object) and that `wants` picks, in wake order; those woken meanwhile wait for the
+    // next walk. The scope marking its callbacks as running is made only for those called.
+    template <class Call, class Wants>
+    void ForEachLive(detail::LiveList list, Call call, Wants wants);
+    template <class Call>
+    void ForEachLive(Call call);
+    // A component woke: it joins the lists of the callbacks its type has.
+    void AddLive(Component& component);
+    // A component goes: its slots are emptied (closed by Compact at the end of the frame).
+    void ForgetLive(Component& component);
     void FlushDestroys();
     void ProcessSceneLoads();
     void LoadSceneNow(const std::string& name, LoadSceneMode mode);
@@ -124,7 +133,8 @@ private:
     CoroutineRunner mCoroutines;
     InvokeScheduler mInvokes;
 
-    std::vector<Component*> mLive;
+    // Indexed by detail::LiveList; freed components leave null slots until Compact.
+    std::array<std::vector<Component*>, detail::kLiveListCount> mLive;
     std::vector<Ref<Object>> mPendingDestroys;
     struct DelayedDestroy {
         double due;

@@ -17,9 +17,7 @@ void Lifecycle::AwakeAndEnable(Component& c) {
     if (c.mDestroyed) return;
     if (!c.mAwoken) {
         c.mAwoken = true;
-        Engine& engine = Engine::Current();
-        c.mLiveIndex = static_cast<long>(engine.mLive.size());
-        engine.mLive.push_back(&c);
+        Engine::Current().AddLive(c);
         c.Awake();
     }
     if (c.mEnabled && !c.mOnEnableCalled && !c.mDestroyed && go->activeInHierarchy()) {

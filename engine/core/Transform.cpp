@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Contract.h"
 #include "engine/core/Engine.h"
@@ -10,23 +11,48 @@
 #include "engine/core/Scene.h"
 
 namespace engine {
+namespace {
+uint64_t gWorldStamps = 0;
 
+// Stores `value` and says whether it changed. Bits, not ==, so that -0 and NaN count as changes.
+template <class T>
+bool Store(T& field, const T& value) {
+    if (std::memcmp(&field, &value, sizeof(T)) == 0) return false;
+    field = value;
+    return true;
+}
+}  // namespace
+
+// Animations and followers write their pose every frame, moving or not: the same bits again
+// keep the world matrix, rotation and what renderers derive from them. The version still
+// moves on, as the physics world's rebuild rules count every setting.
 void Transform::SetLocalPosition(const Vector3& p) {
-    mLocalPosition = p;
-    Touch();
+    if (Store(mLocalPosition, p))
+        Touch();
+    else
+        TouchVersion();
     OnTransformChanged();
 }
 
 void Transform::SetLocalRotation(const Quaternion& q) {
-    mLocalRotation = glm::normalize(q);
-    Touch();
+    if (Store(mLocalRotation, glm::normalize(q)))
+        Touch();
+    else
+        TouchVersion();
     OnTransformChanged();
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
-    mLocalScale = s;
-    Touch();
+    if (Store(mLocalScale, s))
+        Touch();
+    else
+        TouchVersion();
     OnTransformChanged();
+}
+
+void Transform::TouchVersion() {
+    ++mVersion;
+    ForgetChainStamp();
 }
 
 const glm::mat4& Transform::localToWorldMatrix() const {
@@ -35,13 +61,39 @@ const glm::mat4& Transform::localToWorldMatrix() const {
                       glm::mat4_cast(mLocalRotation) * glm::scale(glm::mat4(1), mLocalScale);
     if (Transform* p = parent()) local = p->localToWorldMatrix() * local;
     mWorld->matrix = local;
+    mWorld->stamp = ++gWorldStamps;
     mWorld->valid = true;
     return mWorld->matrix;
 }
 
+uint64_t Transform::WorldStamp() const {
+    localToWorldMatrix();
+    return mWorld->stamp;
+}
+
+uint64_t Transform::ChainStamp() const {
+    if (!mWorld->chainValid) {
+        if (Transform* p = parent()) p->ChainStamp();
+        mWorld->chainStamp = ++gWorldStamps;
+        mWorld->chainValid = true;
+    }
+    return mWorld->chainStamp;
+}
+
+void Transform::ForgetChainStamp() {
+    if (!mWorld->chainValid) return;
+    mWorld->chainValid = false;
+    if (GameObject* go = gameObject())
+        for (const auto& child : go->children()) child->transform()->ForgetChainStamp();
+}
+
 void Transform::InvalidateWorld() {
-    if (!mWorld->valid) return;
+    // Whatever is kept here was worked out from what is kept above: a transform that keeps
+    // nothing has nothing kept below it either.
+    if (!mWorld->valid && !mWorld->rotationValid && !mWorld->chainValid) return;
     mWorld->valid = false;
+    mWorld->rotationValid = false;
+    mWorld->chainValid = false;
     if (GameObject* go = gameObject())
         for (const auto& child : go->children()) child->transform()->InvalidateWorld();
 }
@@ -52,8 +104,11 @@ Vector3 Transform::position() const {
 }
 
 Quaternion Transform::rotation() const {
-    if (Transform* p = parent()) return p->rotation() * mLocalRotation;
-    return mLocalRotation;
+    if (mWorld->rotationValid) return mWorld->rotation;
+    Transform* p = parent();
+    mWorld->rotation = p ? p->rotation() * mLocalRotation : mLocalRotation;
+    mWorld->rotationValid = true;
+    return mWorld->rotation;
 }
 
 Vector3 Transform::lossyScale() const {

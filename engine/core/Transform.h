@@ -52,6 +52,12 @@ public:
     Vector3 InverseTransformDirection(const Vector3& world) const;
     // Kept from the last call until this transform or one above it changes.
     const glm::mat4& localToWorldMatrix() const;
+    // A number that is new each time the world matrix is worked out anew (after a change here or
+    // above), and stays while it is kept: what is derived from the matrix can be kept with it.
+    uint64_t WorldStamp() const;
+    // A number that stays while neither this transform's Version nor one above it changes, nor
+    // its parent: what is derived from those versions can be kept with it.
+    uint64_t ChainStamp() const;
 
     // Hierarchy.
     Transform* parent() const;
@@ -69,11 +75,11 @@ public:
     void SetAsLastSibling();
     bool IsChildOf(const Transform* ancestor) const;
 
-    // Increases with every change of this transform's own placement or parent; compare with the
-    // parents' to see if a world placement may have changed.
+    // Increases with every setting of this transform's own placement (even to the value it
+    // held) or parent; compare with the parents' to see if a world placement may have changed.
     uint64_t Version() const { return mVersion; }
 
-    // Forgets the cached world matrix of this transform and everything below it; called for
+    // Forgets the cached world values of this transform and everything below it; called for
     // every change of placement or parent.
     void InvalidateWorld();
 
@@ -83,6 +89,12 @@ protected:
         InvalidateWorld();
     }
     virtual void OnTransformChanged() {}
+
+private:
+    // A setting that left the placement as it was: a new version, the world values kept.
+    void TouchVersion();
+    // Forgets the chain stamp of this transform and everything below it.
+    void ForgetChainStamp();
 
 private:
     friend class Lifecycle;
@@ -96,11 +108,17 @@ private:
     Vector3 mLocalScale{1, 1, 1};
     uint64_t mVersion = 0;
 
-    // The world matrix as last computed. A valid one always has valid ones above it (computing
-    // it computes theirs), so an invalid transform's whole subtree is invalid already.
+    // The world matrix, rotation and chain stamp as last computed. A valid one always has valid
+    // ones above it (computing it computes theirs), so an invalid transform's whole subtree is
+    // invalid already.
     struct WorldCache {
         glm::mat4 matrix{1};
+        uint64_t stamp = 0;  // unique over the process, given when the matrix is made
+        Quaternion rotation{1, 0, 0, 0};
+        uint64_t chainStamp = 0;  // unique over the process as well
         bool valid = false;
+        bool rotationValid = false;
+        bool chainValid = false;
     };
     mutable NotCopied<WorldCache> mWorld;
 };

@@ -102,28 +102,26 @@ void Collider2D::SetSharedMaterial(std::shared_ptr<PhysicsMaterial2D> material) 
 }
 
 namespace {
-const PhysicsMaterial2D* EffectiveMaterial(const Collider2D& c) {
-    if (c.sharedMaterial()) return c.sharedMaterial().get();
-    if (Rigidbody2D* rb = c.attachedRigidbody(); rb && rb->sharedMaterial())
-        return rb->sharedMaterial().get();
-    return nullptr;
-}
-
 float Usable(float value, float fallback) {
     return std::isfinite(value) && value >= 0 ? value : fallback;
 }
 }  // namespace
 
+Collider2D::Surface Collider2D::SurfaceOn(const Rigidbody2D* body) const {
+    const PhysicsMaterial2D* m = mSharedMaterial                  ? mSharedMaterial.get()
+                                 : body && body->sharedMaterial() ? body->sharedMaterial().get()
+                                                                  : nullptr;
+    if (!m) return {PhysicsMaterial2D::kDefaultFriction, PhysicsMaterial2D::kDefaultBounciness};
+    return {Usable(m->friction, PhysicsMaterial2D::kDefaultFriction),
+            Usable(m->bounciness, PhysicsMaterial2D::kDefaultBounciness)};
+}
+
 float Collider2D::friction() const {
-    const PhysicsMaterial2D* m = EffectiveMaterial(*this);
-    return m ? Usable(m->friction, PhysicsMaterial2D::kDefaultFriction)
-             : PhysicsMaterial2D::kDefaultFriction;
+    return SurfaceOn(mSharedMaterial ? nullptr : attachedRigidbody()).friction;
 }
 
 float Collider2D::bounciness() const {
-    const PhysicsMaterial2D* m = EffectiveMaterial(*this);
-    return m ? Usable(m->bounciness, PhysicsMaterial2D::kDefaultBounciness)
-             : PhysicsMaterial2D::kDefaultBounciness;
+    return SurfaceOn(mSharedMaterial ? nullptr : attachedRigidbody()).bounciness;
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {

@@ -97,6 +97,14 @@ private:
     friend class Physics2D;
     friend struct Collider2DFields;
 
+    struct Surface {
+        float friction;
+        float bounciness;
+    };
+    // friction() and bounciness() while riding on `body` (null: on none), for the world, which
+    // knows the body already.
+    Surface SurfaceOn(const Rigidbody2D* body) const;
+
     bool mIsTrigger = false;
     Vector2 mOffset{0, 0};
     float mDensity = 1;

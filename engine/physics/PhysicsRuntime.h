@@ -24,6 +24,7 @@ struct BodyRuntime {
     b2Body* sensorBody = nullptr;  // carries the triggers of a kinematic or static body
     uint64_t epoch = 0;            // changes whenever attached shapes must be rebuilt
     uint64_t placement = 0;        // transform chain signature at the last sync
+    uint64_t placementStamp = 0;   // the transform's chain stamp when `placement` was checked
     Vector2 syncedPosition{0, 0};  // pose last pushed to or taken from the engine
     float syncedAngle = 0;
     Vector3 scale{1, 1, 1};  // lossy scale the attached shapes were built with
@@ -50,6 +51,7 @@ struct ColliderRuntime {
     uint64_t attachedEpoch = 0;
     uint64_t rigidbodyEpochSeen = 0;
     uint64_t placement = 0;
+    uint64_t placementStamp = 0;  // the transform's chain stamp when `placement` was checked
     uint64_t geometry = 0;
     bool built = false;
     bool dirty = true;

@@ -185,7 +185,11 @@ void PhysicsWorld::SyncBody(Rigidbody2D& rb, float step) {
     if (!live) return;
 
     Transform* t = rb.transform();
-    uint64_t sig = ChainSignature(t, nullptr);
+    // An unchanged chain stamp means that no version on the way up moved on: nor did the
+    // signature.
+    const uint64_t stamp = t->ChainStamp();
+    const uint64_t sig = stamp == rt.placementStamp ? rt.placement : ChainSignature(t, nullptr);
+    rt.placementStamp = stamp;
     if (sig != rt.placement) {
         rt.placement = sig;
         Vector3 scale = t->lossyScale();

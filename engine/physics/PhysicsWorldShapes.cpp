@@ -228,7 +228,11 @@ bool PhysicsWorld::SyncCollider(Collider2D& c) {
     }
     Transform* t = c.transform();
     Rigidbody2D* rb = rt.attached;
-    uint64_t sig = ChainSignature(t, rb ? rb->transform() : nullptr);
+    // An unchanged chain stamp means that no version on the way up moved on: nor did the
+    // signature.
+    const uint64_t stamp = t->ChainStamp();
+    uint64_t sig = stamp == rt.placementStamp ? rt.placement
+                                              : ChainSignature(t, rb ? rb->transform() : nullptr);
     if (!rt.built || rt.rigidbodyEpochSeen != mRigidbodyEpoch || sig != rt.placement) {
         rb = FindRigidbody(c);
         rt.rigidbodyEpochSeen = mRigidbodyEpoch;
@@ -258,6 +262,7 @@ bool PhysicsWorld::SyncCollider(Collider2D& c) {
         }
     }
     if (rebuild) BuildShapes(c, rb, sig, geometry);
+    rt.placementStamp = stamp;
     UpdateSurface(c);
     return true;
 }
@@ -348,8 +353,7 @@ void PhysicsWorld::AttachFixtures(Collider2D& c, b2Body* host,
                                   const std::vector<std::unique_ptr<b2Shape>>& shapes) {
     auto& rt = *c.mRt;
     rt.host = host;
-    const float friction = c.friction();
-    const float bounciness = c.bounciness();
+    const auto [friction, bounciness] = c.SurfaceOn(rt.attached);
     for (const auto& shape : shapes) {
         b2FixtureDef def;
         def.shape = shape.get();
@@ -376,7 +380,8 @@ void PhysicsWorld::UpdateSurface(Collider2D& c) {
         rt.layer = layer;
         for (b2Fixture* f : rt.fixtures) f->Refilter();
     }
-    float friction = c.friction(), bounciness = c.bounciness();
+    // The collider is built, so the body it rides on is known: no look-up of the world.
+    const auto [friction, bounciness] = c.SurfaceOn(rt.attached);
     bool threshold = mAppliedThreshold != Physics2D::velocityThreshold;
     if (friction != rt.friction || bounciness != rt.bounciness || threshold) {
         rt.friction = friction;

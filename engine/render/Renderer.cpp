@@ -30,6 +30,23 @@ int Renderer::SortingLayerIndex() const {
     return ProjectSettings::SortingLayerIndex(sortingLayerName);
 }
 
+Bounds Renderer::WorldBoundsOf(const Bounds& local) const {
+    const Transform* t = transform();
+    const uint64_t stamp = t->WorldStamp();
+    BoundsCache& cache = *mBounds;
+    if (cache.worldStamp == stamp && cache.local.center == local.center &&
+        cache.local.size == local.size)
+        return cache.world;
+    const glm::mat4& m = t->localToWorldMatrix();
+    Vector3 lo = local.min(), hi = local.max();
+    Bounds out = Bounds{Vector3(m * glm::vec4(lo, 1)), Vector3(0)};
+    out.Encapsulate(Vector3(m * glm::vec4(hi.x, lo.y, 0, 1)));
+    out.Encapsulate(Vector3(m * glm::vec4(hi.x, hi.y, 0, 1)));
+    out.Encapsulate(Vector3(m * glm::vec4(lo.x, hi.y, 0, 1)));
+    cache = BoundsCache{local, out, stamp};
+    return out;
+}
+
 void Renderer::OnEnable() {
     RenderSystem::Get().Register(this);
 }

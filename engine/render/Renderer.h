@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/NotCopied.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/CameraView.h"
 #include "engine/render/DrawBatch.h"
@@ -52,10 +53,23 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+protected:
+    // The world box around `local` (a box in the object's own space, flat in z) as the transform
+    // places it; kept while neither the box nor the transform's world matrix changes, since most
+    // renderers stand still and every frame asks.
+    Bounds WorldBoundsOf(const Bounds& local) const;
+
 private:
     friend class RenderSystem;
+    struct BoundsCache {
+        Bounds local;
+        Bounds world;
+        uint64_t worldStamp = 0;  // 0: nothing kept (stamps start at 1)
+    };
+
     uint64_t mCreationOrder;
     bool mVisible = false;
+    mutable NotCopied<BoundsCache> mBounds;
 };
 
 }  // namespace engine

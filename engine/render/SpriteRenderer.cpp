@@ -38,14 +38,7 @@ Bounds SpriteRenderer::localBounds() const {
 }
 
 Bounds SpriteRenderer::bounds() const {
-    Bounds local = localBounds();
-    glm::mat4 m = transform()->localToWorldMatrix();
-    Vector3 lo = local.min(), hi = local.max();
-    Bounds out = Bounds{Vector3(m * glm::vec4(lo, 1)), Vector3(0)};
-    out.Encapsulate(Vector3(m * glm::vec4(hi.x, lo.y, 0, 1)));
-    out.Encapsulate(Vector3(m * glm::vec4(hi.x, hi.y, 0, 1)));
-    out.Encapsulate(Vector3(m * glm::vec4(lo.x, hi.y, 0, 1)));
-    return out;
+    return WorldBoundsOf(localBounds());
 }
 
 void SpriteRenderer::Render(RenderContext& context) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "tests/support/EngineFixture.h"
 
@@ -54,6 +57,105 @@ TEST_F(TransformTest, FindWalksChildNamesAndSiblingOrderCanChange) {
     EXPECT_EQ(root->transform()->GetChild(0), c->transform());
     EXPECT_EQ(a->transform()->GetSiblingIndex(), 1);
     EXPECT_EQ(GameObject::Find("root/a/b")->name(), "b");
+}
+
+// The world stamp changes with every change that may move a transform's world matrix (its own,
+// a parent's, a new parent) and with nothing else: writing the value already held keeps it.
+// The chain stamp changes with every version on the way up, such writes too. The world
+// rotation, kept as the matrix is, follows every change.
+TEST_F(TransformTest, StampsChangeWithEveryChangeOnTheWayUpAndOnlyThen) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* parent = GameObject::Create("parent", root->transform());
+    GameObject* child = GameObject::Create("child", parent->transform());
+    GameObject* sibling = GameObject::Create("sibling", parent->transform());
+    GameObject* other = GameObject::Create("other");
+    Transform* t = child->transform();
+    Transform* p = parent->transform();
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool moves;     // the world stamp changes
+        bool versions;  // the chain stamp changes
+    };
+    const std::vector<Case> cases = {
+        {"its own position",
+         [&] {
+             t->SetLocalPosition({1, 0, 0});
+         },
+         true, true},
+        {"its own rotation", [&] { t->SetLocalRotation(QuaternionFromZ(30)); }, true, true},
+        {"its own scale",
+         [&] {
+             t->SetLocalScale({2, 1, 1});
+         },
+         true, true},
+        {"the parent's position",
+         [&] {
+             p->SetLocalPosition({0, 2, 0});
+         },
+         true, true},
+        {"the root's rotation", [&] { root->transform()->SetLocalRotation(QuaternionFromZ(10)); },
+         true, true},
+        {"its own position again", [&] { t->SetLocalPosition(t->localPosition()); }, false, true},
+        {"the parent's scale again", [&] { p->SetLocalScale(p->localScale()); }, false, true},
+        {"a sibling's move",
+         [&] {
+             sibling->transform()->SetLocalPosition({3, 0, 0});
+         },
+         false, false},
+        {"a child's move",
+         [&] {
+             GameObject::Create("below", t)->transform()->SetLocalPosition({1, 1, 0});
+         },
+         false, false},
+        {"a new parent", [&] { t->SetParent(other->transform(), false); }, true, true},
+        {"the old parent's move",
+         [&] {
+             p->SetLocalPosition({5, 5, 0});
+         },
+         false, false},
+        {"the new parent's position",
+         [&] {
+             other->transform()->SetPosition({0, 0, 1});
+         },
+         true, true},
+        {"the new parent's rotation again",
+         [&] { other->transform()->SetLocalRotation(other->transform()->localRotation()); }, false,
+         true},
+        {"the new parent's rotation",
+         [&] {
+             other->transform()->SetLocalEulerAngles({0, 0, 45});
+         },
+         true, true},
+        {"minus zero for zero",
+         [&] {
+             t->SetLocalPosition({1, -0.f, 0});
+         },
+         true, true},
+    };
+    // The world rotation, worked out from scratch up the chain.
+    auto freshRotation = [](const Transform* x) {
+        Quaternion q = x->localRotation();
+        for (const Transform* up = x->parent(); up; up = up->parent()) q = up->localRotation() * q;
+        return q;
+    };
+    uint64_t world = t->WorldStamp(), chain = t->ChainStamp();
+    EXPECT_EQ(t->WorldStamp(), world);
+    EXPECT_EQ(t->ChainStamp(), chain);
+    for (const Case& c : cases) {
+        c.apply();
+        const uint64_t worldAfter = t->WorldStamp(), chainAfter = t->ChainStamp();
+        EXPECT_EQ(worldAfter != world, c.moves) << c.change;
+        EXPECT_EQ(chainAfter != chain, c.versions) << c.change;
+        EXPECT_EQ(t->WorldStamp(), worldAfter) << c.change << ": asked again";
+        EXPECT_EQ(t->ChainStamp(), chainAfter) << c.change << ": asked again";
+        const Quaternion kept = t->rotation(), fresh = freshRotation(t);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(kept[i], fresh[i], 1e-5f) << c.change;
+        world = worldAfter;
+        chain = chainAfter;
+    }
+    ExpectNear(t->position(), Vector3(t->localToWorldMatrix()[3]));
 }
 
 TEST_F(TransformTest, EulerAnglesRoundTrip) {

@@ -64,6 +64,36 @@ TEST_F(CollidersTest, MaterialsCombineAsUsual) {
     EXPECT_NEAR(fastestUp, 6, 0.05f);
 }
 
+// A built collider takes its surface from its own material, else from its body's; changes to
+// either (swapped, or edited in place) apply from the next step.
+TEST_F(CollidersTest, ABodysMaterialChangedLaterReachesItsColliders) {
+    Box("floor", {0, -0.5f}, {40, 1});
+    GameObject* ball = Ball("ball", {0, 3}, 0.3f, {0, -6});
+    auto* circle = ball->GetComponent<Collider2D>();
+    circle->SetSharedMaterial(nullptr);
+    Steps(1);  // built with the default surface
+    auto bouncy = std::make_shared<PhysicsMaterial2D>(0.f, 0.f);
+    Body(ball)->SetSharedMaterial(bouncy);
+    bouncy->bounciness = 1;
+    EXPECT_FLOAT_EQ(circle->bounciness(), 1);
+    float fastestUp = 0;
+    for (int i = 0; i < 40; ++i) {
+        Steps(1);
+        fastestUp = std::max(fastestUp, Body(ball)->velocity().y);
+    }
+    EXPECT_NEAR(fastestUp, 6, 0.1f) << "bounced with the body's material";
+    // The collider's own material wins over the body's.
+    circle->SetSharedMaterial(std::make_shared<PhysicsMaterial2D>(0.f, 0.5f));
+    Body(ball)->SetPosition({0, 3});
+    Body(ball)->SetVelocity({0, -6});
+    fastestUp = 0;
+    for (int i = 0; i < 40; ++i) {
+        Steps(1);
+        fastestUp = std::max(fastestUp, Body(ball)->velocity().y);
+    }
+    EXPECT_NEAR(fastestUp, 3, 0.1f);
+}
+
 TEST_F(CollidersTest, TheProjectSettingsCarryTheGamesTagsLayersAndMatrix) {
     for (const char* tag :
          {"Ball", "Wall", "Thorn", "Bullet", "Target", "BulletCannon", "Water", "Missile",

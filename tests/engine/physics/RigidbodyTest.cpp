@@ -41,6 +41,26 @@ TEST_F(RigidbodyTest, MovingTheTransformTeleportsTheBodyAndKeepsItsVelocity) {
     EXPECT_NEAR(ball->transform()->eulerAngles().z, 30, 1e-3f);
 }
 
+// The world skips the placement check of bodies whose transforms did not move since the last
+// sync: a move of any object above one must still reach it, before the step and before a query.
+TEST_F(RigidbodyTest, MovingAnObjectAboveABodyTeleportsItBeforeTheStepAndTheQueries) {
+    GameObject* layout = GameObject::Create("layout");
+    GameObject* holder = GameObject::Create("holder", layout->transform());
+    GameObject* ball = Ball("ball", {0, 0}, 0.3f, {0, 0});
+    ball->transform()->SetParent(holder->transform(), false);
+    Steps(3);
+    layout->transform()->SetPosition({0, 10, 0});
+    const uint32_t all = Physics2D::kAllLayers;
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 10}, all), ball->GetComponent<Collider2D>());
+    Steps(1);
+    EXPECT_NEAR(Body(ball)->position().y, 10, 1e-4f);
+    holder->transform()->SetLocalPosition({5, 0, 0});
+    Steps(1);
+    EXPECT_NEAR(Body(ball)->position().x, 5, 1e-4f);
+    EXPECT_NEAR(ball->transform()->position().y, 10, 1e-4f);
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 10}, all), nullptr);
+}
+
 TEST_F(RigidbodyTest, GravityScaleDragAndFreezeRotation) {
     GameObject* faller = Ball("faller", {0, 0}, 0.3f, {0, 0});
     Body(faller)->SetGravityScale(1);

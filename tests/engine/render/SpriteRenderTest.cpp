@@ -275,6 +275,60 @@ TEST_F(SpriteRendering, RenderersOutsideTheViewAreNotDrawnAndNotVisible) {
     EXPECT_TRUE(Near(At(100, 100), kRed));
 }
 
+void ExpectBox(const Bounds& box, Vector2 lo, Vector2 hi) {
+    EXPECT_NEAR(box.min().x, lo.x, 1e-4);
+    EXPECT_NEAR(box.min().y, lo.y, 1e-4);
+    EXPECT_NEAR(box.max().x, hi.x, 1e-4);
+    EXPECT_NEAR(box.max().y, hi.y, 1e-4);
+}
+
+// A renderer's world box is kept from frame to frame: every change of its own box or of a
+// transform on the way up must show.
+TEST_F(SpriteRendering, BoundsFollowChangesAboveTheRendererAndOfItsSprite) {
+    GameObject* grandparent = GameObject::Create("grandparent");
+    GameObject* parent = GameObject::Create("parent", grandparent->transform());
+    SpriteRenderer* r = AddSprite("s", SolidSprite(kRed, 2, 1), {0, 0, 0});
+    r->transform()->SetParent(parent->transform(), false);
+    r->transform()->SetLocalPosition({1, 0, 0});
+    ExpectBox(r->bounds(), {0, -0.5f}, {2, 0.5f});
+    Frame();
+    EXPECT_TRUE(r->isVisible());
+
+    parent->transform()->SetLocalPosition({0, 3, 0});
+    ExpectBox(r->bounds(), {0, 2.5f}, {2, 3.5f});
+    grandparent->transform()->SetLocalRotation(QuaternionFromZ(90));
+    ExpectBox(r->bounds(), {-3.5f, 0}, {-2.5f, 2});
+    grandparent->transform()->SetLocalScale({2, 2, 1});
+    ExpectBox(r->bounds(), {-7, 0}, {-5, 4});
+    grandparent->transform()->SetLocalScale({1, 1, 1});
+    grandparent->transform()->SetLocalRotation(QuaternionFromZ(0));
+
+    r->drawMode = SpriteDrawMode::Sliced;
+    r->size = {4, 2};
+    ExpectBox(r->bounds(), {-1, 2}, {3, 4});
+    r->drawMode = SpriteDrawMode::Simple;
+    r->sprite = Sprite::Create(Solid(10, 10, kRed), {0, 0}, 10.f);  // pivot at its corner
+    ExpectBox(r->bounds(), {1, 3}, {2, 4});
+    r->flipX = true;
+    ExpectBox(r->bounds(), {0, 3}, {1, 4});
+
+    // Out of the view through a move of its parent only: no longer drawn.
+    parent->transform()->SetLocalPosition({20, 0, 0});
+    Frame();
+    EXPECT_FALSE(r->isVisible());
+    ExpectBox(r->bounds(), {20, 0}, {21, 1});
+}
+
+// A copy keeps no box of the original's: it has its own place.
+TEST_F(SpriteRendering, ACopyWorksOutItsOwnBounds) {
+    SpriteRenderer* original = AddSprite("original", SolidSprite(kRed), {0, 0, 0});
+    ExpectBox(original->bounds(), {-0.5f, -0.5f}, {0.5f, 0.5f});
+    GameObject* copy =
+        Instantiate(*original->gameObject(), Vector3(3, 0, 0), Quaternion(1, 0, 0, 0));
+    ExpectBox(copy->GetComponent<SpriteRenderer>()->bounds(), {2.5f, -0.5f}, {3.5f, 0.5f});
+    ExpectBox(original->bounds(), {-0.5f, -0.5f}, {0.5f, 0.5f});
+}
+
 TEST_F(SpriteRendering, SpritesSharingATextureAreOneDrawCall) {
     auto sprite = SolidSprite(kRed);
     for (int i = 0; i < 10; ++i) AddSprite("s", sprite, {-4.f + i * 0.8f, 0, 0});
