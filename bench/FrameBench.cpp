@@ -399,7 +399,8 @@ void BM_AimLineOverBox2D(benchmark::State& state) {
 BENCHMARK(BM_AimLineOverBox2D)->Unit(benchmark::kMicrosecond);
 
 // The allocations of frames counted one by one, the frames that load a scene (and the next,
-// where its objects start) or change the level (build the next layout, slide it in) apart from
+// where its objects start) or change the level (build the next layout, ahead or as it slides
+// in) apart from
 // the steady frames of play.
 class FrameAllocations {
 public:
@@ -413,12 +414,16 @@ public:
         for (int i = 0; i < frames; ++i) {
             world.Play();
             const bool changingBefore = LevelChanging();
+            const bool builtBefore = NextLayoutBuilt();
             mSceneLoaded = false;
             bench::StartCountingAllocations();
             world.Tick();
             const bench::AllocationCount counted = bench::StopCountingAllocations();
             // The frame after a load starts the new scene's objects, which build its level.
-            const bool load = mSceneLoaded || startsScene || changingBefore || LevelChanging();
+            // So does the frame that builds the next layout ahead of its change.
+            const bool buildsAhead = !builtBefore && NextLayoutBuilt();
+            const bool load =
+                mSceneLoaded || startsScene || changingBefore || LevelChanging() || buildsAhead;
             startsScene = mSceneLoaded;
             Tally& tally = load ? mLoad : mSteady;
             ++tally.frames;
@@ -463,11 +468,19 @@ private:
         bench::AllocationSites sites;
     };
 
+    static slingball::GameScene* OpenGameScene() {
+        GameObject* go = GameObject::Find("GameScene");
+        return go ? go->GetComponent<slingball::GameScene>() : nullptr;
+    }
     // True while the game scene slides a next level in (from its build to its end).
     static bool LevelChanging() {
-        GameObject* go = GameObject::Find("GameScene");
-        auto* scene = go ? go->GetComponent<slingball::GameScene>() : nullptr;
+        slingball::GameScene* scene = OpenGameScene();
         return scene && scene->mNextLevelGo;
+    }
+    // True once the game scene has built the layout that slides in next.
+    static bool NextLayoutBuilt() {
+        slingball::GameScene* scene = OpenGameScene();
+        return scene && scene->HasNextLayoutBuilt();
     }
 
     Tally mSteady, mLoad;

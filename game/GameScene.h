@@ -78,6 +78,8 @@ public:
     void ShowTutorial();
     // True from the build of the next layout until its slide has ended.
     bool IsChangingLevel() const { return mChangingLevel; }
+    // The layout that slides in next has been built ahead (PreloadNextLayout).
+    bool HasNextLayoutBuilt() const { return mNextLayoutTemplate != nullptr; }
 
 private:
     void FindSceneObjects();
