@@ -91,15 +91,7 @@ public:
     explicit SandboxWorld(int copies = 1, bool autoplay = true,
                           std::string_view scene = slingball::Sandbox::kSceneName)
         : mEngine(EngineOptions{.clock = &mClock, .assetRoot = SLINGBALL_ASSETS_DIR}) {
-        slingball::ConfigManager::ResetForTests();
-        Analytics::Reset();
-        RandomSource::Seed(7);
-        mPrefs.OpenMemory();
-        PlayerPrefs::Use(&mPrefs);
-        ProjectSettings::Load(SLINGBALL_ASSETS_DIR "/ProjectSettings.json");
-        RenderSystem::Get().SetBackend(std::make_unique<NullRenderBackend>(540, 960));
-        RenderSystem::Get().SetBuildsGeometry(false);
-        Screen::SetSize(540, 960);
+        OpenHeadless(7);
         slingball::Sandbox::LayoutName = "ObjectTest";
         slingball::Sandbox::Variant = slingball::DifficultyType::Normal;
         slingball::GameApplication::StartupScene.clear();
@@ -121,17 +113,9 @@ public:
     SandboxWorld(WholeGame, int frames)
         : mEngine(EngineOptions{.clock = &mClock, .assetRoot = SLINGBALL_ASSETS_DIR}),
           mDataDir(MakeDataDir()) {
-        slingball::ConfigManager::ResetForTests();
-        Analytics::Reset();
-        RandomSource::Seed(1);
         Application::persistentDataPath = mDataDir;
         Time::PinWallClock(kGameWallClock);
-        mPrefs.OpenMemory();
-        PlayerPrefs::Use(&mPrefs);
-        ProjectSettings::Load(SLINGBALL_ASSETS_DIR "/ProjectSettings.json");
-        RenderSystem::Get().SetBackend(std::make_unique<NullRenderBackend>(540, 960));
-        RenderSystem::Get().SetBuildsGeometry(false);
-        Screen::SetSize(540, 960);
+        OpenHeadless(1);
         slingball::GameApplication::StartupScene = "GameScene";
         slingball::StartGame();
         mAutoplay.emplace();
@@ -166,6 +150,20 @@ public:
     }
 
 private:
+    // The game's services as a headless run starts them: fresh tables and analytics, random
+    // sources seeded with `seed`, saves in memory, the project settings, no draw data built.
+    void OpenHeadless(int seed) {
+        slingball::ConfigManager::ResetForTests();
+        Analytics::Reset();
+        RandomSource::Seed(seed);
+        mPrefs.OpenMemory();
+        PlayerPrefs::Use(&mPrefs);
+        ProjectSettings::Load(SLINGBALL_ASSETS_DIR "/ProjectSettings.json");
+        RenderSystem::Get().SetBackend(std::make_unique<NullRenderBackend>(540, 960));
+        RenderSystem::Get().SetBuildsGeometry(false);
+        Screen::SetSize(540, 960);
+    }
+
     VirtualClock mClock;
     Engine mEngine;
     PrefsStore mPrefs;

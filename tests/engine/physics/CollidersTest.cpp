@@ -9,7 +9,18 @@ using physics_test::PhysicsTest;
 
 namespace {
 
-class CollidersTest : public PhysicsTest {};
+class CollidersTest : public PhysicsTest {
+protected:
+    // The fastest the ball rises over the next 40 steps (how hard it bounced).
+    float FastestRise(GameObject* ball) {
+        float fastest = 0;
+        for (int i = 0; i < 40; ++i) {
+            Steps(1);
+            fastest = std::max(fastest, Body(ball)->velocity().y);
+        }
+        return fastest;
+    }
+};
 
 TEST_F(CollidersTest, StaticCollidersFollowTheirTransformsOffsetsAndScales) {
     // A wall inside a layout that slides, as levels do when the next one comes in.
@@ -46,22 +57,12 @@ TEST_F(CollidersTest, MaterialsCombineAsUsual) {
     Body(ball)->SetSharedMaterial(std::make_shared<PhysicsMaterial2D>(0.f, 0.5f));
     EXPECT_FLOAT_EQ(ball->GetComponent<Collider2D>()->bounciness(), 0.5f);
     // Bounciness takes the larger of the two: the ball comes back at half speed.
-    float fastestUp = 0;
-    for (int i = 0; i < 40; ++i) {
-        Steps(1);
-        fastestUp = std::max(fastestUp, Body(ball)->velocity().y);
-    }
-    EXPECT_NEAR(fastestUp, 3, 0.05f);
+    EXPECT_NEAR(FastestRise(ball), 3, 0.05f);
     // Changing a collider's material applies from the next step.
     floorBox->SetSharedMaterial(std::make_shared<PhysicsMaterial2D>(0.f, 1.f));
     Body(ball)->SetPosition({0, 3});
     Body(ball)->SetVelocity({0, -6});
-    fastestUp = 0;
-    for (int i = 0; i < 40; ++i) {
-        Steps(1);
-        fastestUp = std::max(fastestUp, Body(ball)->velocity().y);
-    }
-    EXPECT_NEAR(fastestUp, 6, 0.05f);
+    EXPECT_NEAR(FastestRise(ball), 6, 0.05f);
 }
 
 // A built collider takes its surface from its own material, else from its body's; changes to
@@ -76,22 +77,12 @@ TEST_F(CollidersTest, ABodysMaterialChangedLaterReachesItsColliders) {
     Body(ball)->SetSharedMaterial(bouncy);
     bouncy->bounciness = 1;
     EXPECT_FLOAT_EQ(circle->bounciness(), 1);
-    float fastestUp = 0;
-    for (int i = 0; i < 40; ++i) {
-        Steps(1);
-        fastestUp = std::max(fastestUp, Body(ball)->velocity().y);
-    }
-    EXPECT_NEAR(fastestUp, 6, 0.1f) << "bounced with the body's material";
+    EXPECT_NEAR(FastestRise(ball), 6, 0.1f) << "bounced with the body's material";
     // The collider's own material wins over the body's.
     circle->SetSharedMaterial(std::make_shared<PhysicsMaterial2D>(0.f, 0.5f));
     Body(ball)->SetPosition({0, 3});
     Body(ball)->SetVelocity({0, -6});
-    fastestUp = 0;
-    for (int i = 0; i < 40; ++i) {
-        Steps(1);
-        fastestUp = std::max(fastestUp, Body(ball)->velocity().y);
-    }
-    EXPECT_NEAR(fastestUp, 3, 0.1f);
+    EXPECT_NEAR(FastestRise(ball), 3, 0.1f);
 }
 
 TEST_F(CollidersTest, TheProjectSettingsCarryTheGamesTagsLayersAndMatrix) {
