@@ -40,11 +40,7 @@ void Collect(const nlohmann::json& node, const std::string& file, const std::str
 
 bool IsScreenFile(const fs::path& file) {
     const std::string name = file.filename().string();
-    auto endsWith = [&](std::string_view suffix) {
-        return name.size() >= suffix.size() &&
-               name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
-    };
-    return endsWith(".prefab.json") || endsWith(".scene.json");
+    return name.ends_with(".prefab.json") || name.ends_with(".scene.json");
 }
 
 }  // namespace

@@ -26,11 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool EndsWith(const std::string& s, const std::string& suffix) {
-    return s.size() >= suffix.size() &&
-           s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 // The asset path of a file under the root, without the given extension.
 std::string AssetPath(const fs::path& root, const fs::path& file, const std::string& extension) {
     std::string rel = fs::relative(file, root).generic_string();
@@ -81,7 +76,7 @@ int ValidateAssets(const Options& options) {
         std::string name = it->path().filename().string();
         std::vector<std::string> found;
         engine::LogCapture capture;  // loading nested assets logs; the problems are collected
-        if (EndsWith(name, ".prefab.json")) {
+        if (name.ends_with(".prefab.json")) {
             ++prefabs;
             std::string path = AssetPath(root, it->path(), ".prefab.json");
             found = engine::ValidatePrefabFile(path, false);
@@ -90,7 +85,7 @@ int ValidateAssets(const Options& options) {
                     engine::CheckAnimationEventReceivers(prefab->Root(), it->path().string());
                 found.insert(found.end(), events.begin(), events.end());
             }
-        } else if (EndsWith(name, ".scene.json") && it->path().parent_path() == root / "Scenes") {
+        } else if (name.ends_with(".scene.json") && it->path().parent_path() == root / "Scenes") {
             ++scenes;
             found = engine::ValidatePrefabFile(AssetPath(root, it->path(), ".scene.json"), true);
         }

@@ -96,7 +96,6 @@ private:
     // Forgets the chain stamp of this transform and everything below it.
     void ForgetChainStamp();
 
-private:
     friend class Lifecycle;
 
     // The list that owns `object`: its parent's children or its scene's roots; null for a
