@@ -205,6 +205,7 @@ void Engine::QueueDestroy(Object* target, float delay) {
     } else if (auto* c = dynamic_cast<Component*>(target)) {
         if (c->mDestroyed) return;
         c->mDestroyed = true;
+        if (Transform* t = c->transform()) t->TellWatchers();
     }
     mPendingDestroys.push_back(Ref<Object>(target));
     if (!mInFrame) FlushDestroys();

@@ -61,6 +61,7 @@ void Lifecycle::Deactivate(GameObject& go) {
 void Lifecycle::MarkDestroyed(GameObject& go) {
     go.mDestroyed = true;
     for (auto& c : go.mComponents) c->mDestroyed = true;
+    if (go.mTransform) go.mTransform->TellWatchers();
     for (auto& child : go.mChildren) MarkDestroyed(*child);
 }
 

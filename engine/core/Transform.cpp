@@ -71,6 +71,54 @@ uint64_t Transform::WorldStamp() const {
     return mWorld->stamp;
 }
 
+uint64_t Transform::HierarchyStamp() const {
+    if (!mWorld->hierarchyValid) {
+        if (Transform* p = parent()) p->HierarchyStamp();
+        mWorld->hierarchyStamp = ++gWorldStamps;
+        mWorld->hierarchyValid = true;
+    }
+    return mWorld->hierarchyStamp;
+}
+
+void Transform::ForgetHierarchyStamp() {
+    if (!mWorld->hierarchyValid) return;
+    mWorld->hierarchyValid = false;
+    if (GameObject* go = gameObject())
+        for (const auto& child : go->children()) child->transform()->ForgetHierarchyStamp();
+}
+
+Transform::~Transform() {
+    for (TransformWatcher* w = *mWatchers; w;) {
+        TransformWatcher* next = w->mNext;
+        w->mWatched = nullptr;
+        w->mNext = nullptr;
+        w = next;
+    }
+}
+
+void Transform::Watch(TransformWatcher& watcher) {
+    Unwatch(watcher);
+    watcher.mWatched = this;
+    watcher.mNext = *mWatchers;
+    *mWatchers = &watcher;
+}
+
+void Transform::Unwatch(TransformWatcher& watcher) {
+    Transform* t = watcher.mWatched;
+    if (!t) return;
+    for (TransformWatcher** link = &*t->mWatchers; *link; link = &(*link)->mNext)
+        if (*link == &watcher) {
+            *link = watcher.mNext;
+            break;
+        }
+    watcher.mWatched = nullptr;
+    watcher.mNext = nullptr;
+}
+
+void Transform::TellWatchers() {
+    for (TransformWatcher* w = *mWatchers; w; w = w->mNext) w->PlacementMayHaveChanged();
+}
+
 uint64_t Transform::ChainStamp() const {
     if (!mWorld->chainValid) {
         if (Transform* p = parent()) p->ChainStamp();
@@ -83,6 +131,7 @@ uint64_t Transform::ChainStamp() const {
 void Transform::ForgetChainStamp() {
     if (!mWorld->chainValid) return;
     mWorld->chainValid = false;
+    TellWatchers();
     if (GameObject* go = gameObject())
         for (const auto& child : go->children()) child->transform()->ForgetChainStamp();
 }
@@ -91,9 +140,11 @@ void Transform::InvalidateWorld() {
     // Whatever is kept here was worked out from what is kept above: a transform that keeps
     // nothing has nothing kept below it either.
     if (!mWorld->valid && !mWorld->rotationValid && !mWorld->chainValid) return;
+    const bool chainWasValid = mWorld->chainValid;
     mWorld->valid = false;
     mWorld->rotationValid = false;
     mWorld->chainValid = false;
+    if (chainWasValid) TellWatchers();
     if (GameObject* go = gameObject())
         for (const auto& child : go->children()) child->transform()->InvalidateWorld();
 }
@@ -240,6 +291,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         scene->mRoots.push_back(std::move(owned));
     }
     self->ForgetActiveState();
+    ForgetHierarchyStamp();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);

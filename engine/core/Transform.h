@@ -10,12 +10,39 @@
 
 namespace engine {
 
+class Transform;
+
+// Told when the placement of the transform it watches may have changed (Transform::Watch), so
+// that what was worked out from that placement can be kept until then. A copy watches nothing.
+class TransformWatcher {
+public:
+    TransformWatcher() = default;
+    TransformWatcher(const TransformWatcher&) {}
+    TransformWatcher& operator=(const TransformWatcher&) { return *this; }
+
+    // Called at the first setting (even to the value held) of the watched transform or of one
+    // above it, or a new parent there, after each ChainStamp() read of it; and by TellWatchers.
+    // It runs inside that setting, so it only takes note; it changes no transform.
+    virtual void PlacementMayHaveChanged() = 0;
+    const Transform* watched() const { return mWatched; }
+
+protected:
+    ~TransformWatcher() = default;
+
+private:
+    friend class Transform;
+    Transform* mWatched = nullptr;
+    TransformWatcher* mNext = nullptr;
+};
+
 // Position, rotation and scale of a game object relative to its parent, and the way to its
 // parent and ordered children. Every game object has exactly one (a RectTransform for UI).
 class Transform : public Component {
 public:
     Transform() = default;
     Transform(const Transform&) = default;
+    // Its watchers watch nothing afterwards.
+    ~Transform() override;
 
     // Local placement.
     const Vector3& localPosition() const { return mLocalPosition; }
@@ -58,6 +85,15 @@ public:
     // A number that stays while neither this transform's Version nor one above it changes, nor
     // its parent: what is derived from those versions can be kept with it.
     uint64_t ChainStamp() const;
+    // A number that stays while neither this object nor one above it gets a new parent.
+    uint64_t HierarchyStamp() const;
+    // Adds `watcher` to this transform's watchers (taking it off the one it watched before);
+    // Unwatch takes it off (nothing happens when it watches nothing).
+    void Watch(TransformWatcher& watcher);
+    static void Unwatch(TransformWatcher& watcher);
+    // Tells the watchers now: what they keep from this object may be stale (it, or one of its
+    // components, is marked for destruction).
+    void TellWatchers();
 
     // Hierarchy.
     Transform* parent() const;
@@ -95,6 +131,8 @@ private:
     void TouchVersion();
     // Forgets the chain stamp of this transform and everything below it.
     void ForgetChainStamp();
+    // Forgets the hierarchy stamp of this transform and everything below it.
+    void ForgetHierarchyStamp();
 
     friend class Lifecycle;
 
@@ -114,12 +152,15 @@ private:
         glm::mat4 matrix{1};
         uint64_t stamp = 0;  // unique over the process, given when the matrix is made
         Quaternion rotation{1, 0, 0, 0};
-        uint64_t chainStamp = 0;  // unique over the process as well
+        uint64_t chainStamp = 0;      // unique over the process as well
+        uint64_t hierarchyStamp = 0;  // and this one
         bool valid = false;
         bool rotationValid = false;
         bool chainValid = false;
+        bool hierarchyValid = false;
     };
     mutable NotCopied<WorldCache> mWorld;
+    NotCopied<TransformWatcher*> mWatchers;  // a list through TransformWatcher::mNext
 };
 
 }  // namespace engine

@@ -8,10 +8,14 @@ namespace engine {
 class BoxCollider2D : public Collider2D {
 public:
     const Vector2& size() const { return mSize; }
-    void SetSize(Vector2 size) { mSize = size; }
+    void SetSize(Vector2 size) {
+        mSize = size;
+        ShapeChanged();
+    }
 
 protected:
     void DescribeShapes(ShapeList& shapes) const override;
+    bool ReportsShapeChanges() const override { return true; }
     uint64_t GeometryHash() const override { return HashFloats({mSize.x, mSize.y}, 1); }
 
 private:

@@ -9,10 +9,14 @@ namespace engine {
 class CircleCollider2D : public Collider2D {
 public:
     float radius() const { return mRadius; }
-    void SetRadius(float radius) { mRadius = radius; }
+    void SetRadius(float radius) {
+        mRadius = radius;
+        ShapeChanged();
+    }
 
 protected:
     void DescribeShapes(ShapeList& shapes) const override;
+    bool ReportsShapeChanges() const override { return true; }
     uint64_t GeometryHash() const override { return HashFloats({mRadius}, 2); }
 
 private:

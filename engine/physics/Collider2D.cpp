@@ -60,6 +60,7 @@ uint64_t Collider2D::HashFloats(std::initializer_list<float> values, uint64_t se
 
 Collider2D::~Collider2D() {
     if (PhysicsWorld* world = PhysicsWorld::FindSerial(mRt->world)) world->RemoveCollider(*this);
+    Transform::Unwatch(mRt->watch);  // also when its world has gone
 }
 
 void Collider2D::OnEnable() {
@@ -74,6 +75,10 @@ void Collider2D::OnDestroy() {
     if (PhysicsWorld* world = PhysicsWorld::FindSerial(mRt->world)) world->RemoveCollider(*this);
 }
 
+void Collider2D::ShapeChanged() {
+    if (PhysicsWorld* world = PhysicsWorld::FindSerial(mRt->world)) world->Queue(*this);
+}
+
 void Collider2D::SetIsTrigger(bool trigger) {
     if (trigger == mIsTrigger) return;
     mIsTrigger = trigger;
@@ -86,6 +91,7 @@ void Collider2D::SetOffset(Vector2 offset) {
         return;
     }
     mOffset = offset;
+    ShapeChanged();
 }
 
 void Collider2D::SetDensity(float density) {
@@ -95,6 +101,7 @@ void Collider2D::SetDensity(float density) {
         return;
     }
     mDensity = density;
+    ShapeChanged();  // the body's mass
 }
 
 void Collider2D::SetSharedMaterial(std::shared_ptr<PhysicsMaterial2D> material) {

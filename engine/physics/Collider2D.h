@@ -89,6 +89,11 @@ protected:
     virtual void DescribeShapes(ShapeList& shapes) const = 0;
     // Changes whenever the description would change; the world rebuilds the shapes then.
     virtual uint64_t GeometryHash() const = 0;
+    // True when every change of the description comes through a setter that calls
+    // ShapeChanged(); otherwise the world reads GeometryHash() at every sync.
+    virtual bool ReportsShapeChanges() const { return false; }
+    // Tells the world that the description may have changed.
+    void ShapeChanged();
 
     static uint64_t HashFloats(std::initializer_list<float> values, uint64_t seed = 0);
 

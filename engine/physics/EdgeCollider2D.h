@@ -11,12 +11,16 @@ namespace engine {
 class EdgeCollider2D : public Collider2D {
 public:
     const std::vector<Vector2>& points() const { return mPoints; }
-    void SetPoints(std::vector<Vector2> points) { mPoints = std::move(points); }
+    void SetPoints(std::vector<Vector2> points) {
+        mPoints = std::move(points);
+        ShapeChanged();
+    }
     int pointCount() const { return static_cast<int>(mPoints.size()); }
     int edgeCount() const { return mPoints.size() < 2 ? 0 : static_cast<int>(mPoints.size()) - 1; }
 
 protected:
     void DescribeShapes(ShapeList& shapes) const override;
+    bool ReportsShapeChanges() const override { return true; }
     uint64_t GeometryHash() const override;
 
 private:

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Transform.h"
 
 class b2Body;
 class b2Fixture;
@@ -15,6 +16,21 @@ class Collider2D;
 class Rigidbody2D;
 
 namespace detail {
+
+// Queues a body or collider for the physics world's next sync when its transform may have
+// moved, so that a sync between steps looks only at what may have changed.
+class BodyWatch final : public TransformWatcher {
+public:
+    Rigidbody2D* owner = nullptr;
+    uint64_t world = 0;  // serial of the world that queues it
+    void PlacementMayHaveChanged() override;
+};
+class ColliderWatch final : public TransformWatcher {
+public:
+    Collider2D* owner = nullptr;
+    uint64_t world = 0;
+    void PlacementMayHaveChanged() override;
+};
 
 // The physics world's state for one rigid body (internal to engine/physics).
 struct BodyRuntime {
@@ -38,6 +54,9 @@ struct BodyRuntime {
     float savedAngularVelocity = 0;
     std::vector<Collider2D*> colliders;  // colliders whose shapes are on this body
     std::string lastError;
+    BodyWatch watch;
+    bool queued = false;  // waiting for the next sync
+    int queueSlot = -1;   // its slot in the world's queue while it is there
 };
 
 // The physics world's state for one collider (internal to engine/physics).
@@ -49,8 +68,10 @@ struct ColliderRuntime {
     std::vector<b2Fixture*> fixtures;
     Rigidbody2D* attached = nullptr;
     uint64_t attachedEpoch = 0;
-    uint64_t rigidbodyEpochSeen = 0;
+    uint64_t hierarchy = 0;  // the transform's hierarchy stamp when `attached` was looked up
+    bool relink = false;     // a body was added above: look up `attached` again
     uint64_t placement = 0;
+    uint64_t relativePose = 0;    // the pose on `attached` the shapes were built for
     uint64_t placementStamp = 0;  // the transform's chain stamp when `placement` was checked
     uint64_t geometry = 0;
     bool built = false;
@@ -63,6 +84,10 @@ struct ColliderRuntime {
     float bounciness = 0;
     float density = 0;
     std::string lastError;
+    ColliderWatch watch;
+    bool queued = false;  // waiting for the next sync
+    int queueSlot = -1;   // its slot in the world's queue while it is there
+    bool polled = false;  // in the world's list of colliders whose geometry is read every sync
 };
 
 }  // namespace detail

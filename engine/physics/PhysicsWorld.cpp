@@ -97,15 +97,146 @@ std::string PhysicsWorld::Describe(const Component& component) {
 void PhysicsWorld::Sync(float step) {
     if (mSyncing) return;
     mSyncing = true;
+    // A new restitution threshold goes to every fixture.
+    if (step > 0 || mAppliedThreshold != Physics2D::velocityThreshold)
+        SyncAll(step);
+    else
+        SyncQueued();
+    mSyncing = false;
+}
+
+// Colliders that are not queued have nothing but their surface to bring up to date: a layer or a
+// material changed in place tells nobody.
+void PhysicsWorld::SyncAll(float step) {
+    for (Collider2D* c : mPolled)
+        if (c->GeometryHash() != c->mRt->geometry) Queue(*c);
     for (size_t i = 0; i < mBodies.size(); ++i) SyncBody(*mBodies[i], step);
-    for (size_t i = 0; i < mColliders.size();)
-        if (SyncCollider(*mColliders[i])) ++i;
+    for (size_t i = 0; i < mColliders.size();) {
+        Collider2D& c = *mColliders[i];
+        if (!c.mRt->queued) {
+            UpdateSurface(c);
+            ++i;
+        } else if (SyncCollider(c)) {
+            ++i;
+        }
+    }
     for (Rigidbody2D* rb : mBodies) {
         if (rb->mRt->massDirty) UpdateMass(*rb);
         SyncSensorBody(*rb);
     }
     mAppliedThreshold = Physics2D::velocityThreshold;
-    mSyncing = false;
+    ClearQueues();
+}
+
+// The same work as SyncAll on the bodies and colliders that may have changed, in the same
+// order (the world's list order), so that Box2D sees the same calls: the others would be left
+// as they are by SyncAll too, apart from surface settings, which only a step reads.
+void PhysicsWorld::SyncQueued() {
+    auto byIndex = [](auto* a, auto* b) { return a->mRt->index < b->mRt->index; };
+    for (Collider2D* c : mPolled)
+        if (c->GeometryHash() != c->mRt->geometry) Queue(*c);
+    if (mQueuedBodies.empty() && mQueuedColliders.empty()) return;
+    mTouchedBodies.clear();
+    std::sort(mQueuedBodies.begin(), mQueuedBodies.end(), byIndex);
+    for (Rigidbody2D* rb : mQueuedBodies) {
+        SyncBody(*rb, 0);
+        mTouchedBodies.push_back(rb);
+    }
+    ClearBodyQueue();  // bodies are queued while syncing only for their mass, done below
+    mSyncingColliders.swap(mQueuedColliders);
+    for (Collider2D* c : mSyncingColliders) c->mRt->queueSlot = -1;
+    std::sort(mSyncingColliders.begin(), mSyncingColliders.end(), byIndex);
+    for (Collider2D* c : mSyncingColliders) {
+        // Each one leaving the world hands its slot to the last collider, which the whole walk
+        // looks at next: so does this one, if it is queued.
+        for (Collider2D* next = c; next && next->mRt->queued;) {
+            const auto index = static_cast<size_t>(next->mRt->index);
+            next->mRt->queued = false;
+            if (Rigidbody2D* before = next->mRt->attached) mTouchedBodies.push_back(before);
+            const bool stays = SyncCollider(*next);
+            if (stays && next->mRt->attached) mTouchedBodies.push_back(next->mRt->attached);
+            next = !stays && index < mColliders.size() ? mColliders[index] : nullptr;
+        }
+    }
+    mSyncingColliders.clear();
+    // Bodies queued meanwhile (for their mass) are among those touched.
+    ClearBodyQueue();
+    std::sort(mTouchedBodies.begin(), mTouchedBodies.end(), byIndex);
+    mTouchedBodies.erase(std::unique(mTouchedBodies.begin(), mTouchedBodies.end()),
+                         mTouchedBodies.end());
+    for (Rigidbody2D* rb : mTouchedBodies) {
+        if (rb->mRt->massDirty) UpdateMass(*rb);
+        SyncSensorBody(*rb);
+    }
+    mTouchedBodies.clear();
+}
+
+void PhysicsWorld::ClearBodyQueue() {
+    for (Rigidbody2D* rb : mQueuedBodies) {
+        rb->mRt->queued = false;
+        rb->mRt->queueSlot = -1;
+    }
+    mQueuedBodies.clear();
+}
+
+void PhysicsWorld::ClearQueues() {
+    ClearBodyQueue();
+    for (Collider2D* c : mQueuedColliders) {
+        c->mRt->queued = false;
+        c->mRt->queueSlot = -1;
+    }
+    mQueuedColliders.clear();
+}
+
+template <class T>
+void PhysicsWorld::Enter(std::vector<T*>& queue, T& item) {
+    auto& rt = *item.mRt;
+    if (rt.queued) return;
+    rt.queued = true;
+    rt.queueSlot = static_cast<int>(queue.size());
+    queue.push_back(&item);
+}
+
+template <class T>
+void PhysicsWorld::Leave(std::vector<T*>& queue, T& item) {
+    auto& rt = *item.mRt;
+    if (rt.queueSlot >= 0) {
+        T* last = queue.back();
+        queue[rt.queueSlot] = last;
+        last->mRt->queueSlot = rt.queueSlot;
+        queue.pop_back();
+    }
+    rt.queued = false;
+    rt.queueSlot = -1;
+}
+
+void PhysicsWorld::Queue(Rigidbody2D& rb) {
+    if (rb.mRt->world == mSerial && rb.mRt->index >= 0) Enter(mQueuedBodies, rb);
+}
+
+void PhysicsWorld::Queue(Collider2D& c) {
+    if (c.mRt->world == mSerial && c.mRt->index >= 0) Enter(mQueuedColliders, c);
+}
+
+void PhysicsWorld::Dequeue(Rigidbody2D& rb) {
+    Leave(mQueuedBodies, rb);
+}
+
+void PhysicsWorld::Dequeue(Collider2D& c) {
+    Leave(mQueuedColliders, c);
+    auto& rt = *c.mRt;
+    if (rt.polled) {
+        mPolled.erase(std::find(mPolled.begin(), mPolled.end(), &c));
+        rt.polled = false;
+    }
+}
+
+void detail::BodyWatch::PlacementMayHaveChanged() {
+    if (PhysicsWorld* w = owner ? PhysicsWorld::FindSerial(world) : nullptr) w->Queue(*owner);
+}
+
+void detail::ColliderWatch::PlacementMayHaveChanged() {
+    if (PhysicsWorld* w = owner ? PhysicsWorld::FindSerial(world) : nullptr) w->Queue(*owner);
 }
 
 bool PhysicsWorld::Step(float step) {

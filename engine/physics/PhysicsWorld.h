@@ -72,6 +72,11 @@ public:
     void RemoveCollider(Collider2D& collider);
     // Rebuild the collider's shapes at the next sync.
     void MarkDirty(Collider2D& collider);
+    // Looked at in the next sync: a body or collider whose placement, geometry or body may have
+    // changed. A sync between steps looks only at these (and at the colliders whose geometry is
+    // read every time); the sync before a step looks at everything.
+    void Queue(Rigidbody2D& rb);
+    void Queue(Collider2D& collider);
 
     // Brings Box2D up to date with the components. `step` > 0 when a step follows.
     void Sync(float step);
@@ -130,6 +135,22 @@ private:
         Vector2 velocityLo{0, 0}, velocityHi{0, 0};
     };
 
+    // Every body and collider, as before a step.
+    void SyncAll(float step);
+    // Only the queued ones: what a query needs (placement and shapes).
+    void SyncQueued();
+    void ClearQueues();
+    void ClearBodyQueue();
+    // Puts `item` in `queue` once; Leave takes it out again, the last one taking its slot.
+    template <class T>
+    static void Enter(std::vector<T*>& queue, T& item);
+    template <class T>
+    static void Leave(std::vector<T*>& queue, T& item);
+    void Dequeue(Rigidbody2D& rb);
+    void Dequeue(Collider2D& collider);
+    void MarkMassDirty(Rigidbody2D& rb);
+    // The colliders below a new body look up the body they ride on again.
+    void RelinkBelow(Rigidbody2D& rb);
     void CreateRigidbodyBody(Rigidbody2D& rb);
     void SyncBody(Rigidbody2D& rb, float step);
     void SyncSensorBody(Rigidbody2D& rb);
@@ -179,7 +200,11 @@ private:
 
     std::vector<Rigidbody2D*> mBodies;
     std::vector<Collider2D*> mColliders;
-    uint64_t mRigidbodyEpoch = 1;
+    std::vector<Rigidbody2D*> mQueuedBodies;
+    std::vector<Collider2D*> mQueuedColliders;
+    std::vector<Collider2D*> mPolled;            // colliders whose geometry is read at every sync
+    std::vector<Collider2D*> mSyncingColliders;  // the queue being worked through
+    std::vector<Rigidbody2D*> mTouchedBodies;    // bodies whose mass or sensor body may be due
     float mAppliedThreshold = -1;
     bool mSyncing = false;
     bool mStepping = false;
@@ -190,6 +215,9 @@ private:
     std::set<PairKey> mPairsByHi;  // every key of mPairs reversed, to find a collider's pairs
     uint64_t mPairSerial = 0;
     std::deque<Delivery> mQueue;
+    // What DeliverSide fills, kept from one delivery to the next.
+    std::vector<Ref<Component>> mDeliveryTargets;
+    Collision2D mDeliveryCollision;
     std::set<PairKey> mIgnored;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -47,15 +48,40 @@ float WrapAngle(float a) {
 
 void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     auto& rt = *rb.mRt;
-    if (rt.world != mSerial) rt = detail::BodyRuntime{};
+    if (rt.world != mSerial) {
+        Transform::Unwatch(rt.watch);
+        rt = detail::BodyRuntime{};
+    }
     rt.world = mSerial;
     if (rt.index < 0) {
         rt.index = static_cast<int>(mBodies.size());
         mBodies.push_back(&rb);
-        ++mRigidbodyEpoch;
+        rt.watch.owner = &rb;
+        rt.watch.world = mSerial;
+        rb.transform()->Watch(rt.watch);
+        RelinkBelow(rb);
     }
     if (!rt.body) CreateRigidbodyBody(rb);
+    Queue(rb);
     UpdateBodyActivity(rb);
+}
+
+void PhysicsWorld::RelinkBelow(Rigidbody2D& rb) {
+    auto relink = [this](auto& self, GameObject& go) -> void {
+        for (const auto& component : go.components())
+            if (auto* c = dynamic_cast<Collider2D*>(component.get());
+                c && c->mRt->world == mSerial && c->mRt->index >= 0) {
+                c->mRt->relink = true;
+                Queue(*c);
+            }
+        for (const auto& child : go.children()) self(self, *child);
+    };
+    relink(relink, *rb.gameObject());
+}
+
+void PhysicsWorld::MarkMassDirty(Rigidbody2D& rb) {
+    rb.mRt->massDirty = true;
+    Queue(rb);
 }
 
 void PhysicsWorld::CreateRigidbodyBody(Rigidbody2D& rb) {
@@ -88,7 +114,7 @@ void PhysicsWorld::CreateRigidbodyBody(Rigidbody2D& rb) {
     rt.syncedAngle = angle;
     rt.placement = ChainSignature(t, nullptr);
     rt.scale = t->lossyScale();
-    rt.massDirty = true;
+    MarkMassDirty(rb);
     ++rt.epoch;
 }
 
@@ -99,6 +125,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
     for (Collider2D* c : std::vector<Collider2D*>(rt.colliders)) {
         DestroyShapes(*c);
         c->mRt->dirty = true;
+        Queue(*c);
     }
     if (rt.sensorBody) mWorld->DestroyBody(rt.sensorBody);
     if (rt.body) {
@@ -110,7 +137,8 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
     mBodies[rt.index] = last;
     last->mRt->index = rt.index;
     mBodies.pop_back();
-    ++mRigidbodyEpoch;
+    Dequeue(rb);
+    Transform::Unwatch(rt.watch);
     rt = detail::BodyRuntime{};
     FlushContacts();
 }
@@ -140,6 +168,7 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody2D& rb) {
     if (body->GetType() != type) {
         body->SetType(type);
         ++rt.epoch;  // triggers move between the body and its sensor body
+        for (Collider2D* c : rt.colliders) Queue(*c);
         flush = true;
     }
     body->SetLinearDamping(rb.mDrag);

@@ -256,7 +256,9 @@ void PhysicsWorld::DeliverSide(Collider2D& self, Collider2D& other, const Delive
     GameObject* go = self.gameObject();
     if (!go || go->IsDestroyed()) return;
     const uint16_t callback = CallbackOf(d.trigger, static_cast<int>(d.type));
-    std::vector<Ref<Component>> targets;
+    // Deliveries never nest (callbacks only queue more), so one kept list serves them all.
+    std::vector<Ref<Component>>& targets = mDeliveryTargets;
+    targets.clear();
     auto collect = [&](GameObject* from) {
         for (const auto& comp : from->components())
             if (Hears(*comp, callback)) targets.emplace_back(comp.get());
@@ -268,7 +270,8 @@ void PhysicsWorld::DeliverSide(Collider2D& self, Collider2D& other, const Delive
     if (targets.empty()) return;
 
     Ref<Collider2D> otherRef(&other);
-    Collision2D collision;
+    Collision2D& collision = mDeliveryCollision;
+    collision.contacts.clear();
     if (!d.trigger) {
         collision.collider = &other;
         collision.otherCollider = &self;

@@ -163,13 +163,24 @@ private:
 
 void PhysicsWorld::AddCollider(Collider2D& c) {
     auto& rt = *c.mRt;
-    if (rt.world != mSerial) rt = detail::ColliderRuntime{};
+    if (rt.world != mSerial) {
+        Transform::Unwatch(rt.watch);
+        rt = detail::ColliderRuntime{};
+    }
     rt.world = mSerial;
     if (rt.index < 0) {
         rt.index = static_cast<int>(mColliders.size());
         mColliders.push_back(&c);
+        rt.watch.owner = &c;
+        rt.watch.world = mSerial;
+        c.transform()->Watch(rt.watch);
+        if (!c.ReportsShapeChanges()) {
+            rt.polled = true;
+            mPolled.push_back(&c);
+        }
     }
     rt.dirty = true;
+    Queue(c);
 }
 
 void PhysicsWorld::RemoveCollider(Collider2D& c) {
@@ -186,13 +197,17 @@ void PhysicsWorld::Unregister(Collider2D& c) {
     mColliders[rt.index] = last;
     last->mRt->index = rt.index;
     mColliders.pop_back();
+    Dequeue(c);
+    Transform::Unwatch(rt.watch);
     rt.index = -1;
     rt.built = false;
     EndContactsOf(c);
 }
 
 void PhysicsWorld::MarkDirty(Collider2D& c) {
-    if (c.mRt->world == mSerial) c.mRt->dirty = true;
+    if (c.mRt->world != mSerial) return;
+    c.mRt->dirty = true;
+    Queue(c);
 }
 
 void PhysicsWorld::DestroyShapes(Collider2D& c) {
@@ -206,7 +221,7 @@ void PhysicsWorld::DestroyShapes(Collider2D& c) {
     if (rt.attached) {
         auto& list = rt.attached->mRt->colliders;
         list.erase(std::remove(list.begin(), list.end(), &c), list.end());
-        rt.attached->mRt->massDirty = true;
+        MarkMassDirty(*rt.attached);
         rt.attached = nullptr;
     }
     rt.built = false;
@@ -228,23 +243,32 @@ bool PhysicsWorld::SyncCollider(Collider2D& c) {
     }
     Transform* t = c.transform();
     Rigidbody2D* rb = rt.attached;
+    // The body it rides on changes only with a new parent on the way up, or a body added above
+    // (relink) or taken away (no longer built).
+    const uint64_t hierarchy = t->HierarchyStamp();
+    if (!rt.built || rt.relink || hierarchy != rt.hierarchy) {
+        rb = FindRigidbody(c);
+        rt.relink = false;
+        rt.hierarchy = hierarchy;
+    }
     // An unchanged chain stamp means that no version on the way up moved on: nor did the
     // signature.
     const uint64_t stamp = t->ChainStamp();
-    uint64_t sig = stamp == rt.placementStamp ? rt.placement
-                                              : ChainSignature(t, rb ? rb->transform() : nullptr);
-    if (!rt.built || rt.rigidbodyEpochSeen != mRigidbodyEpoch || sig != rt.placement) {
-        rb = FindRigidbody(c);
-        rt.rigidbodyEpochSeen = mRigidbodyEpoch;
-        sig = ChainSignature(t, rb ? rb->transform() : nullptr);
-    }
+    const uint64_t sig = stamp == rt.placementStamp && rb == rt.attached
+                             ? rt.placement
+                             : ChainSignature(t, rb ? rb->transform() : nullptr);
     uint64_t geometry = c.GeometryHash();
     bool rebuild = !rt.built || rt.dirty || rb != rt.attached ||
                    (rb && rb->mRt->epoch != rt.attachedEpoch) || geometry != rt.geometry ||
                    c.mIsTrigger != rt.trigger || c.mOffset != rt.offset;
     if (!rebuild && sig != rt.placement) {
         if (rb) {
-            rebuild = true;  // moved on its body
+            // Settings on the way up to the body that leave the pose on it as it was (followers
+            // and animations write every frame) keep the shapes.
+            if (RelativePose(t, rb->transform()) != rt.relativePose)
+                rebuild = true;  // moved on its body
+            else
+                rt.placement = sig;
         } else if (t->lossyScale() != rt.scale) {
             rebuild = true;
         } else {
@@ -286,8 +310,9 @@ void PhysicsWorld::BuildShapes(Collider2D& c, Rigidbody2D* rb, uint64_t placemen
     rt.offset = c.mOffset;
     rt.attached = rb;
     rt.attachedEpoch = rb ? rb->mRt->epoch : 0;
+    rt.relativePose = rb ? RelativePose(c.transform(), rb->transform()) : 0;
     if (rb) rb->mRt->colliders.push_back(&c);
-    if (rb) rb->mRt->massDirty = true;
+    if (rb) MarkMassDirty(*rb);
 
     ShapeList shapes;
     c.DescribeShapes(shapes);
@@ -403,7 +428,7 @@ void PhysicsWorld::UpdateSurface(Collider2D& c) {
     if (c.mDensity != rt.density && !c.mIsTrigger) {
         rt.density = c.mDensity;
         for (b2Fixture* f : rt.fixtures) f->SetDensity(c.mDensity);
-        if (rt.attached) rt.attached->mRt->massDirty = true;
+        if (rt.attached) MarkMassDirty(*rt.attached);
     }
 }
 

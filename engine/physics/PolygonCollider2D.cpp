@@ -55,10 +55,12 @@ void PolygonCollider2D::SetPath(int index, std::vector<Vector2> points) {
     if (index < 0) return;
     if (index >= pathCount()) mPaths.paths.resize(index + 1);
     mPaths.paths[index] = std::move(points);
+    ShapeChanged();
 }
 
 void PolygonCollider2D::SetPathCount(int count) {
     mPaths.paths.resize(count < 0 ? 0 : count);
+    ShapeChanged();
 }
 
 void PolygonCollider2D::DescribeShapes(ShapeList& shapes) const {

@@ -36,6 +36,7 @@ public:
 
 protected:
     void DescribeShapes(ShapeList& shapes) const override;
+    bool ReportsShapeChanges() const override { return true; }
     uint64_t GeometryHash() const override;
 
 private:

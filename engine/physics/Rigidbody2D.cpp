@@ -46,6 +46,7 @@ std::string Text(Vector2 v) {
 
 Rigidbody2D::~Rigidbody2D() {
     if (PhysicsWorld* world = PhysicsWorld::FindSerial(mRt->world)) world->RemoveBody(*this);
+    Transform::Unwatch(mRt->watch);  // also when its world has gone
 }
 
 b2Body* Rigidbody2D::LiveBody() const {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include <box2d/box2d.h>
 
@@ -43,6 +44,27 @@ inline uint64_t ChainSignature(const Transform* t, const Transform* stop) {
     uint64_t h = 1469598103934665603ULL;
     for (; t && t != stop; t = t->parent())
         h = mix(mix(h, reinterpret_cast<uintptr_t>(t)), t->Version());
+    return h;
+}
+
+// Changes whenever the placement of `t` relative to `stop` (exclusive) changes in value: it
+// hashes the bits of every local position, rotation and scale on the way up, and whose they are.
+inline uint64_t RelativePose(const Transform* t, const Transform* stop) {
+    auto mix = [](uint64_t h, const void* data, size_t size) {
+        for (size_t i = 0; i < size; i += sizeof(uint32_t)) {
+            uint32_t word;
+            std::memcpy(&word, static_cast<const unsigned char*>(data) + i, sizeof word);
+            h = (h ^ word) * 0x100000001b3ULL;
+        }
+        return h;
+    };
+    uint64_t h = 1469598103934665603ULL;
+    for (; t && t != stop; t = t->parent()) {
+        h = mix(h, &t, sizeof t);
+        h = mix(h, &t->localPosition(), sizeof(Vector3));
+        h = mix(h, &t->localRotation(), sizeof(Quaternion));
+        h = mix(h, &t->localScale(), sizeof(Vector3));
+    }
     return h;
 }
 

@@ -16,8 +16,16 @@ const ComponentRegistration<TilemapCollider2D> kTilemapCollider2D("TilemapCollid
 
 }  // namespace
 
+const Tilemap* TilemapCollider2D::Map() const {
+    const Tilemap* map = mMap->Get();
+    if (map && !map->IsDestroyed()) return map;
+    Tilemap* found = GetComponent<Tilemap>();
+    *mMap = found;
+    return found;
+}
+
 void TilemapCollider2D::DescribeShapes(ShapeList& shapes) const {
-    const Tilemap* map = GetComponent<Tilemap>();
+    const Tilemap* map = Map();
     if (!map) {
         shapes.Fail("there is no Tilemap on the same object");
         return;
@@ -48,7 +56,7 @@ void TilemapCollider2D::DescribeShapes(ShapeList& shapes) const {
 }
 
 uint64_t TilemapCollider2D::GeometryHash() const {
-    const Tilemap* map = GetComponent<Tilemap>();
+    const Tilemap* map = Map();
     if (!map) return 5;
     return HashFloats({static_cast<float>(map->ColliderVersion()), map->cellSize().x,
                        map->cellSize().y, static_cast<float>(map->GetInstanceID() & 0xFFFFFF)},

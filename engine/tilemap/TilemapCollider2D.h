@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/NotCopied.h"
+#include "engine/core/Object.h"
 #include "engine/physics/Collider2D.h"
 
 namespace engine {
@@ -16,7 +18,14 @@ class Tilemap;
 class TilemapCollider2D : public Collider2D {
 protected:
     void DescribeShapes(ShapeList& shapes) const override;
+    // The world reads it at every sync (the map changes without telling the collider): the map
+    // is kept, not looked up each time.
     uint64_t GeometryHash() const override;
+
+private:
+    // The Tilemap on the same object, or null.
+    const Tilemap* Map() const;
+    mutable NotCopied<Ref<Tilemap>> mMap;
 };
 
 }  // namespace engine

@@ -63,6 +63,13 @@ TEST_F(TransformTest, FindWalksChildNamesAndSiblingOrderCanChange) {
 // a parent's, a new parent) and with nothing else: writing the value already held keeps it.
 // The chain stamp changes with every version on the way up, such writes too. The world
 // rotation, kept as the matrix is, follows every change.
+// Counts what it is told.
+class CountingWatcher : public TransformWatcher {
+public:
+    int told = 0;
+    void PlacementMayHaveChanged() override { ++told; }
+};
+
 TEST_F(TransformTest, StampsChangeWithEveryChangeOnTheWayUpAndOnlyThen) {
     GameObject* root = GameObject::Create("root");
     GameObject* parent = GameObject::Create("parent", root->transform());
@@ -75,8 +82,9 @@ TEST_F(TransformTest, StampsChangeWithEveryChangeOnTheWayUpAndOnlyThen) {
     struct Case {
         const char* change;
         std::function<void()> apply;
-        bool moves;     // the world stamp changes
-        bool versions;  // the chain stamp changes
+        bool moves;              // the world stamp changes
+        bool versions;           // the chain stamp changes, and a watcher is told
+        bool reparents = false;  // the hierarchy stamp changes
     };
     const std::vector<Case> cases = {
         {"its own position",
@@ -109,7 +117,7 @@ TEST_F(TransformTest, StampsChangeWithEveryChangeOnTheWayUpAndOnlyThen) {
              GameObject::Create("below", t)->transform()->SetLocalPosition({1, 1, 0});
          },
          false, false},
-        {"a new parent", [&] { t->SetParent(other->transform(), false); }, true, true},
+        {"a new parent", [&] { t->SetParent(other->transform(), false); }, true, true, true},
         {"the old parent's move",
          [&] {
              p->SetLocalPosition({5, 5, 0});
@@ -140,14 +148,21 @@ TEST_F(TransformTest, StampsChangeWithEveryChangeOnTheWayUpAndOnlyThen) {
         for (const Transform* up = x->parent(); up; up = up->parent()) q = up->localRotation() * q;
         return q;
     };
-    uint64_t world = t->WorldStamp(), chain = t->ChainStamp();
+    CountingWatcher watcher;
+    t->Watch(watcher);
+    uint64_t world = t->WorldStamp(), chain = t->ChainStamp(), hierarchy = t->HierarchyStamp();
     EXPECT_EQ(t->WorldStamp(), world);
     EXPECT_EQ(t->ChainStamp(), chain);
     for (const Case& c : cases) {
+        watcher.told = 0;
         c.apply();
+        EXPECT_EQ(watcher.told, c.versions ? 1 : 0) << c.change;
         const uint64_t worldAfter = t->WorldStamp(), chainAfter = t->ChainStamp();
+        const uint64_t hierarchyAfter = t->HierarchyStamp();
         EXPECT_EQ(worldAfter != world, c.moves) << c.change;
         EXPECT_EQ(chainAfter != chain, c.versions) << c.change;
+        EXPECT_EQ(hierarchyAfter != hierarchy, c.reparents) << c.change;
+        hierarchy = hierarchyAfter;
         EXPECT_EQ(t->WorldStamp(), worldAfter) << c.change << ": asked again";
         EXPECT_EQ(t->ChainStamp(), chainAfter) << c.change << ": asked again";
         const Quaternion kept = t->rotation(), fresh = freshRotation(t);
@@ -156,6 +171,36 @@ TEST_F(TransformTest, StampsChangeWithEveryChangeOnTheWayUpAndOnlyThen) {
         chain = chainAfter;
     }
     ExpectNear(t->position(), Vector3(t->localToWorldMatrix()[3]));
+    Transform::Unwatch(watcher);
+}
+
+// A watcher hears once until the chain stamp is read again, and nothing once it stops watching or
+// its transform has gone.
+TEST_F(TransformTest, AWatcherIsToldOncePerReadAndForgottenWithItsTransform) {
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child", parent->transform());
+    CountingWatcher first, second;
+    child->transform()->Watch(first);
+    child->transform()->Watch(second);
+    child->transform()->ChainStamp();
+    parent->transform()->SetLocalPosition({1, 0, 0});
+    child->transform()->SetLocalPosition({2, 0, 0});
+    parent->transform()->SetLocalScale({2, 2, 2});
+    EXPECT_EQ(first.told, 1) << "three changes before the next read";
+    EXPECT_EQ(second.told, 1);
+
+    Transform::Unwatch(first);
+    EXPECT_EQ(first.watched(), nullptr);
+    child->transform()->ChainStamp();
+    parent->transform()->SetLocalPosition({3, 0, 0});
+    EXPECT_EQ(first.told, 1) << "no longer watching";
+    EXPECT_EQ(second.told, 2);
+
+    child->transform()->Watch(first);
+    DestroyImmediate(parent);
+    EXPECT_EQ(first.watched(), nullptr);
+    EXPECT_EQ(second.watched(), nullptr);
+    Transform::Unwatch(second);  // nothing left to take it off
 }
 
 TEST_F(TransformTest, EulerAnglesRoundTrip) {
