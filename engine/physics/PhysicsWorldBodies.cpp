@@ -197,7 +197,9 @@ void PhysicsWorld::Teleport(Rigidbody2D& rb, const Vector2* position, const floa
     if (rt.sensorBody) rt.sensorBody->SetTransform(p, angle);
     rt.syncedPosition = FromB2(p);
     rt.syncedAngle = angle;
-    rt.placement = ChainSignature(t, nullptr);
+    // A move of the transform not yet passed on (a turn before a new position) goes at the next
+    // sync: only a teleport of the whole pose leaves nothing to pass on.
+    if (position && degrees) rt.placement = ChainSignature(t, nullptr);
     if (position) rt.hasMoveTarget = false;
     if (degrees) rt.hasMoveRotation = false;
 }

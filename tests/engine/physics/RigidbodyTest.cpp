@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <ostream>
+#include <vector>
 
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -39,6 +41,47 @@ TEST_F(RigidbodyTest, MovingTheTransformTeleportsTheBodyAndKeepsItsVelocity) {
     EXPECT_FLOAT_EQ(ball->transform()->position().y, 4);
     Body(ball)->SetRotation(30);
     EXPECT_NEAR(ball->transform()->eulerAngles().z, 30, 1e-3f);
+}
+
+// The body's setters move only what they name; a change the transform had taken meanwhile
+// (and not yet passed on) reaches the body too, as it would have at the next step.
+TEST_F(RigidbodyTest, ATransformChangeBeforeTheBodysOwnSetterIsNotLost) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject&)> pending;
+        std::function<void(Rigidbody2D&)> setter;
+        Vector2 position;
+        float degrees;
+    };
+    const std::vector<Case> cases = {
+        {"a turn, then a new position",
+         [](GameObject& go) { go.transform()->SetRotation(QuaternionFromZ(90)); },
+         [](Rigidbody2D& rb) {
+             rb.SetPosition({2, 0});
+         },
+         {2, 0},
+         90},
+        {"a move, then a new rotation",
+         [](GameObject& go) {
+             go.transform()->SetPosition({0, 3, 0});
+         },
+         [](Rigidbody2D& rb) { rb.SetRotation(45); },
+         {0, 3},
+         45},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* ball = Ball("ball", {0, 0}, 0.3f, {0, 0});
+        Steps(1);
+        c.pending(*ball);
+        c.setter(*Body(ball));
+        Steps(1);
+        EXPECT_NEAR(Body(ball)->position().x, c.position.x, 1e-4f);
+        EXPECT_NEAR(Body(ball)->position().y, c.position.y, 1e-4f);
+        EXPECT_NEAR(Body(ball)->rotation(), c.degrees, 1e-3f);
+        EXPECT_NEAR(ball->transform()->eulerAngles().z, c.degrees, 1e-3f);
+        DestroyImmediate(ball);
+    }
 }
 
 // The world skips the placement check of bodies whose transforms did not move since the last
