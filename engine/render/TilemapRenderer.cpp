@@ -33,12 +33,7 @@ Bounds TilemapRenderer::bounds() const {
     // One cell of margin for sprites larger than their cells.
     Vector3 lo = map->CellToLocal(cells.min() - Vector3Int(1, 1, 0));
     Vector3 hi = map->CellToLocal(cells.max() + Vector3Int(1, 1, 0));
-    glm::mat4 m = transform()->localToWorldMatrix();
-    Bounds out{Vector3(m * glm::vec4(lo.x, lo.y, 0, 1)), Vector3(0)};
-    out.Encapsulate(Vector3(m * glm::vec4(hi.x, lo.y, 0, 1)));
-    out.Encapsulate(Vector3(m * glm::vec4(hi.x, hi.y, 0, 1)));
-    out.Encapsulate(Vector3(m * glm::vec4(lo.x, hi.y, 0, 1)));
-    return out;
+    return WorldBoundsOf(Bounds::FromMinMax({lo.x, lo.y, 0}, {hi.x, hi.y, 0}));
 }
 
 TilemapRenderer::BuildKey TilemapRenderer::KeyOf(const Tilemap& map) const {
