@@ -102,15 +102,17 @@ void TilemapRenderer::Render(RenderContext& context) {
     // Textures are uploaded (or re-uploaded after a change) on use, so their ids are asked for
     // every frame; groups draw in order of id, as one sorted pass over the cells would.
     const bool silhouette = material && material->silhouette;
-    std::vector<std::pair<TextureId, const TextureGroup*>> order;
-    order.reserve(mGroups.size());
+    std::vector<std::pair<TextureId, const TextureGroup*>>& order = mDrawOrder;
+    order.clear();
     for (const TextureGroup& group : mGroups) {
         const Texture& texture = silhouette ? *group.texture->Silhouette() : *group.texture;
         if (TextureId id = context.TextureFor(texture); id != 0) order.emplace_back(id, &group);
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Groups sharing an id keep their order (their addresses grow with it), with no buffer
+    // for a stable sort.
+    std::sort(order.begin(), order.end());
     for (const auto& [id, group] : order) Draw(context, *group, id);
+    order.clear();
 }
 
 }  // namespace engine
