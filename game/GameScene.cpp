@@ -32,6 +32,7 @@ void GameScene::Awake() {
     // The skill registry is made with the level: the ball and the panels read the run's skills.
     SkillManager::Instance();
     FindSceneObjects();
+    mPlayAssets.Load({kSuccessPanel, kSkillSelectPanel, kSkillChestPanel});
     LoadCurrentLevel();
     GameManager* gm = GameManager::Instance();
     if (!gm) return;

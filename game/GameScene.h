@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Object.h"
+#include "game/PlayAssets.h"
 
 namespace engine {
 class Animator;
@@ -111,6 +112,7 @@ private:
     engine::Ref<engine::GameObject> mWaitedPanel;
     // The template PreloadNextLayout built, kept until the change has copied it.
     std::shared_ptr<engine::PrefabAsset> mNextLayoutTemplate;
+    PlayAssets mPlayAssets;
 };
 
 }  // namespace slingball

@@ -20,6 +20,7 @@ void Sandbox::Awake() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
     GiveSkills();
+    mPlayAssets.Load();
     LevelBuild::BuiltLevel built = LevelBuild::BuildFirstLevel(
         LayoutName, transform(), Variant.value_or(gm->CurrentLevelDifficultyType()));
     if (!built.layout) return;

@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
 #include "game/GameTypes.h"
+#include "game/PlayAssets.h"
 #include "skills/SkillType.h"
 
 namespace engine {
@@ -46,6 +47,8 @@ public:
 private:
     // The run owns exactly Skills (each capped at its table maximum).
     void GiveSkills();
+
+    PlayAssets mPlayAssets;
 };
 
 }  // namespace slingball

@@ -22,15 +22,10 @@ namespace {
 constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
 }
 
-std::vector<float> BulletCannon::FanOffsets(int num, float angle) {
-    std::vector<float> offsets;
-    if (num <= 0) return offsets;
-    if (num == 1) return {0.f};
-    if (num == 2) return {-angle / 2, angle / 2};
-    offsets.reserve(static_cast<size_t>(num));
-    for (int i = 0; i < num; ++i)
-        offsets.push_back(-angle / 2 + angle * static_cast<float>(i) / static_cast<float>(num - 1));
-    return offsets;
+float BulletCannon::FanOffset(int index, int num, float angle) {
+    if (num == 1) return 0.f;
+    if (num == 2) return index == 0 ? -angle / 2 : angle / 2;
+    return -angle / 2 + angle * static_cast<float>(index) / static_cast<float>(num - 1);
 }
 
 void BulletCannon::GetCurrentTowerProperty() {
@@ -43,7 +38,6 @@ void BulletCannon::GetCurrentFireProperty() {
     if (currentFirePropertyNo < 0) return;
     currentFireProperty = firePropertyList[static_cast<size_t>(currentFirePropertyNo)];
     const FireProperty p = currentFireProperty;
-    const std::string volleyId = std::string(turret::kFireSeq) + hash;
 
     engine::Sequence volley = engine::Sequence::Create();
     volley.AppendCallback(engine::WhileAlive(this, [](BulletCannon& cannon) {
@@ -55,25 +49,26 @@ void BulletCannon::GetCurrentFireProperty() {
     volley.AppendCallback(engine::WhileAlive(this, [](BulletCannon& c) { c.FireVolley(); }));
     volley.AppendInterval(p.FireIntervelTime);
     volley.SetLoops(-1);
-    volley.SetId(volleyId);
+    volley.SetId(cycleIds.fire);
     volley.SetTarget(gameObject());
 
     // A burst with no time at all would start over within one frame.
     if (p.FireLastTime + p.FireWaitTime <= 0) return;
     engine::Sequence burst = engine::Sequence::Create();
     burst.AppendInterval(p.FireLastTime);
-    burst.AppendCallback([volleyId] { engine::TweenManager::Kill(volleyId); });
+    burst.AppendCallback(engine::WhileAlive(
+        this, [](BulletCannon& c) { engine::TweenManager::Kill(c.cycleIds.fire); }));
     burst.AppendInterval(p.FireWaitTime);
     burst.OnComplete(engine::WhileAlive(this, [](BulletCannon& c) { c.GetCurrentFireProperty(); }));
-    burst.SetId(std::string(turret::kBurstSeq) + hash);
+    burst.SetId(cycleIds.burst);
     burst.SetTarget(gameObject());
 }
 
 void BulletCannon::FireVolley() {
     if (IsBroken()) return;
-    for (float offset :
-         FanOffsets(currentFireProperty.FireBulletNum, currentFireProperty.FireBulletAngle))
-        FireBullet(offset);
+    const int num = currentFireProperty.FireBulletNum;
+    const float angle = currentFireProperty.FireBulletAngle;
+    for (int i = 0; i < num; ++i) FireBullet(FanOffset(i, num, angle));
 }
 
 void BulletCannon::FireBullet(float offset) {

@@ -33,8 +33,8 @@ public:
     void FireVolley();
     void FireBullet(float offset);
 
-    // The offsets (degrees) of a fan of `num` bullets `angle` degrees wide.
-    static std::vector<float> FanOffsets(int num, float angle);
+    // The offset (degrees) of bullet `index` of a fan of `num` bullets `angle` degrees wide.
+    static float FanOffset(int index, int num, float angle);
 
 protected:
     bool HasProperties() const override {

@@ -37,6 +37,7 @@ void EnemyTurret::Awake() {
     if (!collider2d)
         collider2d = engine::Ref<engine::BoxCollider2D>(GetComponent<engine::BoxCollider2D>());
     hash = std::to_string(self->GetInstanceID());
+    cycleIds = turret::IdsOf(hash);
     ItemBase::Awake();
 }
 
@@ -51,7 +52,7 @@ void EnemyTurret::Start() {
 }
 
 void EnemyTurret::OnDestroy() {
-    turret::StopAll(hash);
+    turret::StopAll(cycleIds);
     ItemBase::OnDestroy();
 }
 
@@ -62,7 +63,7 @@ void EnemyTurret::Move() {
 bool EnemyTurret::BeginDestroy() {
     if (mBroken || IsDestroyed()) return false;
     mBroken = true;
-    turret::StopAll(hash);
+    turret::StopAll(cycleIds);
     return true;
 }
 

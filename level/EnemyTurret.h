@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "level/ItemBase.h"
 #include "level/MoveProperty.h"
+#include "level/TurretMotion.h"
 
 namespace engine {
 class Animator;
@@ -32,6 +33,7 @@ public:
     engine::Ref<engine::Animator> mAnimator;
     engine::Ref<engine::BoxCollider2D> collider2d;
     std::string hash;  // the object's identity number: the cycles' names end with it
+    turret::CycleIds cycleIds;
     std::vector<MoveProperty> MovePropertyList;
     int currentPathNo = -1;
     bool isInvert = false;

@@ -47,28 +47,26 @@ void LaserCannon::GetCurrentFireProperty() {
     if (currentFirePropertyNo < 0) return;
     currentFireProperty = firePropertyList[static_cast<size_t>(currentFirePropertyNo)];
     const LaserFireProperty p = currentFireProperty;
-    const std::string onId = std::string(turret::kFireSeq) + hash;
 
     // Keeps the beam on for as long as the burst lasts.
     engine::Sequence on = engine::Sequence::Create();
     on.AppendCallback(engine::WhileAlive(this, [](LaserCannon& c) { c.isLaserOn = true; }));
     on.AppendInterval(0.1f);
     on.SetLoops(-1);
-    on.SetId(onId);
+    on.SetId(cycleIds.fire);
     on.SetTarget(gameObject());
 
     // A burst with no time at all would start over within one frame.
     if (p.FireLastTime + p.FireWaitTime <= 0) return;
     engine::Sequence burst = engine::Sequence::Create();
     burst.AppendInterval(p.FireLastTime);
-    auto laserOff = engine::WhileAlive(this, [](LaserCannon& c) { c.isLaserOn = false; });
-    burst.AppendCallback([onId, laserOff]() mutable {
-        engine::TweenManager::Kill(onId);
-        laserOff();
-    });
+    burst.AppendCallback(engine::WhileAlive(this, [](LaserCannon& c) {
+        engine::TweenManager::Kill(c.cycleIds.fire);
+        c.isLaserOn = false;
+    }));
     burst.AppendInterval(p.FireWaitTime);
     burst.OnComplete(engine::WhileAlive(this, [](LaserCannon& c) { c.GetCurrentFireProperty(); }));
-    burst.SetId(std::string(turret::kBurstSeq) + hash);
+    burst.SetId(cycleIds.burst);
     burst.SetTarget(gameObject());
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <functional>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Math.h"
+#include "engine/tween/TweenFunction.h"
 
 namespace engine {
 class Object;
@@ -33,10 +33,10 @@ enum class LoopType {
 struct LegWalk {
     engine::Transform* walker = nullptr;  // moved by the leg's offset
     engine::Object* target = nullptr;     // the leg's tween dies with it, if given
-    std::string id;                       // the leg's tween id, if given
+    std::string_view id{};                // the leg's tween id, if given
     // Called when the leg's wait is over, just before its move (e.g. to face the way).
-    std::function<void(const MoveProperty&)> beforeMove;
-    std::function<void()> next;  // when the leg is over (typically: walk the next one)
+    engine::TweenFunction<void(const MoveProperty&)> beforeMove{};
+    engine::TweenFunction<void()> next{};  // when the leg is over (typically: walk the next one)
 };
 
 // Walks the leg after `currentPathNo` of `legs` (the first when it is below 0): a pause of the

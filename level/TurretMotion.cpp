@@ -1,7 +1,5 @@
 #include "level/TurretMotion.h"
 
-#include <memory>
-
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -12,26 +10,27 @@
 
 namespace slingball::turret {
 
+CycleIds IdsOf(std::string_view hash) {
+    const auto name = [hash](std::string_view prefix) { return std::string(prefix) += hash; };
+    return {name(kTowerSeq), name(kFireSeq), name(kBurstSeq), name(kMoveSeq)};
+}
+
 int NextIndex(int current, size_t count) {
     if (count == 0) return -1;
     const int next = current + 1;
     return (next < 0 || next >= static_cast<int>(count)) ? 0 : next;
 }
 
-void TurnTower(engine::Transform* tower, const TowerProperty& p, const std::string& id,
-               engine::Object* target, std::function<void()> next) {
+void TurnTower(engine::Transform* tower, const TowerProperty& p, std::string_view id,
+               engine::Object* target, engine::TweenFunction<void()> next) {
     engine::Sequence seq = engine::Sequence::Create();
     if (tower) {
         engine::Ref<engine::Transform> ref(tower);
-        // The angle is accumulated here rather than read back from the rotation, so that turns
-        // past 180 degrees are not folded.
-        auto angle = std::make_shared<float>(tower->localEulerAngles().z);
-        seq.AppendCallback([ref, angle] {
-            if (ref) *angle = ref->localEulerAngles().z;
-        });
-        seq.Append(engine::DOTo([angle] { return *angle; },
-                                [ref, angle](float v) {
-                                    *angle = v;
+        // The turn's start is read once, when it starts; from there the angle is set as the
+        // tween runs rather than read back from the rotation, so turns past 180 degrees are not
+        // folded.
+        seq.Append(engine::DOTo([ref] { return ref ? ref->localEulerAngles().z : 0.f; },
+                                [ref](float v) {
                                     if (!ref) return;
                                     engine::Vector3 e = ref->localEulerAngles();
                                     e.z = v;
@@ -49,9 +48,9 @@ void TurnTower(engine::Transform* tower, const TowerProperty& p, const std::stri
     if (target) seq.SetTarget(target);
 }
 
-void StopAll(const std::string& hash) {
-    for (std::string_view prefix : {kTowerSeq, kFireSeq, kBurstSeq, kMoveSeq})
-        engine::TweenManager::Kill(std::string(prefix) + hash);
+void StopAll(const CycleIds& ids) {
+    for (const std::string* id : {&ids.tower, &ids.fire, &ids.burst, &ids.move})
+        engine::TweenManager::Kill(*id);
 }
 
 }  // namespace slingball::turret

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/tween/TweenFunction.h"
 #include "level/MoveProperty.h"
 #include "level/TurretProperty.h"
 
@@ -21,6 +21,13 @@ inline constexpr std::string_view kFireSeq = "FireBullet";
 inline constexpr std::string_view kBurstSeq = "FireSeq";
 inline constexpr std::string_view kMoveSeq = "Move";
 
+// The names of one turret's four cycles, made once from its hash so that starting a cycle
+// builds no text.
+struct CycleIds {
+    std::string tower, fire, burst, move;
+};
+CycleIds IdsOf(std::string_view hash);
+
 // The next index of a list walked in order and repeated: from -1 (nothing taken yet) to 0,
 // then up by one, wrapping to 0 after the last. -1 for an empty list.
 int NextIndex(int current, size_t count);
@@ -28,8 +35,8 @@ int NextIndex(int current, size_t count);
 // Turns `tower` about its local z axis by `p.TowerRotateAngle` degrees (added to its angle
 // when the turn starts) over `p.TowerRotateTime` with linear ease, waits `p.TowerWaitTime`,
 // then calls `next`. The sequence is named `id` and targets `target`.
-void TurnTower(engine::Transform* tower, const TowerProperty& p, const std::string& id,
-               engine::Object* target, std::function<void()> next);
+void TurnTower(engine::Transform* tower, const TowerProperty& p, std::string_view id,
+               engine::Object* target, engine::TweenFunction<void()> next);
 
 // Takes the turret's next tower property and turns its tower by it; when the turn is over the
 // turret takes the next one. A property with no time at all is not turned: it would turn for
@@ -43,8 +50,8 @@ void TurnToNextTower(Turret& t) {
     if (t.currentTowerProperty.TowerRotateTime + t.currentTowerProperty.TowerWaitTime <= 0) return;
     engine::Ref<Turret> me(&t);
     engine::GameObject* tower = t.CannonTowerGo.Get();
-    TurnTower(tower ? tower->transform() : nullptr, t.currentTowerProperty,
-              std::string(kTowerSeq) + t.hash, t.gameObject(), [me] {
+    TurnTower(tower ? tower->transform() : nullptr, t.currentTowerProperty, t.cycleIds.tower,
+              t.gameObject(), [me] {
                   if (me) me->GetCurrentTowerProperty();
               });
 }
@@ -55,17 +62,15 @@ template <class Turret>
 void WalkRoute(Turret& t) {
     if (t.IsBroken()) return;
     engine::Ref<Turret> me(&t);
-    WalkNextLeg(t.MovePropertyList, t.currentPathNo, t.loopType,
-                {.walker = t.transform(),
-                 .target = t.gameObject(),
-                 .id = std::string(kMoveSeq) + t.hash,
-                 .next = [me] {
-                     if (me) me->Move();
-                 }});
+    WalkNextLeg(
+        t.MovePropertyList, t.currentPathNo, t.loopType,
+        {.walker = t.transform(), .target = t.gameObject(), .id = t.cycleIds.move, .next = [me] {
+             if (me) me->Move();
+         }});
 }
 
-// Stops the four named sequences of the turret with that hash.
-void StopAll(const std::string& hash);
+// Stops the four named sequences of a turret.
+void StopAll(const CycleIds& ids);
 
 }  // namespace turret
 }  // namespace slingball

@@ -1,6 +1,10 @@
 #include "engine/core/GameObject.h"
 
+#include <array>
+#include <cstddef>
+#include <memory_resource>
 #include <set>
+#include <vector>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Contract.h"
@@ -130,7 +134,13 @@ bool GameObject::SendMessage(std::string_view method, const MethodArg& arg,
                              SendMessageOptions options) {
     // The receivers are chosen first: a handler may add or destroy components, or destroy this
     // object (at once when no frame is running), so each is looked up again before its call.
-    std::vector<std::pair<Ref<Component>, const MethodInfo*>> receivers;
+    // The list lives on the stack unless the object has over eight components: a message
+    // allocates nothing (animation events send one every few frames).
+    using Receiver = std::pair<Ref<Component>, const MethodInfo*>;
+    alignas(Receiver) std::array<std::byte, 8 * sizeof(Receiver)> room;
+    std::pmr::monotonic_buffer_resource arena(room.data(), room.size());
+    std::pmr::vector<Receiver> receivers(&arena);
+    receivers.reserve(mComponents.size());
     for (const auto& c : mComponents) {
         const ComponentType* type = c->Type();
         const MethodInfo* fn = type && !c->IsDestroyed() ? type->FindMethod(method) : nullptr;

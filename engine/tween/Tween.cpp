@@ -54,8 +54,8 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
     return *this;
 }
 
-Tween& Tween::SetId(std::string id) {
-    if (mCore) mCore->id = std::move(id);
+Tween& Tween::SetId(std::string_view id) {
+    if (mCore) mCore->id.emplace<std::pmr::string>(id, detail::TweenMemory());
     return *this;
 }
 
@@ -87,22 +87,22 @@ Tween& Tween::SetRelative(bool relative) {
     return *this;
 }
 
-Tween& Tween::OnStart(std::function<void()> fn) {
+Tween& Tween::OnStart(TweenFunction<void()> fn) {
     if (mCore) mCore->onStart = std::move(fn);
     return *this;
 }
 
-Tween& Tween::OnUpdate(std::function<void()> fn) {
+Tween& Tween::OnUpdate(TweenFunction<void()> fn) {
     if (mCore) mCore->onUpdate = std::move(fn);
     return *this;
 }
 
-Tween& Tween::OnStepComplete(std::function<void()> fn) {
+Tween& Tween::OnStepComplete(TweenFunction<void()> fn) {
     if (mCore) mCore->onStepComplete = std::move(fn);
     return *this;
 }
 
-Tween& Tween::OnComplete(std::function<void()> fn) {
+Tween& Tween::OnComplete(TweenFunction<void()> fn) {
     if (mCore) mCore->onComplete = std::move(fn);
     return *this;
 }
@@ -139,7 +139,7 @@ float Tween::Duration(bool includeLoops) const {
 Sequence::Sequence(std::shared_ptr<detail::SequenceCore> core) : Tween(std::move(core)) {}
 
 Sequence Sequence::Create() {
-    auto core = std::make_shared<detail::SequenceCore>();
+    auto core = detail::MakeTweenCore<detail::SequenceCore>();
     if (TweenManager* manager = TweenManager::Current())
         manager->Add(core);
     else
@@ -213,19 +213,19 @@ Sequence& Sequence::PrependInterval(float seconds) {
     return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> fn) {
+Sequence& Sequence::AppendCallback(TweenFunction<void()> fn) {
     if (CanEdit(Seq(), "AppendCallback"))
         Seq()->items.push_back({Seq()->duration, {}, std::move(fn)});
     return *this;
 }
 
-Sequence& Sequence::PrependCallback(std::function<void()> fn) {
+Sequence& Sequence::PrependCallback(TweenFunction<void()> fn) {
     if (CanEdit(Seq(), "PrependCallback"))
         Seq()->items.insert(Seq()->items.begin(), {0, {}, std::move(fn)});
     return *this;
 }
 
-Sequence& Sequence::InsertCallback(float atSeconds, std::function<void()> fn) {
+Sequence& Sequence::InsertCallback(float atSeconds, TweenFunction<void()> fn) {
     if (!CanEdit(Seq(), "InsertCallback")) return *this;
     const double at = Seconds(atSeconds);
     Seq()->items.push_back({at, {}, std::move(fn)});

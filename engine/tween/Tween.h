@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,7 +35,7 @@ public:
     // `loops` runs (-1: endless) of the given kind. Completion comes after the last.
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
     // The id that TweenManager::Kill and IsTweening find it by.
-    Tween& SetId(std::string id);
+    Tween& SetId(std::string_view id);
     Tween& SetId(const Object* id);
     // The object the tween belongs to: when it is destroyed the tween ends silently, with no
     // further callbacks. The DO... shortcuts set it to what they animate.
@@ -45,11 +44,11 @@ public:
     Tween& SetUpdate(bool unscaled);
     // The end value is an offset from the start value.
     Tween& SetRelative(bool relative = true);
-    Tween& OnStart(std::function<void()> fn);
-    Tween& OnUpdate(std::function<void()> fn);
-    Tween& OnStepComplete(std::function<void()> fn);
+    Tween& OnStart(TweenFunction<void()> fn);
+    Tween& OnUpdate(TweenFunction<void()> fn);
+    Tween& OnStepComplete(TweenFunction<void()> fn);
     // Runs once after the last loop; never for a killed tween.
-    Tween& OnComplete(std::function<void()> fn);
+    Tween& OnComplete(TweenFunction<void()> fn);
     Tween& Pause();
     Tween& Play();
 
@@ -93,9 +92,9 @@ public:
     Sequence& Insert(float atSeconds, const Tween& tween);
     Sequence& AppendInterval(float seconds);
     Sequence& PrependInterval(float seconds);
-    Sequence& AppendCallback(std::function<void()> fn);
-    Sequence& PrependCallback(std::function<void()> fn);
-    Sequence& InsertCallback(float atSeconds, std::function<void()> fn);
+    Sequence& AppendCallback(TweenFunction<void()> fn);
+    Sequence& PrependCallback(TweenFunction<void()> fn);
+    Sequence& InsertCallback(float atSeconds, TweenFunction<void()> fn);
 
 private:
     explicit Sequence(std::shared_ptr<detail::SequenceCore> core);

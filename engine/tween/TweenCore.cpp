@@ -156,26 +156,28 @@ void JumpTween::ApplyProgress(float p, int loopIndex) {
 }
 
 bool SequenceCore::Adopt(const std::shared_ptr<TweenCore>& child, const char* operation) {
-    std::string op = std::string("Sequence::") + operation + ": ";
+    const auto report = [operation](const char* fault) {
+        Log::Error(std::string("Sequence::") + operation + ": " + fault);
+    };
     if (started) {
-        Log::Error(op + "the sequence is already running; build it before its first frame");
+        report("the sequence is already running; build it before its first frame");
         return false;
     }
     if (!child) {
-        Log::Error(op + "an empty tween handle");
+        report("an empty tween handle");
         return false;
     }
     if (child->parent || child->started || !child->IsAlive()) {
-        Log::Error(op + "the tween is already running, finished or in another sequence");
+        report("the tween is already running, finished or in another sequence");
         return false;
     }
     for (TweenCore* p = this; p; p = p->parent)
         if (p == child.get()) {
-            Log::Error(op + "a sequence cannot contain itself");
+            report("a sequence cannot contain itself");
             return false;
         }
     if (child->loops < 0) {
-        Log::Error(op + "a tween with endless loops cannot be nested; it runs one loop");
+        report("a tween with endless loops cannot be nested; it runs one loop");
         child->loops = 1;
     }
     child->parent = this;
@@ -226,22 +228,72 @@ void SequenceCore::MoveTo(int loopIndex, double local, bool fireCallbacks) {
     mLocal = local;
 }
 
+namespace {
+// One point `x` of a run from `from`: callbacks placed at it fire, child tweens follow, in item
+// order (backward runs in reverse). False when the sequence was stopped on the way.
+bool RunPoint(SequenceCore& seq, double x, double from, bool forward, bool includeFrom,
+              bool fireCallbacks) {
+    auto& items = seq.items;
+    const size_t count = items.size();
+    for (size_t k = 0; k < count; ++k) {
+        SequenceCore::Item& item = items[forward ? k : count - 1 - k];
+        if (!item.tween) {
+            bool passed = forward ? item.start == x && (x > from || (includeFrom && x == from))
+                                  : item.start == x && x < from;
+            if (passed && fireCallbacks && item.callback) {
+                // Called in place: the items are fixed once the sequence runs, and killing it
+                // releases them only after the manager's step.
+                item.callback();
+                if (seq.Root().killed) return false;
+            }
+            continue;
+        }
+        TweenCore& child = *item.tween;
+        const bool drive = forward && fireCallbacks;
+        if (drive) {
+            if (x < item.start || child.completed) continue;
+        } else if (!child.started ||
+                   (forward ? x < item.start : x >= item.End() && child.completed)) {
+            continue;
+        }
+        if (child.TargetLost()) {
+            // Its object is gone: the whole sequence ends without further callbacks.
+            seq.Root().killed = true;
+            return false;
+        }
+        const double childTime = std::clamp(x - item.start, 0.0, child.FullDuration());
+        if (drive)
+            child.Goto(childTime);
+        else
+            child.Seek(childTime);
+        if (seq.Root().killed) return false;
+    }
+    return true;
+}
+}  // namespace
+
 void SequenceCore::Run(double from, double to, bool includeFrom, bool fireCallbacks) {
     const bool forward = to >= from;
+    const auto inside = [&](double x) {
+        return forward ? (x > from && x < to) || (includeFrom && x == from) : (x < from && x > to);
+    };
+    // Most steps pass no start or end of an item: then `to` is the only point.
+    const bool passesItems = std::any_of(items.begin(), items.end(), [&](const Item& item) {
+        return inside(item.start) || (item.tween && inside(item.End()));
+    });
+    if (!passesItems) {
+        RunPoint(*this, to, from, forward, includeFrom, fireCallbacks);
+        return;
+    }
     // The points live on the stack unless the sequence is long: a step allocates nothing. Each
     // run keeps its own list, so a callback that moves this sequence again is safe.
-    std::array<std::byte, 64 * sizeof(double)> room;
+    alignas(double) std::array<std::byte, 64 * sizeof(double)> room;
     std::pmr::monotonic_buffer_resource arena(room.data(), room.size());
     std::pmr::vector<double> points(&arena);
     points.reserve(items.size() * 2 + 1);
-    auto consider = [&](double x) {
-        bool inside =
-            forward ? (x > from && x < to) || (includeFrom && x == from) : (x < from && x > to);
-        if (inside) points.push_back(x);
-    };
     for (const Item& item : items) {
-        consider(item.start);
-        if (item.tween) consider(item.End());
+        if (inside(item.start)) points.push_back(item.start);
+        if (item.tween && inside(item.End())) points.push_back(item.End());
     }
     points.push_back(to);
     if (forward)
@@ -249,43 +301,8 @@ void SequenceCore::Run(double from, double to, bool includeFrom, bool fireCallba
     else
         std::sort(points.begin(), points.end(), std::greater<>());
     points.erase(std::unique(points.begin(), points.end()), points.end());
-
-    const size_t count = items.size();
-    for (double x : points) {
-        for (size_t k = 0; k < count; ++k) {
-            Item& item = items[forward ? k : count - 1 - k];
-            if (!item.tween) {
-                bool passed = forward ? item.start == x && (x > from || (includeFrom && x == from))
-                                      : item.start == x && x < from;
-                if (passed && fireCallbacks && item.callback) {
-                    // Called in place: the items are fixed once the sequence runs, and killing
-                    // it releases them only after the manager's step.
-                    item.callback();
-                    if (Stopped()) return;
-                }
-                continue;
-            }
-            TweenCore& child = *item.tween;
-            const bool drive = forward && fireCallbacks;
-            if (drive) {
-                if (x < item.start || child.completed) continue;
-            } else if (!child.started ||
-                       (forward ? x < item.start : x >= item.End() && child.completed)) {
-                continue;
-            }
-            if (child.TargetLost()) {
-                // Its object is gone: the whole sequence ends without further callbacks.
-                Root().killed = true;
-                return;
-            }
-            const double childTime = std::clamp(x - item.start, 0.0, child.FullDuration());
-            if (drive)
-                child.Goto(childTime);
-            else
-                child.Seek(childTime);
-            if (Stopped()) return;
-        }
-    }
+    for (double x : points)
+        if (!RunPoint(*this, x, from, forward, includeFrom, fireCallbacks)) return;
 }
 
 void SequenceCore::Seek(double time) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <variant>
 #include <vector>
@@ -10,6 +10,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/TweenFunction.h"
+#include "engine/tween/TweenMemory.h"
 
 namespace engine {
 
@@ -18,7 +20,7 @@ namespace engine {
 enum class LoopType { Restart, Yoyo, Incremental };
 
 // What a tween is found and killed by: nothing, a text or an object's instance id.
-using TweenId = std::variant<std::monostate, std::string, uint64_t>;
+using TweenId = std::variant<std::monostate, std::pmr::string, uint64_t>;
 
 namespace detail {
 
@@ -42,7 +44,7 @@ public:
     bool unscaled = false;
     bool relative = false;
     bool paused = false;
-    std::function<void()> onStart, onUpdate, onStepComplete, onComplete;
+    TweenFunction<void()> onStart, onUpdate, onStepComplete, onComplete;
 
     // State.
     double elapsed = 0;  // on its own clock, delay included
@@ -134,12 +136,12 @@ inline Color TweenScale(const Color& a, float s) {
 template <class T>
 class ValueTween : public TweenCore {
 public:
-    std::function<T()> getter;
-    std::function<void(const T&)> setter;
+    TweenFunction<T()> getter;
+    TweenFunction<void(const T&)> setter;
     T endValue{};
     double duration = 0;
     // Optional: the change from a start to the end (shortest rotations use it).
-    std::function<T(const T& start, const T& end)> changeFor;
+    TweenFunction<T(const T& start, const T& end)> changeFor;
 
     T startValue{};
     T change{};
@@ -185,13 +187,13 @@ public:
     struct Item {
         double start = 0;
         std::shared_ptr<TweenCore> tween;  // or
-        std::function<void()> callback;
+        TweenFunction<void()> callback;
         double End() const { return tween ? start + tween->FullDuration() : start; }
     };
 
     SequenceCore() { ease = Ease::Linear; }
 
-    std::vector<Item> items;
+    std::pmr::vector<Item> items{std::pmr::polymorphic_allocator<Item>(TweenMemory())};
     double duration = 0;
     double lastInsert = 0;  // where Join puts the next tween
 

@@ -36,7 +36,9 @@ void TweenManager::Step() {
     // Tweens added by callbacks during this step start with the next one.
     const size_t count = mTweens.size();
     for (size_t i = 0; i < count; ++i) {
-        std::shared_ptr<detail::TweenCore> core = mTweens[i];
+        // The list keeps the tween alive for the whole step (nothing leaves it until the end),
+        // and a callback adding tweens moves the handles, not the tweens.
+        detail::TweenCore* core = mTweens[i].get();
         if (core->parent || !core->IsAlive() || core->paused) continue;
         if (core->TargetLost()) {
             core->killed = true;
@@ -56,10 +58,12 @@ template <class Match>
 int TweenManager::KillWhere(Match match, bool complete) {
     TweenManager* manager = Current();
     if (!manager) return 0;
-    // A snapshot: completing a tween runs callbacks that may add or kill others.
-    auto tweens = manager->mTweens;
+    // Completing a tween runs callbacks that may add or kill others: the ones added meanwhile
+    // are left alone, and nothing leaves the list outside Step, so each is held by it.
+    const size_t count = manager->mTweens.size();
     int killed = 0;
-    for (auto& core : tweens) {
+    for (size_t i = 0; i < count; ++i) {
+        detail::TweenCore* core = manager->mTweens[i].get();
         if (core->parent || !core->IsAlive() || !match(*core)) continue;
         ++killed;
         if (complete) core->CompleteNow();
@@ -71,7 +75,7 @@ int TweenManager::KillWhere(Match match, bool complete) {
 int TweenManager::Kill(std::string_view id, bool complete) {
     return KillWhere(
         [id](const detail::TweenCore& core) {
-            auto* text = std::get_if<std::string>(&core.id);
+            auto* text = std::get_if<std::pmr::string>(&core.id);
             return text && *text == id;
         },
         complete);
@@ -102,7 +106,7 @@ bool TweenManager::IsTweening(std::string_view id) {
     TweenManager* manager = Current();
     if (!manager) return false;
     return std::any_of(manager->mTweens.begin(), manager->mTweens.end(), [id](const auto& core) {
-        auto* text = std::get_if<std::string>(&core->id);
+        auto* text = std::get_if<std::pmr::string>(&core->id);
         return !core->parent && core->IsAlive() && text && *text == id;
     });
 }

@@ -32,9 +32,9 @@ Tween Start(std::shared_ptr<detail::TweenCore> core, Object* target) {
 }
 
 template <class T>
-Tween Value(std::function<T()> getter, std::function<void(const T&)> setter, const T& end,
+Tween Value(TweenFunction<T()> getter, TweenFunction<void(const T&)> setter, const T& end,
             float duration, Object* target) {
-    auto core = std::make_shared<detail::ValueTween<T>>();
+    auto core = detail::MakeTweenCore<detail::ValueTween<T>>();
     core->getter = std::move(getter);
     core->setter = std::move(setter);
     core->endValue = end;
@@ -55,7 +55,7 @@ float WrapAngle(float degrees) {
 }
 
 Tween Rotate(Transform* t, const Vector3& endEuler, float duration, RotateMode mode, bool local) {
-    auto core = std::make_shared<detail::ValueTween<Vector3>>();
+    auto core = detail::MakeTweenCore<detail::ValueTween<Vector3>>();
     if (local) {
         core->getter = [t] { return t->localEulerAngles(); };
         core->setter = [t](const Vector3& v) { t->SetLocalEulerAngles(v); };
@@ -74,7 +74,7 @@ Tween Rotate(Transform* t, const Vector3& endEuler, float duration, RotateMode m
 }
 
 Tween Jump(Transform* t, const Vector3& end, float power, int jumps, float duration, bool local) {
-    auto core = std::make_shared<detail::JumpTween>();
+    auto core = detail::MakeTweenCore<detail::JumpTween>();
     if (local) {
         core->getter = [t] { return t->localPosition(); };
         core->setter = [t](const Vector3& v) { t->SetLocalPosition(v); };
@@ -225,7 +225,7 @@ Tween DOFade(AudioSource* s, float endVolume, float duration) {
                         endVolume, duration, s);
 }
 
-Tween DOTo(std::function<float()> getter, std::function<void(float)> setter, float end,
+Tween DOTo(TweenFunction<float()> getter, TweenFunction<void(float)> setter, float end,
            float duration) {
     return Value<float>(
         std::move(getter),
@@ -235,23 +235,23 @@ Tween DOTo(std::function<float()> getter, std::function<void(float)> setter, flo
         end, duration, nullptr);
 }
 
-Tween DOTo(std::function<Vector2()> getter, std::function<void(const Vector2&)> setter,
+Tween DOTo(TweenFunction<Vector2()> getter, TweenFunction<void(const Vector2&)> setter,
            const Vector2& end, float duration) {
     return Value<Vector2>(std::move(getter), std::move(setter), end, duration, nullptr);
 }
 
-Tween DOTo(std::function<Vector3()> getter, std::function<void(const Vector3&)> setter,
+Tween DOTo(TweenFunction<Vector3()> getter, TweenFunction<void(const Vector3&)> setter,
            const Vector3& end, float duration) {
     return Value<Vector3>(std::move(getter), std::move(setter), end, duration, nullptr);
 }
 
-Tween DOTo(std::function<Color()> getter, std::function<void(const Color&)> setter,
+Tween DOTo(TweenFunction<Color()> getter, TweenFunction<void(const Color&)> setter,
            const Color& end, float duration) {
     return Value<Color>(std::move(getter), std::move(setter), end, duration, nullptr);
 }
 
-Tween DelayedCall(float delay, std::function<void()> fn, bool unscaled) {
-    auto core = std::make_shared<detail::ValueTween<float>>();
+Tween DelayedCall(float delay, TweenFunction<void()> fn, bool unscaled) {
+    auto core = detail::MakeTweenCore<detail::ValueTween<float>>();
     core->duration = Seconds(delay);
     core->ease = Ease::Linear;
     core->onComplete = std::move(fn);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "engine/core/Math.h"
 #include "engine/tween/Tween.h"
 
@@ -56,17 +54,17 @@ Tween DOFade(AudioSource* source, float endVolume, float duration);
 
 // Any value through a getter and a setter. Without SetTarget nothing guards the objects the
 // functions reach: give the tween the target whose life they depend on.
-Tween DOTo(std::function<float()> getter, std::function<void(float)> setter, float end,
+Tween DOTo(TweenFunction<float()> getter, TweenFunction<void(float)> setter, float end,
            float duration);
-Tween DOTo(std::function<Vector2()> getter, std::function<void(const Vector2&)> setter,
+Tween DOTo(TweenFunction<Vector2()> getter, TweenFunction<void(const Vector2&)> setter,
            const Vector2& end, float duration);
-Tween DOTo(std::function<Vector3()> getter, std::function<void(const Vector3&)> setter,
+Tween DOTo(TweenFunction<Vector3()> getter, TweenFunction<void(const Vector3&)> setter,
            const Vector3& end, float duration);
-Tween DOTo(std::function<Color()> getter, std::function<void(const Color&)> setter,
+Tween DOTo(TweenFunction<Color()> getter, TweenFunction<void(const Color&)> setter,
            const Color& end, float duration);
 
 // Calls `fn` after `delay` seconds (game time, or unscaled); a tween like any other, so it can
 // carry an id and be killed.
-Tween DelayedCall(float delay, std::function<void()> fn, bool unscaled = false);
+Tween DelayedCall(float delay, TweenFunction<void()> fn, bool unscaled = false);
 
 }  // namespace engine

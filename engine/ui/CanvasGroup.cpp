@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <typeinfo>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -26,11 +27,12 @@ CanvasGroupState CanvasGroup::Apply(CanvasGroupState above) const {
 
 CanvasGroupState CanvasGroup::StateOf(const GameObject& go) {
     // The groups above first (unless one here ignores them), then this object's, its last
-    // group first; walked in place, as this runs for every selectable every frame.
+    // group first; walked in place, as this runs for every selectable every frame, up every
+    // parent. The class is final, so its exact type stands in for a dynamic_cast.
     const auto& components = go.components();
     auto groupAt = [](const std::unique_ptr<Component>& c) -> const CanvasGroup* {
-        auto* group = dynamic_cast<const CanvasGroup*>(c.get());
-        return group && !c->IsDestroyed() && group->enabled() ? group : nullptr;
+        if (typeid(*c) != typeid(CanvasGroup) || c->IsDestroyed() || !c->enabled()) return nullptr;
+        return static_cast<const CanvasGroup*>(c.get());
     };
     const bool ignoresAbove = std::any_of(components.begin(), components.end(), [&](auto& c) {
         const CanvasGroup* group = groupAt(c);

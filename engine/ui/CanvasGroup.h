@@ -19,8 +19,9 @@ struct CanvasGroupState {
 //   alpha           multiplies the alpha of every graphic drawn below
 //   interactable    false makes buttons, toggles and scroll areas below ignore input
 //   blocksRaycasts  false lets pointer events pass through the graphics below, as if absent
-// As a colour target only its alpha counts (the colour reads as white).
-class CanvasGroup : public Component, public ColorTarget {
+// As a colour target only its alpha counts (the colour reads as white). Final, so that the
+// walk above an object can tell groups by their exact type.
+class CanvasGroup final : public Component, public ColorTarget {
 public:
     float alpha = 1;
     bool interactable = true;

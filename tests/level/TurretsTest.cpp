@@ -161,7 +161,8 @@ class FanTest : public ::testing::TestWithParam<FanCase> {};
 
 TEST_P(FanTest, OffsetsSpreadOverTheFan) {
     const FanCase& c = GetParam();
-    std::vector<float> got = BulletCannon::FanOffsets(c.num, c.angle);
+    std::vector<float> got;
+    for (int i = 0; i < c.num; ++i) got.push_back(BulletCannon::FanOffset(i, c.num, c.angle));
     ASSERT_EQ(got.size(), c.offsets.size());
     for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.offsets[i], 1e-4) << i;
 }

@@ -43,6 +43,8 @@ TEST_F(DrawOrderTest, CanvasGroupsFoldFromTheTopDownToTheNearest) {
         mid->ignoreParentGroups = c.middleIgnoresAbove;
         mid->SetEnabled(c.middleEnabled);
         leaf->AddComponent<CanvasGroup>()->alpha = 0.5f;
+        // Another colour target between the groups is no group: its alpha does not fold in.
+        leaf->AddComponent<Image>()->color = Color{1, 1, 1, 0.1f};
         auto* second = leaf->AddComponent<CanvasGroup>();
         second->alpha = 0.25f;
         second->ignoreParentGroups = c.secondLeafIgnoresAbove;

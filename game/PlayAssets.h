@@ -1,0 +1,31 @@
+#pragma once
+
+#include <initializer_list>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class PrefabAsset;
+}
+
+namespace slingball {
+
+// The templates that play spawns by constant names (bullets, hit effects, coins, skill objects:
+// every prefab the code registers as required under the folders below), loaded when a level
+// opens so that the first shot or hit of the level loads nothing. Held while the holder lives,
+// so they go with its scene. The holder may name more (the panels its scene opens).
+class PlayAssets {
+public:
+    static constexpr std::string_view kFolders[] = {"Entities/", "Effect/"};
+
+    // Loads them and the prefabs at `alsoPaths` (once; a missing one is logged by the store).
+    void Load(std::initializer_list<std::string_view> alsoPaths = {});
+    size_t HeldCount() const { return mHeld.size(); }
+
+private:
+    bool mLoaded = false;
+    std::vector<std::shared_ptr<engine::PrefabAsset>> mHeld;
+};
+
+}  // namespace slingball
