@@ -98,10 +98,21 @@ void RenderSystem::RemoveOverlay(int id) {
 }
 
 void RenderSystem::Register(Renderer* r) {
-    AddUnique(mRenderers, r);
+    for (const RendererSlot& slot : mRenderers)
+        if (!slot.removed && slot.renderer.Get() == r) return;
+    mRenderers.push_back(RendererSlot{Ref<Renderer>(r)});
 }
 void RenderSystem::Unregister(Renderer* r) {
-    RemoveItem(mRenderers, r);
+    auto leaves = [r](const RendererSlot& slot) {
+        return !slot.renderer || slot.renderer.Get() == r;
+    };
+    if (!mInFrame) {
+        std::erase_if(mRenderers, leaves);
+        return;
+    }
+    for (RendererSlot& slot : mRenderers)
+        if (leaves(slot)) slot.removed = true;
+    mRemovedInFrame = true;
 }
 void RenderSystem::Register(Camera* c) {
     AddUnique(mCameras, c);
@@ -285,12 +296,26 @@ void RenderSystem::UpdateCameraRig() {
 void RenderSystem::RenderFrame() {
     UpdateCameraRig();
 
-    // A renderer's step may destroy or disable others (a finished particle system removing its
-    // object), so walk a copy (kept from frame to frame, as is the list of what is drawn).
-    std::vector<Ref<Renderer>>& renderers = mFrameRenderers;
-    renderers.assign(mRenderers.begin(), mRenderers.end());
-    for (auto& ref : renderers)
-        if (Renderer* r = ref.Get(); r && r->isActiveAndEnabled()) r->PrepareFrame();
+    // The frame walks the renderers enabled when it began; those that leave meanwhile are swept
+    // when it ends (also when a step throws).
+    struct RendererWalk {
+        RenderSystem& system;
+        explicit RendererWalk(RenderSystem& s) : system(s) {
+            system.mInFrame = true;
+            system.mFrameRendererCount = system.mRenderers.size();
+        }
+        ~RendererWalk() {
+            system.mInFrame = false;
+            system.mFrameRendererCount = 0;
+            if (!system.mRemovedInFrame) return;
+            system.mRemovedInFrame = false;
+            std::erase_if(system.mRenderers, [](const RendererSlot& slot) { return slot.removed; });
+        }
+    } walk(*this);
+    // Indexed, not iterated: a step may enable renderers, which grows the list.
+    for (size_t i = 0; i < mFrameRendererCount; ++i)
+        if (Renderer* r = mRenderers[i].renderer.Get(); r && r->isActiveAndEnabled())
+            r->PrepareFrame();
 
     RenderBackend& backend = Backend();
     Camera* camera = MainCamera();
@@ -315,15 +340,23 @@ void RenderSystem::RenderFrame() {
     }
     CameraView view;
     if (camera) view = camera->View();
+    // Renderer::isVisible answers against this view when asked, so a frame that builds no
+    // geometry collects nothing.
+    const Bounds visible = view.VisibleBounds();
+    mLastVisibleBounds.reset();
+    if (camera) mLastVisibleBounds = visible;
     std::vector<WorldItem>& items = mFrameItems;
-    CollectVisibleRenderers(renderers, camera, view, items);
+    if (mBuildsGeometry) CollectVisibleRenderers(camera, visible, items);
     // Renderers on sorting layers after "UI" wait until the UI is drawn.
-    const std::vector<std::string>& layers = ProjectSettings::SortingLayers();
-    const int uiLayer =
-        static_cast<int>(std::find(layers.begin(), layers.end(), "UI") - layers.begin());
-    auto overUi =
-        std::partition_point(items.begin(), items.end(),
-                             [uiLayer](const WorldItem& item) { return item.layer <= uiLayer; });
+    auto overUi = items.end();
+    if (!items.empty()) {
+        const std::vector<std::string>& layers = ProjectSettings::SortingLayers();
+        const int uiLayer =
+            static_cast<int>(std::find(layers.begin(), layers.end(), "UI") - layers.begin());
+        overUi = std::partition_point(items.begin(), items.end(), [uiLayer](const WorldItem& item) {
+            return item.layer <= uiLayer;
+        });
+    }
     DrawRenderers({items.begin(), overUi}, view);
     if (world) RunPostEffects(effects, world);
     // A painter may add or remove overlays: walk a copy.
@@ -336,7 +369,6 @@ void RenderSystem::RenderFrame() {
     backend.SetClip(std::nullopt);
     DrawRenderers({overUi, items.end()}, view);
     // Emptied, not freed: their room serves the next frame.
-    renderers.clear();
     items.clear();
     overlays.clear();
     backend.EndFrame();
@@ -345,16 +377,12 @@ void RenderSystem::RenderFrame() {
     if (!mImagePool.empty()) TrimTemporaryImages();
 }
 
-void RenderSystem::CollectVisibleRenderers(const std::vector<Ref<Renderer>>& renderers,
-                                           const Camera* camera, const CameraView& view,
+void RenderSystem::CollectVisibleRenderers(const Camera* camera, const Bounds& visible,
                                            std::vector<WorldItem>& items) {
     items.clear();
-    Bounds visible = view.VisibleBounds();
-    for (auto& ref : renderers) {
-        Renderer* r = ref.Get();
-        if (!r) continue;
-        r->mVisible = false;
-        if (!r->isActiveAndEnabled()) continue;
+    for (size_t i = 0; i < mFrameRendererCount; ++i) {
+        Renderer* r = mRenderers[i].renderer.Get();
+        if (!r || !r->isActiveAndEnabled()) continue;
         ++mStats.renderers;
         if (!camera || !r->bounds().Intersects2D(visible)) continue;
         items.push_back(WorldItem{r, r->SortingLayerIndex(), r->sortingOrder, r->CreationOrder()});
@@ -369,16 +397,9 @@ void RenderSystem::CollectVisibleRenderers(const std::vector<Ref<Renderer>>& ren
 void RenderSystem::DrawRenderers(std::span<const WorldItem> items, const CameraView& view) {
     if (items.empty()) return;
     mStats.drawn += static_cast<int>(items.size());
-    if (!mBuildsGeometry) {
-        for (const WorldItem& item : items) item.renderer->mVisible = true;
-        return;
-    }
     DrawBatch batch(Backend());
     RenderContext context{batch, view, *this};
-    for (const WorldItem& item : items) {
-        item.renderer->Render(context);
-        item.renderer->mVisible = true;
-    }
+    for (const WorldItem& item : items) item.renderer->Render(context);
     batch.Flush();
     mStats.drawCalls += batch.DrawCalls();
 }

@@ -3,11 +3,13 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/render/Bounds.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
@@ -53,8 +55,9 @@ public:
 
     // Whether frames become geometry (sprites, tiles, lines, particles, UI, post effects) for the
     // backend; on by default. Off, for a run whose pixels nobody sees, a frame still does all
-    // that the game can observe (the camera rig, every renderer's per-frame step, visibility,
-    // the UI layout) and the backend still begins and ends every frame, with nothing drawn.
+    // that the game can observe (the camera rig, every renderer's per-frame step, the main
+    // camera's view that Renderer::isVisible answers against, the UI layout) and the backend
+    // still begins and ends every frame; nothing is collected, sorted or drawn.
     void SetBuildsGeometry(bool builds) { mBuildsGeometry = builds; }
     bool BuildsGeometry() const { return mBuildsGeometry; }
 
@@ -81,6 +84,7 @@ public:
     Camera* MainCamera() const;
     const std::vector<Ref<VirtualCamera>>& VirtualCameras() const { return mVirtualCameras; }
 
+    // What the last frame drew; all zero for a frame that builds no geometry.
     struct FrameStats {
         int renderers = 0;    // active renderers
         int drawn = 0;        // inside the view
@@ -88,6 +92,9 @@ public:
         int postEffects = 0;  // post effects run
     };
     const FrameStats& LastFrame() const { return mStats; }
+    // The world box the main camera showed in the last frame; null before the first frame and
+    // after a frame without a camera.
+    const std::optional<Bounds>& LastVisibleBounds() const { return mLastVisibleBounds; }
 
     // Membership, kept by the components themselves as they are enabled and disabled.
     void Register(Renderer* renderer);
@@ -133,9 +140,9 @@ private:
         int order;
         uint64_t created;
     };
-    // The active renderers inside the view, in drawing order, into `items`.
-    void CollectVisibleRenderers(const std::vector<Ref<Renderer>>& renderers, const Camera* camera,
-                                 const CameraView& view, std::vector<WorldItem>& items);
+    // The active renderers of the frame inside `visible`, in drawing order, into `items`.
+    void CollectVisibleRenderers(const Camera* camera, const Bounds& visible,
+                                 std::vector<WorldItem>& items);
     void DrawRenderers(std::span<const WorldItem> items, const CameraView& view);
 
     struct Overlay {
@@ -157,9 +164,20 @@ private:
     std::unique_ptr<RenderBackend> mBackend;
     bool mRetainFrames = false;
     bool mBuildsGeometry = true;
-    std::vector<Ref<Renderer>> mRenderers;
+    // The enabled renderers, in the order they were enabled. A frame walks the first
+    // mFrameRendererCount of them in place (those enabled when it began, as a copy would hold);
+    // one that leaves meanwhile is only marked, and the list is swept when the frame ends, so a
+    // renderer's step may disable, destroy or enable others.
+    struct RendererSlot {
+        Ref<Renderer> renderer;
+        bool removed = false;
+    };
+    std::vector<RendererSlot> mRenderers;
+    size_t mFrameRendererCount = 0;
+    bool mInFrame = false;
+    bool mRemovedInFrame = false;
+    std::optional<Bounds> mLastVisibleBounds;
     // RenderFrame's working lists, kept for their room.
-    std::vector<Ref<Renderer>> mFrameRenderers;
     std::vector<WorldItem> mFrameItems;
     std::vector<Overlay> mFrameOverlays;
     std::vector<Ref<VirtualCamera>> mFrameCameras;

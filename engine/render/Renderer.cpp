@@ -47,12 +47,18 @@ Bounds Renderer::WorldBoundsOf(const Bounds& local) const {
     return out;
 }
 
+bool Renderer::isVisible() const {
+    if (!isActiveAndEnabled()) return false;
+    const RenderSystem* system = RenderSystem::TryGet();
+    if (!system || !system->LastVisibleBounds()) return false;
+    return bounds().Intersects2D(*system->LastVisibleBounds());
+}
+
 void Renderer::OnEnable() {
     RenderSystem::Get().Register(this);
 }
 
 void Renderer::OnDisable() {
-    mVisible = false;
     if (RenderSystem* system = RenderSystem::TryGet()) system->Unregister(this);
 }
 

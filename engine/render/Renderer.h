@@ -38,8 +38,11 @@ public:
 
     // The world box of what it draws.
     virtual Bounds bounds() const = 0;
-    // Whether it was drawn in the last frame (inside the camera's view).
-    bool isVisible() const { return mVisible; }
+    // Whether its box, as it is now, meets what the main camera showed in the last frame: false
+    // while it is inactive or disabled, before the first frame and after a frame without a
+    // camera. Worked out when asked (frames need not test every renderer); a move of the
+    // renderer shows at once, a move of the camera from the next frame.
+    bool isVisible() const;
 
     int SortingLayerIndex() const;
     // A number that grows with every renderer made (copies are newer than their originals).
@@ -60,7 +63,6 @@ protected:
     Bounds WorldBoundsOf(const Bounds& local) const;
 
 private:
-    friend class RenderSystem;
     struct BoundsCache {
         Bounds local;
         Bounds world;
@@ -68,7 +70,6 @@ private:
     };
 
     uint64_t mCreationOrder;
-    bool mVisible = false;
     mutable NotCopied<BoundsCache> mBounds;
 };
 

@@ -33,12 +33,7 @@ Bounds TilemapRenderer::bounds() const {
     // One cell of margin for sprites larger than their cells.
     Vector3 lo = map->CellToLocal(cells.min() - Vector3Int(1, 1, 0));
     Vector3 hi = map->CellToLocal(cells.max() + Vector3Int(1, 1, 0));
-    glm::mat4 m = transform()->localToWorldMatrix();
-    Bounds out{Vector3(m * glm::vec4(lo.x, lo.y, 0, 1)), Vector3(0)};
-    out.Encapsulate(Vector3(m * glm::vec4(hi.x, lo.y, 0, 1)));
-    out.Encapsulate(Vector3(m * glm::vec4(hi.x, hi.y, 0, 1)));
-    out.Encapsulate(Vector3(m * glm::vec4(lo.x, hi.y, 0, 1)));
-    return out;
+    return WorldBoundsOf(Bounds::FromMinMax({lo.x, lo.y, 0}, {hi.x, hi.y, 0}));
 }
 
 TilemapRenderer::BuildKey TilemapRenderer::KeyOf(const Tilemap& map) const {
@@ -107,15 +102,17 @@ void TilemapRenderer::Render(RenderContext& context) {
     // Textures are uploaded (or re-uploaded after a change) on use, so their ids are asked for
     // every frame; groups draw in order of id, as one sorted pass over the cells would.
     const bool silhouette = material && material->silhouette;
-    std::vector<std::pair<TextureId, const TextureGroup*>> order;
-    order.reserve(mGroups.size());
+    std::vector<std::pair<TextureId, const TextureGroup*>>& order = mDrawOrder;
+    order.clear();
     for (const TextureGroup& group : mGroups) {
         const Texture& texture = silhouette ? *group.texture->Silhouette() : *group.texture;
         if (TextureId id = context.TextureFor(texture); id != 0) order.emplace_back(id, &group);
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Groups sharing an id keep their order (their addresses grow with it), with no buffer
+    // for a stable sort.
+    std::sort(order.begin(), order.end());
     for (const auto& [id, group] : order) Draw(context, *group, id);
+    order.clear();
 }
 
 }  // namespace engine

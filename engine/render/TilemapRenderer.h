@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -71,6 +72,8 @@ private:
 
     std::map<std::string, std::shared_ptr<Sprite>, std::less<>> mSprites;
     std::vector<TextureGroup> mGroups;
+    // Render's list of the groups to draw with their texture ids, kept for its room.
+    std::vector<std::pair<TextureId, const TextureGroup*>> mDrawOrder;
     BuildKey mBuilt;
     glm::mat4 mPlacedAt{0.f};
     bool mPlaced = false;

@@ -136,5 +136,29 @@ TEST_F(TilemapRendering, AMissingSpriteIsReportedOnceAndItsCellsSkipped) {
     EXPECT_TRUE(Near(At(130, 90), {255, 0, 0, 255}));
 }
 
+void ExpectBox(const Bounds& box, Vector2 lo, Vector2 hi) {
+    EXPECT_NEAR(box.min().x, lo.x, 1e-4);
+    EXPECT_NEAR(box.min().y, lo.y, 1e-4);
+    EXPECT_NEAR(box.max().x, hi.x, 1e-4);
+    EXPECT_NEAR(box.max().y, hi.y, 1e-4);
+}
+
+// The map's world box (its cells and a cell of margin) is kept from frame to frame: a new cell,
+// a new cell size, a move above the map and emptying it must each show.
+TEST_F(TilemapRendering, BoundsFollowTheCellsTheCellSizeAndTheTransformsAbove) {
+    GameObject* parent = GameObject::Create("Grid");
+    map->transform()->SetParent(parent->transform(), false);
+    map->SetTile({0, 0, 0}, MakeTile("Tiles/red"));
+    ExpectBox(renderer->bounds(), {-1, -1}, {2, 2});
+    map->SetTile({4, 0, 0}, MakeTile("Tiles/green"));
+    ExpectBox(renderer->bounds(), {-1, -1}, {6, 2});
+    map->SetCellSize({0.5f, 0.5f});
+    ExpectBox(renderer->bounds(), {-0.5f, -0.5f}, {3, 1});
+    parent->transform()->SetPosition({0, 3, 0});
+    ExpectBox(renderer->bounds(), {-0.5f, 2.5f}, {3, 4});
+    map->ClearAllTiles();
+    ExpectBox(renderer->bounds(), {0, 3}, {0, 3});
+}
+
 }  // namespace
 }  // namespace engine::test
