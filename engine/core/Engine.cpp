@@ -118,7 +118,10 @@ void Engine::AddLive(Component& c) {
 
 void Engine::ForgetLive(Component& c) {
     for (size_t list = 0; list < detail::kLiveListCount; ++list)
-        if (c.mLiveSlots[list] >= 0) mLive[list][c.mLiveSlots[list]] = nullptr;
+        if (c.mLiveSlots[list] >= 0) {
+            mLive[list][c.mLiveSlots[list]] = nullptr;
+            mLiveHoles[list] = true;
+        }
 }
 
 void Engine::Tick() {
@@ -247,6 +250,10 @@ void Engine::FlushDestroys() {
 void Engine::Compact() {
     for (size_t list = 0; list < detail::kLiveListCount; ++list) {
         std::vector<Component*>& components = mLive[list];
+        // Only a list with emptied slots needs closing up, and the list of those to start
+        // whenever it holds any (they may have started this frame).
+        if (list == detail::kNotStarted ? components.empty() : !mLiveHoles[list]) continue;
+        mLiveHoles[list] = false;
         size_t out = 0;
         for (Component* c : components) {
             if (!c) continue;

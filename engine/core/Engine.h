@@ -135,6 +135,8 @@ private:
 
     // Indexed by detail::LiveList; freed components leave null slots until Compact.
     std::array<std::vector<Component*>, detail::kLiveListCount> mLive;
+    // Whether a list has slots emptied since it was last closed up.
+    std::array<bool, detail::kLiveListCount> mLiveHoles{};
     std::vector<Ref<Object>> mPendingDestroys;
     struct DelayedDestroy {
         double due;
