@@ -194,8 +194,19 @@ Vector3 Transform::TransformPoint(const Vector3& local) const {
     return Vector3(localToWorldMatrix() * glm::vec4(local, 1));
 }
 
+const glm::mat4& Transform::worldToLocalMatrix() const {
+    // A parent that stays put is asked for many children and many frames: its inverse is kept
+    // until its matrix is made again.
+    const glm::mat4& matrix = localToWorldMatrix();
+    if (mWorld->inverseStamp != mWorld->stamp) {
+        mWorld->inverse = glm::inverse(matrix);
+        mWorld->inverseStamp = mWorld->stamp;
+    }
+    return mWorld->inverse;
+}
+
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
-    return Vector3(glm::inverse(localToWorldMatrix()) * glm::vec4(world, 1));
+    return Vector3(worldToLocalMatrix() * glm::vec4(world, 1));
 }
 
 Vector3 Transform::InverseTransformDirection(const Vector3& world) const {

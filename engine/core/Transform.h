@@ -79,6 +79,8 @@ public:
     Vector3 InverseTransformDirection(const Vector3& world) const;
     // Kept from the last call until this transform or one above it changes.
     const glm::mat4& localToWorldMatrix() const;
+    // Its inverse, kept the same way.
+    const glm::mat4& worldToLocalMatrix() const;
     // A number that is new each time the world matrix is worked out anew (after a change here or
     // above), and stays while it is kept: what is derived from the matrix can be kept with it.
     uint64_t WorldStamp() const;
@@ -151,6 +153,8 @@ private:
     struct WorldCache {
         glm::mat4 matrix{1};
         uint64_t stamp = 0;  // unique over the process, given when the matrix is made
+        glm::mat4 inverse{1};
+        uint64_t inverseStamp = 0;  // the stamp of the matrix `inverse` was made from
         Quaternion rotation{1, 0, 0, 0};
         uint64_t chainStamp = 0;      // unique over the process as well
         uint64_t hierarchyStamp = 0;  // and this one

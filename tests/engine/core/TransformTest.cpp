@@ -62,7 +62,7 @@ TEST_F(TransformTest, FindWalksChildNamesAndSiblingOrderCanChange) {
 // The world stamp changes with every change that may move a transform's world matrix (its own,
 // a parent's, a new parent) and with nothing else: writing the value already held keeps it.
 // The chain stamp changes with every version on the way up, such writes too. The world
-// rotation, kept as the matrix is, follows every change.
+// rotation and the inverse matrix, kept as the matrix is, follow every change.
 // Counts what it is told.
 class CountingWatcher : public TransformWatcher {
 public:
@@ -167,6 +167,7 @@ TEST_F(TransformTest, StampsChangeWithEveryChangeOnTheWayUpAndOnlyThen) {
         EXPECT_EQ(t->ChainStamp(), chainAfter) << c.change << ": asked again";
         const Quaternion kept = t->rotation(), fresh = freshRotation(t);
         for (int i = 0; i < 4; ++i) EXPECT_NEAR(kept[i], fresh[i], 1e-5f) << c.change;
+        EXPECT_EQ(t->worldToLocalMatrix(), glm::inverse(t->localToWorldMatrix())) << c.change;
         world = worldAfter;
         chain = chainAfter;
     }
