@@ -139,10 +139,12 @@ void Transform::ForgetChainStamp() {
 void Transform::InvalidateWorld() {
     // Whatever is kept here was worked out from what is kept above: a transform that keeps
     // nothing has nothing kept below it either.
-    if (!mWorld->valid && !mWorld->rotationValid && !mWorld->chainValid) return;
+    if (!mWorld->valid && !mWorld->rotationValid && !mWorld->scaleValid && !mWorld->chainValid)
+        return;
     const bool chainWasValid = mWorld->chainValid;
     mWorld->valid = false;
     mWorld->rotationValid = false;
+    mWorld->scaleValid = false;
     mWorld->chainValid = false;
     if (chainWasValid) TellWatchers();
     if (GameObject* go = gameObject())
@@ -163,8 +165,11 @@ Quaternion Transform::rotation() const {
 }
 
 Vector3 Transform::lossyScale() const {
-    if (Transform* p = parent()) return p->lossyScale() * mLocalScale;
-    return mLocalScale;
+    if (mWorld->scaleValid) return mWorld->scale;
+    Transform* p = parent();
+    mWorld->scale = p ? p->lossyScale() * mLocalScale : mLocalScale;
+    mWorld->scaleValid = true;
+    return mWorld->scale;
 }
 
 void Transform::SetPosition(const Vector3& p) {

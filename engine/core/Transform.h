@@ -147,19 +147,21 @@ private:
     Vector3 mLocalScale{1, 1, 1};
     uint64_t mVersion = 0;
 
-    // The world matrix, rotation and chain stamp as last computed. A valid one always has valid
-    // ones above it (computing it computes theirs), so an invalid transform's whole subtree is
-    // invalid already.
+    // The world matrix, rotation, scale and chain stamp as last computed. A valid one always has
+    // valid ones above it (computing it computes theirs), so an invalid transform's whole subtree
+    // is invalid already.
     struct WorldCache {
         glm::mat4 matrix{1};
         uint64_t stamp = 0;  // unique over the process, given when the matrix is made
         glm::mat4 inverse{1};
         uint64_t inverseStamp = 0;  // the stamp of the matrix `inverse` was made from
         Quaternion rotation{1, 0, 0, 0};
+        Vector3 scale{1, 1, 1};
         uint64_t chainStamp = 0;      // unique over the process as well
         uint64_t hierarchyStamp = 0;  // and this one
         bool valid = false;
         bool rotationValid = false;
+        bool scaleValid = false;
         bool chainValid = false;
         bool hierarchyValid = false;
     };

@@ -62,7 +62,7 @@ TEST_F(TransformTest, FindWalksChildNamesAndSiblingOrderCanChange) {
 // The world stamp changes with every change that may move a transform's world matrix (its own,
 // a parent's, a new parent) and with nothing else: writing the value already held keeps it.
 // The chain stamp changes with every version on the way up, such writes too. The world
-// rotation and the inverse matrix, kept as the matrix is, follow every change.
+// rotation, scale and inverse matrix, kept as the matrix is, follow every change.
 // Counts what it is told.
 class CountingWatcher : public TransformWatcher {
 public:
@@ -107,6 +107,11 @@ TEST_F(TransformTest, StampsChangeWithEveryChangeOnTheWayUpAndOnlyThen) {
          true, true},
         {"its own position again", [&] { t->SetLocalPosition(t->localPosition()); }, false, true},
         {"the parent's scale again", [&] { p->SetLocalScale(p->localScale()); }, false, true},
+        {"the root's scale",
+         [&] {
+             root->transform()->SetLocalScale({1, 3, 1});
+         },
+         true, true},
         {"a sibling's move",
          [&] {
              sibling->transform()->SetLocalPosition({3, 0, 0});
@@ -148,6 +153,13 @@ TEST_F(TransformTest, StampsChangeWithEveryChangeOnTheWayUpAndOnlyThen) {
         for (const Transform* up = x->parent(); up; up = up->parent()) q = up->localRotation() * q;
         return q;
     };
+    auto freshScale = [](const Transform* x) {
+        std::vector<const Transform*> chain;
+        for (; x; x = x->parent()) chain.push_back(x);
+        Vector3 scale = chain.back()->localScale();
+        for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it) scale *= (*it)->localScale();
+        return scale;
+    };
     CountingWatcher watcher;
     t->Watch(watcher);
     uint64_t world = t->WorldStamp(), chain = t->ChainStamp(), hierarchy = t->HierarchyStamp();
@@ -168,6 +180,7 @@ TEST_F(TransformTest, StampsChangeWithEveryChangeOnTheWayUpAndOnlyThen) {
         const Quaternion kept = t->rotation(), fresh = freshRotation(t);
         for (int i = 0; i < 4; ++i) EXPECT_NEAR(kept[i], fresh[i], 1e-5f) << c.change;
         EXPECT_EQ(t->worldToLocalMatrix(), glm::inverse(t->localToWorldMatrix())) << c.change;
+        EXPECT_EQ(t->lossyScale(), freshScale(t)) << c.change;
         world = worldAfter;
         chain = chainAfter;
     }
