@@ -13,7 +13,8 @@ Quaternion QuaternionFromEuler(const Vector3& degrees) {
 
 namespace {
 float Wrap360(float degrees) {
-    float d = std::fmod(degrees, 360.f);
+    // The angles of EulerFromQuaternion lie within a turn already, where fmod is the identity.
+    float d = std::fabs(degrees) < 360.f ? degrees : std::fmod(degrees, 360.f);
     if (d < 0) d += 360.f;
     if (d >= 360.f - 1e-4f) d = 0;
     return d;
