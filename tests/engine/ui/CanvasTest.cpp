@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -43,6 +44,50 @@ TEST_F(UiTest, RootCanvasCoversTheScreenInCanvasUnits) {
         EXPECT_NEAR(pixel.x, 0, 0.01f);
         EXPECT_NEAR(pixel.y, 0, 0.01f);
         DestroyImmediate(canvas);
+    }
+}
+
+// The scale factor is asked for every frame and kept between asks: each change to what it
+// depends on, made on one canvas in turn, shows in the next answer.
+TEST_F(UiTest, ScaleFactorFollowsTheScreenTheScalerAndItsRemoval) {
+    GameObject* go = MakeCanvas();
+    auto* canvas = go->GetComponent<Canvas>();
+    auto* scaler = go->GetComponent<CanvasScaler>();
+    canvas->scaleFactor = 3;
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        float factor;
+    };
+    const Change changes[] = {
+        {"the reference screen", [] {}, 1},
+        {"a smaller screen", [] { Screen::SetSize(540, 960); }, 0.5f},
+        {"matching the height of a taller screen",
+         [&] {
+             Screen::SetSize(1080, 2340);
+             scaler->matchWidthOrHeight = 1;
+         },
+         2340.f / 1920},
+        {"a reference of its own",
+         [&] {
+             scaler->referenceResolution = {540, 960};
+         },
+         2340.f / 960},
+        {"the scaler disabled", [&] { scaler->SetEnabled(false); }, 3},
+        {"the scaler enabled", [&] { scaler->SetEnabled(true); }, 2340.f / 960},
+        {"the scaler destroyed, not yet gone", [&] { Destroy(scaler); }, 3},
+        {"the scaler gone", [&] { Step(); }, 3},
+        {"a new scaler",
+         [&] {
+             auto* fixed = go->AddComponent<CanvasScaler>();
+             fixed->uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
+             fixed->scaleFactor = 2;
+         },
+         2},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        EXPECT_FLOAT_EQ(canvas->ScaleFactor(), change.factor) << change.what;
     }
 }
 
