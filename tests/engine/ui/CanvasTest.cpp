@@ -47,6 +47,16 @@ TEST_F(UiTest, RootCanvasCoversTheScreenInCanvasUnits) {
     }
 }
 
+// Runs a step of a test within a frame, where a destroyed component stays until the frame ends.
+class InFrame : public Component {
+public:
+    std::function<void()> run;
+    void Update() override {
+        if (run) run();
+        run = nullptr;
+    }
+};
+
 // The scale factor is asked for every frame and kept between asks: each change to what it
 // depends on, made on one canvas in turn, shows in the next answer.
 TEST_F(UiTest, ScaleFactorFollowsTheScreenTheScalerAndItsRemoval) {
@@ -54,6 +64,14 @@ TEST_F(UiTest, ScaleFactorFollowsTheScreenTheScalerAndItsRemoval) {
     auto* canvas = go->GetComponent<Canvas>();
     auto* scaler = go->GetComponent<CanvasScaler>();
     canvas->scaleFactor = 3;
+    auto AddFixedScaler = [go](float factor) {
+        auto* fixed = go->AddComponent<CanvasScaler>();
+        fixed->uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
+        fixed->scaleFactor = factor;
+        return fixed;
+    };
+    CanvasScaler* second = nullptr;
+    float inFrameFactor = 0;
     struct Change {
         const char* what;
         std::function<void()> apply;
@@ -75,15 +93,26 @@ TEST_F(UiTest, ScaleFactorFollowsTheScreenTheScalerAndItsRemoval) {
          2340.f / 960},
         {"the scaler disabled", [&] { scaler->SetEnabled(false); }, 3},
         {"the scaler enabled", [&] { scaler->SetEnabled(true); }, 2340.f / 960},
-        {"the scaler destroyed, not yet gone", [&] { Destroy(scaler); }, 3},
-        {"the scaler gone", [&] { Step(); }, 3},
-        {"a new scaler",
+        {"a second scaler, behind the first", [&] { second = AddFixedScaler(2); }, 2340.f / 960},
+        {"the first destroyed within a frame, not yet gone",
          [&] {
-             auto* fixed = go->AddComponent<CanvasScaler>();
-             fixed->uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
-             fixed->scaleFactor = 2;
+             auto* probe = go->AddComponent<InFrame>();
+             probe->run = [&] {
+                 Destroy(scaler);
+                 inFrameFactor = canvas->ScaleFactor();
+             };
+             Step();
+             DestroyImmediate(probe);
+             EXPECT_FLOAT_EQ(inFrameFactor, 2) << "within the frame";
          },
          2},
+        {"none left",
+         [&] {
+             Destroy(second);
+             Step();
+         },
+         3},
+        {"a new scaler", [&] { AddFixedScaler(4); }, 4},
     };
     for (const Change& change : changes) {
         change.apply();
