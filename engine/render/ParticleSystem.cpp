@@ -240,7 +240,8 @@ void ParticleSystem::FireBursts(double from, double to) {
 
 void ParticleSystem::Step(float dt) {
     State& s = *mState;
-    if (dt > 0) {
+    // Gravity in the simulation space is worked out only when there are particles to move.
+    if (dt > 0 && !s.particles.empty()) {
         Vector3 gravity(0, -gravityModifier * kGravity, 0);
         if (simulationSpace == ParticleSystemSimulationSpace::Local)
             gravity = transform()->InverseTransformDirection(gravity);

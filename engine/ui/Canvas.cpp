@@ -34,9 +34,17 @@ bool Canvas::isRootCanvas() const {
     return rootCanvas() == this;
 }
 
+CanvasScaler* Canvas::Scaler() const {
+    CanvasScaler* scaler = mScaler->Get();
+    if (scaler && !scaler->IsDestroyed()) return scaler;
+    scaler = GetComponent<CanvasScaler>();
+    *mScaler = Ref<CanvasScaler>(scaler);
+    return scaler;
+}
+
 float Canvas::ScaleFactor() const {
     const Canvas* root = rootCanvas();
-    if (auto* scaler = root->GetComponent<CanvasScaler>(); scaler && scaler->enabled())
+    if (auto* scaler = root->Scaler(); scaler && scaler->enabled())
         return scaler->CurrentScaleFactor();
     return root->scaleFactor > 0 ? root->scaleFactor : 1;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/NotCopied.h"
 #include "engine/core/Object.h"
 #include "engine/render/EnumField.h"
 #include "engine/ui/Rect.h"
@@ -9,6 +10,7 @@
 namespace engine {
 
 class Camera;
+class CanvasScaler;
 class RectTransform;
 
 // The root of a UI tree, drawn over the world. A screen canvas covers the screen: its rectangle
@@ -58,6 +60,13 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    // The first live CanvasScaler on this canvas's object. Components are only ever added after
+    // it and a destroyed one stays destroyed, so the one found stays the first while it lives.
+    CanvasScaler* Scaler() const;
+
+    mutable NotCopied<Ref<CanvasScaler>> mScaler;
 };
 
 template <>

@@ -33,7 +33,12 @@ Vector2 CanvasScaler::EffectiveReferenceResolution() const {
 float CanvasScaler::CurrentScaleFactor() const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1;
     Vector2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
-    return ScaleFactorFor(screen, EffectiveReferenceResolution(), matchWidthOrHeight);
+    Vector2 reference = EffectiveReferenceResolution();
+    Blend& b = *mBlend;
+    if (!b.valid || b.screen != screen || b.reference != reference || b.match != matchWidthOrHeight)
+        b = {screen, reference, matchWidthOrHeight,
+             ScaleFactorFor(screen, reference, matchWidthOrHeight), true};
+    return b.factor;
 }
 
 }  // namespace engine

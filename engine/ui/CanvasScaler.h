@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/NotCopied.h"
 #include "engine/render/EnumField.h"
 
 namespace engine {
@@ -27,6 +28,16 @@ public:
 
     // The blend of the width and height ratios for a screen of `screen` pixels.
     static float ScaleFactorFor(Vector2 screen, Vector2 reference, float match);
+
+private:
+    // The last blend worked out and what it was worked out from: the canvas asks every frame,
+    // and the screen rarely changes.
+    struct Blend {
+        Vector2 screen{0, 0}, reference{0, 0};
+        float match = 0, factor = 1;
+        bool valid = false;
+    };
+    mutable NotCopied<Blend> mBlend;
 };
 
 template <>

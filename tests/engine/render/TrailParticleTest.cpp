@@ -195,6 +195,11 @@ TEST_F(Particles, SimulationSpaceDecidesWhetherParticlesMoveWithTheObject) {
     EXPECT_EQ(worldPosition(local), Vector3(2, 0, 0));   // moved with its object
     EXPECT_EQ(worldPosition(world), Vector3(0, 0, 0));   // left where it was emitted
     EXPECT_EQ(worldPosition(custom), Vector3(0, 3, 0));  // moved with the turret
+
+    // A particle emitted after the custom space moved starts where its emitter stands.
+    custom->Emit(1);
+    EXPECT_EQ(turret->transform()->TransformPoint(custom->particles()[1].position),
+              Vector3(2, 0, 0));
 }
 
 TEST_F(Particles, ColourOverLifetimeTintsParticlesAsTheyAge) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -43,6 +44,79 @@ TEST_F(UiTest, RootCanvasCoversTheScreenInCanvasUnits) {
         EXPECT_NEAR(pixel.x, 0, 0.01f);
         EXPECT_NEAR(pixel.y, 0, 0.01f);
         DestroyImmediate(canvas);
+    }
+}
+
+// Runs a step of a test within a frame, where a destroyed component stays until the frame ends.
+class InFrame : public Component {
+public:
+    std::function<void()> run;
+    void Update() override {
+        if (run) run();
+        run = nullptr;
+    }
+};
+
+// The scale factor is asked for every frame and kept between asks: each change to what it
+// depends on, made on one canvas in turn, shows in the next answer.
+TEST_F(UiTest, ScaleFactorFollowsTheScreenTheScalerAndItsRemoval) {
+    GameObject* go = MakeCanvas();
+    auto* canvas = go->GetComponent<Canvas>();
+    auto* scaler = go->GetComponent<CanvasScaler>();
+    canvas->scaleFactor = 3;
+    auto AddFixedScaler = [go](float factor) {
+        auto* fixed = go->AddComponent<CanvasScaler>();
+        fixed->uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
+        fixed->scaleFactor = factor;
+        return fixed;
+    };
+    CanvasScaler* second = nullptr;
+    float inFrameFactor = 0;
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        float factor;
+    };
+    const Change changes[] = {
+        {"the reference screen", [] {}, 1},
+        {"a smaller screen", [] { Screen::SetSize(540, 960); }, 0.5f},
+        {"matching the height of a taller screen",
+         [&] {
+             Screen::SetSize(1080, 2340);
+             scaler->matchWidthOrHeight = 1;
+         },
+         2340.f / 1920},
+        {"a reference of its own",
+         [&] {
+             scaler->referenceResolution = {540, 960};
+         },
+         2340.f / 960},
+        {"the scaler disabled", [&] { scaler->SetEnabled(false); }, 3},
+        {"the scaler enabled", [&] { scaler->SetEnabled(true); }, 2340.f / 960},
+        {"a second scaler, behind the first", [&] { second = AddFixedScaler(2); }, 2340.f / 960},
+        {"the first destroyed within a frame, not yet gone",
+         [&] {
+             auto* probe = go->AddComponent<InFrame>();
+             probe->run = [&] {
+                 Destroy(scaler);
+                 inFrameFactor = canvas->ScaleFactor();
+             };
+             Step();
+             DestroyImmediate(probe);
+             EXPECT_FLOAT_EQ(inFrameFactor, 2) << "within the frame";
+         },
+         2},
+        {"none left",
+         [&] {
+             Destroy(second);
+             Step();
+         },
+         3},
+        {"a new scaler", [&] { AddFixedScaler(4); }, 4},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        EXPECT_FLOAT_EQ(canvas->ScaleFactor(), change.factor) << change.what;
     }
 }
 
