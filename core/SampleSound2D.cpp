@@ -1,7 +1,5 @@
 #include "core/SampleSound2D.h"
 
-#include <optional>
-
 #include "config/SoundTemplate.h"
 #include "core/Sound2D.h"
 #include "core/Sound3D.h"
@@ -16,10 +14,19 @@ constexpr const char* kNoResolver = "必须做一个Key转audio信息的代理�
 constexpr const char* kMissingKey = "确认音效配置表！key不存在";
 constexpr const char* kMissing3DKey = "确实音效配置表！";
 
+// A key's clip and settings, as the resolver gives them.
+struct Resolved {
+    std::string path;
+    bool isLoop = false;
+    float delay = 0, volume = 0;
+};
+
 // The key bookkeeping, started afresh with each engine (a new run of the game).
 struct Keys {
     std::map<std::string, int> sSoundKeys;
     std::map<std::string, int> s3DSoundKeys;
+    // The last key resolved; its path keeps its room, so resolving allocates nothing.
+    Resolved resolved;
 };
 
 constinit engine::EngineLocal<Keys> gKeys;
@@ -28,23 +35,17 @@ Keys& K() {
     return gKeys.Get();
 }
 
-// A key's clip and settings, as the resolver gives them.
-struct Resolved {
-    std::string path;
-    bool isLoop = false;
-    float delay = 0, volume = 0;
-};
-
-// Nothing when there is no resolver (logged) or it cannot resolve the key.
-std::optional<Resolved> Resolve(const std::string& key) {
+// Null when there is no resolver (logged) or it cannot resolve the key; else the resolved
+// sound, valid until the next call.
+const Resolved* Resolve(const std::string& key) {
     if (!SampleSound2D::OnKey2Audio) {
         engine::Log::Error(kNoResolver);
-        return std::nullopt;
+        return nullptr;
     }
-    Resolved sound;
+    Resolved& sound = K().resolved;
     if (!SampleSound2D::OnKey2Audio(key, sound.path, sound.isLoop, sound.delay, sound.volume))
-        return std::nullopt;
-    return sound;
+        return nullptr;
+    return &sound;
 }
 
 int LastId(const std::string& key) {
@@ -71,7 +72,7 @@ void SampleSound2D::PlayEffect(const std::string& key, bool isLoop, float delay,
         engine::Log::Error(kNoResolver);
         return;
     }
-    std::string path;
+    std::string& path = K().resolved.path;
     if (!OnKey2AudioNoParam(key, path)) return;
     K().sSoundKeys[key] = Sound2D::PlayEffect(path, isLoop, delay, volume);
 }

@@ -28,7 +28,8 @@ struct State {
     bool sIsBackgroundMute = false;
     engine::Ref<engine::AudioSource> sAudioBackgroundSource;
     std::string sLastClipResName;
-    EffectSources sAudioEffectSources;
+    EffectNodes sEffectNodes;
+    EffectSources sAudioEffectSources{&sEffectNodes};
     std::vector<engine::Ref<engine::AudioSource>> sAudioEffectSourceBuffer;
     int sAutomaticId = 0;
 };

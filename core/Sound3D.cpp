@@ -21,7 +21,8 @@ constexpr float kMinDistance = 5;
 struct State {
     engine::Ref<engine::AudioListener> _listener;
     engine::Ref<Sound3D> _instance;
-    EffectSources sAudioEffectSources;
+    EffectNodes sEffectNodes;
+    EffectSources sAudioEffectSources{&sEffectNodes};
     int sAutomaticId = 0;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory_resource>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -13,8 +14,10 @@ namespace slingball {
 
 // What Sound2D and Sound3D do alike with their effects.
 
-// The running effects by id (`sAudioEffectSources`).
-using EffectSources = std::map<int, engine::Ref<engine::AudioSource>>;
+// The running effects by id (`sAudioEffectSources`). Made on a pool resource (EffectNodes) kept
+// beside it, so starting and ending effects allocates nothing once as many have run at once.
+using EffectSources = std::pmr::map<int, engine::Ref<engine::AudioSource>>;
+using EffectNodes = std::pmr::unsynchronized_pool_resource;
 
 // The source of effect `id` while it plays, else none.
 engine::AudioSource* PlayingEffect(const EffectSources& effects, int id);

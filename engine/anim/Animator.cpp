@@ -1,7 +1,10 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <memory_resource>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -57,6 +60,19 @@ const char* FieldNameOf(AnimatedProperty property) {
     return property == AnimatedProperty::Sprite ? "sprite" : "fillAmount";
 }
 
+// `count` unresolved bindings; the colour lists keep their room, so entering a state again or
+// binding a reused animator allocates nothing.
+template <class Bindings>
+void ResetBindings(Bindings& bindings, size_t count) {
+    bindings.resize(count);
+    for (auto& binding : bindings) {
+        auto colors = std::move(binding.colors);
+        colors.clear();
+        binding = typename Bindings::value_type{};
+        binding.colors = std::move(colors);
+    }
+}
+
 }  // namespace
 
 Animator::Animator(const Animator& other)
@@ -109,7 +125,7 @@ void Animator::EnterState(int index, double normalizedStart) {
     mTime = std::max(0.0, normalizedStart) * state.Length();
     mEndFired = false;
     ++mGeneration;
-    mBindings.assign(state.clip ? state.clip->tracks.size() : 0, Binding{});
+    ResetBindings(mBindings, state.clip ? state.clip->tracks.size() : 0);
 }
 
 void Animator::ReportOnce(const std::string& key, const std::string& line) const {
@@ -243,7 +259,11 @@ void Animator::FireEvents(double from, double to) {
         double time;
         size_t index;
     };
-    std::vector<Hit> hits;
+    // The hits live on the stack unless a step passes over sixteen events.
+    alignas(Hit) std::array<std::byte, 16 * sizeof(Hit)> room;
+    std::pmr::monotonic_buffer_resource arena(room.data(), room.size());
+    std::pmr::vector<Hit> hits(&arena);
+    hits.reserve(clip->events.size());
     if (state->Loops()) {
         const double lo = std::max(from, to - kMaxLoopsPerStep * length);
         for (size_t i = 0; i < clip->events.size(); ++i) {
@@ -252,8 +272,11 @@ void Animator::FireEvents(double from, double to) {
             for (double t = e + k * length; t < to; t = e + (++k) * length)
                 if (t >= lo) hits.push_back({t, i});
         }
-        std::stable_sort(hits.begin(), hits.end(),
-                         [](const Hit& a, const Hit& b) { return a.time < b.time; });
+        // In time order, equal times in event order: an insertion sort, stable and without
+        // the buffer std::stable_sort takes from the heap.
+        for (size_t i = 1; i < hits.size(); ++i)
+            for (size_t j = i; j > 0 && hits[j].time < hits[j - 1].time; --j)
+                std::swap(hits[j], hits[j - 1]);
     } else {
         // Events at or past the end fire once when the play head reaches the end.
         const bool reachesEnd = to >= length && !mEndFired;
@@ -352,9 +375,9 @@ void Animator::Resolve(const AnimationTrack& track, Binding& binding) {
     switch (track.property) {
         case AnimatedProperty::Color:
         case AnimatedProperty::Alpha:
-            for (ColorTarget* target : go->GetComponents<ColorTarget>())
-                if (auto* c = dynamic_cast<Component*>(target))
-                    binding.colors.emplace_back(c, target);
+            for (const auto& c : go->components())
+                if (auto* target = dynamic_cast<ColorTarget*>(c.get()); target && !c->IsDestroyed())
+                    binding.colors.emplace_back(c.get(), target);
             if (binding.colors.empty())
                 ReportOnce("color:" + track.path,
                            where() + "'" + go->name() + "' has nothing with a colour");
@@ -391,7 +414,7 @@ void Animator::ApplyPose() {
     std::shared_ptr<AnimationClip> clip = state->clip;
     const double length = state->Length();
     const double t = state->Loops() ? std::fmod(mTime, length) : std::min(mTime, length);
-    if (mBindings.size() != clip->tracks.size()) mBindings.assign(clip->tracks.size(), Binding{});
+    if (mBindings.size() != clip->tracks.size()) ResetBindings(mBindings, clip->tracks.size());
     const uint64_t generation = mGeneration;
     for (size_t i = 0; i < clip->tracks.size(); ++i) {
         ApplyTrack(clip->tracks[i], mBindings[i], static_cast<float>(t));

@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Object.h"
+#include "engine/core/ObjectMemory.h"
 
 namespace engine {
 
@@ -93,7 +94,9 @@ private:
         bool resolved = false;
         Ref<GameObject> object;
         Ref<Transform> transform;
-        std::vector<std::pair<Ref<Component>, ColorTarget*>> colors;
+        std::vector<std::pair<Ref<Component>, ColorTarget*>,
+                    ObjectAllocator<std::pair<Ref<Component>, ColorTarget*>>>
+            colors;
         Ref<Component> fieldOwner;
         const FieldInfo* field = nullptr;
         size_t lastKey = static_cast<size_t>(-1);
@@ -124,7 +127,7 @@ private:
     bool mEndFired = false;
     uint64_t mGeneration = 0;  // counts state entries, so events can see a Play in between
     std::vector<float> mValues;
-    std::vector<Binding> mBindings;
+    std::vector<Binding, ObjectAllocator<Binding>> mBindings;
     mutable std::set<std::string> mReported;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/assets/Resources.h"
 
+#include <tuple>
+
 #include "engine/assets/JsonFile.h"
 #include "engine/core/Log.h"
 
@@ -12,10 +14,19 @@ struct LoaderEntry {
     Resources::Loader loader;
 };
 
+// Cache keys by kind, then path; a lookup by a viewed path makes no string.
+struct AssetKeyLess {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+        return std::tie(a.first, a.second) < std::tie(b.first, b.second);
+    }
+};
+
 struct ResourceState {
     std::filesystem::path root = "assets";
     std::vector<LoaderEntry> loaders;
-    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> cache;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>, AssetKeyLess> cache;
 };
 
 ResourceState& State() {
@@ -81,8 +92,7 @@ std::filesystem::path Resources::FindFile(std::type_index kind, std::string_view
 
 std::shared_ptr<Asset> Resources::LoadKind(std::type_index kind, std::string_view path) {
     ResourceState& s = State();
-    auto key = std::make_pair(kind, std::string(path));
-    if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
+    if (auto it = s.cache.find(std::make_pair(kind, path)); it != s.cache.end()) return it->second;
     if (!IsSafeAssetPath(path)) {
         Log::Error("Resources: '" + std::string(path) + "': not a valid asset path");
         return nullptr;
@@ -100,7 +110,7 @@ std::shared_ptr<Asset> Resources::LoadKind(std::type_index kind, std::string_vie
             return nullptr;
         }
         asset->mPath = std::string(path);
-        s.cache[key] = asset;
+        s.cache[std::make_pair(kind, std::string(path))] = asset;
         return asset;
     }
     Log::Error("Resources: no asset at '" + std::string(path) + "' under " + s.root.string());

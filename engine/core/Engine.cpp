@@ -234,8 +234,9 @@ void Engine::FlushDestroys() {
     // Callbacks run by a destruction may destroy more; keep going until nothing is left.
     Lifecycle::DestroyBatch batch;
     while (!mPendingDestroys.empty()) {
-        auto batch = std::move(mPendingDestroys);
-        mPendingDestroys.clear();
+        std::vector<Ref<Object>> batch = std::move(mSpareDestroys);
+        batch.clear();
+        batch.swap(mPendingDestroys);
         for (auto& ref : batch) {
             Object* target = ref.Get();
             if (!target) continue;
@@ -244,6 +245,8 @@ void Engine::FlushDestroys() {
             else if (auto* c = dynamic_cast<Component*>(target))
                 Lifecycle::DestroyNow(*c);
         }
+        batch.clear();
+        mSpareDestroys = std::move(batch);
     }
 }
 

@@ -138,6 +138,7 @@ private:
     // Whether a list has slots emptied since it was last closed up.
     std::array<bool, detail::kLiveListCount> mLiveHoles{};
     std::vector<Ref<Object>> mPendingDestroys;
+    std::vector<Ref<Object>> mSpareDestroys;  // the room of the last batch, for the next
     struct DelayedDestroy {
         double due;
         Ref<Object> target;

@@ -2,11 +2,13 @@
 
 #include <functional>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/ObjectMemory.h"
 #include "engine/core/Subscription.h"
 
 namespace engine {
@@ -83,14 +85,18 @@ private:
         bool live;
     };
     struct List final : detail::HandlerList {
-        std::vector<std::shared_ptr<Entry>> entries;
+        // On ObjectMemory, like the objects that subscribe: subscribing in play takes nothing
+        // from the heap once as many handlers have been subscribed at once before.
+        std::vector<std::shared_ptr<Entry>, ObjectAllocator<std::shared_ptr<Entry>>> entries;
         EventHandle nextId = 0;
         int raising = 0;          // raises under way (a handler may raise the event again)
         bool hasRemoved = false;  // switched-off entries wait for the raises to end
 
         EventHandle Add(Handler handler) {
             EventHandle id = ++nextId;
-            entries.push_back(std::make_shared<Entry>(Entry{id, std::move(handler), true}));
+            entries.push_back(
+                std::allocate_shared<Entry>(std::pmr::polymorphic_allocator<Entry>(ObjectMemory()),
+                                            Entry{id, std::move(handler), true}));
             return id;
         }
         void Remove(EventHandle id) override {

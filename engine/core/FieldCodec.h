@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -21,8 +22,8 @@ namespace engine {
 class GameObject;
 
 // Maps the objects of a template to those of its copy, so references inside the template point
-// into the copy.
-using RefRemap = std::unordered_map<const Object*, Object*>;
+// into the copy. Made on ObjectMemory by the copier, so a copy's map takes nothing from the heap.
+using RefRemap = std::pmr::unordered_map<const Object*, Object*>;
 
 // Finds the object a reference path names, relative to `from`: "child/grandchild", "../sibling",
 // "." (itself); "/" at the start walks from the root of `from`'s tree.

@@ -175,15 +175,15 @@ GameObject* FindActiveByName(GameObject& go, std::string_view name) {
 }  // namespace
 
 GameObject* GameObject::Find(std::string_view nameOrPath) {
-    std::vector<Scene*> scenes;
-    for (int i = 0; i < SceneManager::sceneCount(); ++i)
-        scenes.push_back(SceneManager::GetSceneAt(i));
-    if (Scene* persistent = SceneManager::PersistentScene()) scenes.push_back(persistent);
     bool rooted = !nameOrPath.empty() && nameOrPath.front() == '/';
     if (rooted) nameOrPath.remove_prefix(1);
     size_t slash = nameOrPath.find('/');
-    for (Scene* scene : scenes) {
-        for (GameObject* root : scene->GetRootGameObjects()) {
+    // The roots are walked in place (nothing changes them during the search), so a search
+    // allocates nothing.
+    auto search = [&](const Scene& scene) -> GameObject* {
+        for (const auto& owned : scene.mRoots) {
+            GameObject* root = owned.get();
+            if (!root || root->IsDestroyed()) continue;
             if (slash != std::string_view::npos) {
                 if (root->name() != nameOrPath.substr(0, slash) || !root->activeSelf()) continue;
                 GameObject* found = FindByPath(*root, nameOrPath.substr(slash + 1));
@@ -192,7 +192,11 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
                 if (!rooted || found == root) return found;
             }
         }
-    }
+        return nullptr;
+    };
+    for (int i = 0; i < SceneManager::sceneCount(); ++i)
+        if (GameObject* found = search(*SceneManager::GetSceneAt(i))) return found;
+    if (Scene* persistent = SceneManager::PersistentScene()) return search(*persistent);
     return nullptr;
 }
 

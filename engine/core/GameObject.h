@@ -9,6 +9,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/MethodArg.h"
 #include "engine/core/Object.h"
+#include "engine/core/ObjectMemory.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -99,7 +100,9 @@ public:
             if (T* t = go->GetComponent<T>()) return t;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return mComponents; }
+    using ComponentList =
+        std::vector<std::unique_ptr<Component>, ObjectAllocator<std::unique_ptr<Component>>>;
+    const ComponentList& components() const { return mComponents; }
 
     // Calls `method` on every component of this object that registered it, in order; those a
     // handler destroys meanwhile are skipped. True when some component took the call. With
@@ -151,8 +154,8 @@ private:
     int mCallbacksRunning = 0;
     Transform* mTransform = nullptr;
     GameObject* mParent = nullptr;
-    Scene* mScene = nullptr;                              // set on root objects only
-    std::vector<std::unique_ptr<Component>> mComponents;  // [0] is the transform
+    Scene* mScene = nullptr;    // set on root objects only
+    ComponentList mComponents;  // [0] is the transform
     std::vector<std::unique_ptr<GameObject>> mChildren;
 };
 

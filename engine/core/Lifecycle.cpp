@@ -68,6 +68,8 @@ void Lifecycle::MarkDestroyed(GameObject& go) {
 namespace {
 int gBatchDepth = 0;
 std::vector<Ref<Scene>> gScenesWithEmptySlots;
+// The list's room between batches, so batches allocate nothing.
+std::vector<Ref<Scene>> gSpareSceneList;
 
 void NotifyDestroy(GameObject& go) {
     for (size_t i = 0; i < go.components().size(); ++i) {
@@ -146,10 +148,13 @@ Lifecycle::DestroyBatch::DestroyBatch() {
 
 Lifecycle::DestroyBatch::~DestroyBatch() {
     if (--gBatchDepth > 0) return;
-    auto scenes = std::move(gScenesWithEmptySlots);
-    gScenesWithEmptySlots.clear();
+    std::vector<Ref<Scene>> scenes = std::move(gSpareSceneList);
+    scenes.clear();
+    scenes.swap(gScenesWithEmptySlots);
     for (const Ref<Scene>& scene : scenes)
         if (scene) scene->CompactRoots();
+    scenes.clear();
+    gSpareSceneList = std::move(scenes);
 }
 
 }  // namespace engine

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "engine/core/Contract.h"
+#include "engine/core/ObjectMemory.h"
 #include "engine/core/Subscription.h"
 
 namespace engine {
@@ -13,8 +16,10 @@ namespace detail {
 // The anchor every weak handle shares with its object; cleared when the object is gone. It
 // also holds the event subscriptions bound to the object, which go with it.
 struct ObjectLink {
+    using SubscriptionList = std::vector<Subscription, ObjectAllocator<Subscription>>;
+
     bool alive = true;
-    std::vector<Subscription> subscriptions;
+    SubscriptionList subscriptions;
 
     void Own(Subscription subscription) {
         // Subscriptions to events that have gone hold nothing: drop them so the list stays short.
@@ -25,9 +30,15 @@ struct ObjectLink {
 }  // namespace detail
 
 // Base of every engine object (game object, component, asset): a process-unique id and the
-// anchor for weak handles. A copy is a new object with a new id.
+// anchor for weak handles. A copy is a new object with a new id. Objects made with `new` take
+// their memory from ObjectMemory, so making and destroying them in play leaves the heap alone.
 class Object {
 public:
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, std::align_val_t alignment);
+    static void operator delete(void* memory, std::size_t size);
+    static void operator delete(void* memory, std::size_t size, std::align_val_t alignment);
+
     Object();
     Object(const Object&);
     Object& operator=(const Object&) { return *this; }

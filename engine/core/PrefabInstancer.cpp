@@ -6,6 +6,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ObjectMemory.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -16,6 +17,7 @@ std::unique_ptr<GameObject> PrefabInstancer::Copy(const GameObject& src, RefRema
     dst->mLayer = src.mLayer;
     dst->mActiveSelf = src.mActiveSelf;
     map[&src] = dst.get();
+    dst->mComponents.reserve(src.mComponents.size());
     for (const auto& c : src.mComponents) {
         const ComponentType* type = c->Type();
         std::unique_ptr<Component> copy;
@@ -34,6 +36,7 @@ std::unique_ptr<GameObject> PrefabInstancer::Copy(const GameObject& src, RefRema
         if (c.get() == src.mTransform) dst->mTransform = static_cast<Transform*>(copy.get());
         dst->mComponents.push_back(std::move(copy));
     }
+    dst->mChildren.reserve(src.mChildren.size());
     for (const auto& child : src.mChildren) {
         if (child->mDestroyed) continue;
         std::unique_ptr<GameObject> childCopy = Copy(*child, map);
@@ -52,7 +55,7 @@ void PrefabInstancer::Remap(GameObject& go, const RefRemap& map) {
 }
 
 std::unique_ptr<GameObject> PrefabInstancer::Clone(const GameObject& original) {
-    RefRemap map;
+    RefRemap map(ObjectMemory());
     std::unique_ptr<GameObject> copy = Copy(original, map);
     Remap(*copy, map);
     return copy;
