@@ -11,6 +11,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Bounds.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderBackend.h"
@@ -37,6 +38,14 @@ inline ::testing::AssertionResult Near(const Rgba& actual, const Rgba& expected,
         std::abs(actual.a - expected.a) <= tolerance)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "pixel " << actual << ", expected " << expected;
+}
+
+// `box` spans `lo` to `hi` (to float rounding).
+inline void ExpectBox(const Bounds& box, Vector2 lo, Vector2 hi) {
+    EXPECT_NEAR(box.min().x, lo.x, 1e-4);
+    EXPECT_NEAR(box.min().y, lo.y, 1e-4);
+    EXPECT_NEAR(box.max().x, hi.x, 1e-4);
+    EXPECT_NEAR(box.max().y, hi.y, 1e-4);
 }
 
 // An engine on a virtual clock drawing into a 200 × 200 offscreen target, and a main camera at

@@ -275,13 +275,6 @@ TEST_F(SpriteRendering, RenderersOutsideTheViewAreNotDrawnAndNotVisible) {
     EXPECT_TRUE(Near(At(100, 100), kRed));
 }
 
-void ExpectBox(const Bounds& box, Vector2 lo, Vector2 hi) {
-    EXPECT_NEAR(box.min().x, lo.x, 1e-4);
-    EXPECT_NEAR(box.min().y, lo.y, 1e-4);
-    EXPECT_NEAR(box.max().x, hi.x, 1e-4);
-    EXPECT_NEAR(box.max().y, hi.y, 1e-4);
-}
-
 // A renderer's world box is kept from frame to frame: every change of its own box or of a
 // transform on the way up must show.
 TEST_F(SpriteRendering, BoundsFollowChangesAboveTheRendererAndOfItsSprite) {

@@ -136,13 +136,6 @@ TEST_F(TilemapRendering, AMissingSpriteIsReportedOnceAndItsCellsSkipped) {
     EXPECT_TRUE(Near(At(130, 90), {255, 0, 0, 255}));
 }
 
-void ExpectBox(const Bounds& box, Vector2 lo, Vector2 hi) {
-    EXPECT_NEAR(box.min().x, lo.x, 1e-4);
-    EXPECT_NEAR(box.min().y, lo.y, 1e-4);
-    EXPECT_NEAR(box.max().x, hi.x, 1e-4);
-    EXPECT_NEAR(box.max().y, hi.y, 1e-4);
-}
-
 // The map's world box (its cells and a cell of margin) is kept from frame to frame: a new cell,
 // a new cell size, a move above the map and emptying it must each show.
 TEST_F(TilemapRendering, BoundsFollowTheCellsTheCellSizeAndTheTransformsAbove) {
