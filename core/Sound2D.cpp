@@ -28,8 +28,7 @@ struct State {
     bool sIsBackgroundMute = false;
     engine::Ref<engine::AudioSource> sAudioBackgroundSource;
     std::string sLastClipResName;
-    EffectNodes sEffectNodes;
-    EffectSources sAudioEffectSources{&sEffectNodes};
+    EffectSources sAudioEffectSources{engine::ObjectMemory()};
     std::vector<engine::Ref<engine::AudioSource>> sAudioEffectSourceBuffer;
     int sAutomaticId = 0;
 };

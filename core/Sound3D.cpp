@@ -21,8 +21,7 @@ constexpr float kMinDistance = 5;
 struct State {
     engine::Ref<engine::AudioListener> _listener;
     engine::Ref<Sound3D> _instance;
-    EffectNodes sEffectNodes;
-    EffectSources sAudioEffectSources{&sEffectNodes};
+    EffectSources sAudioEffectSources{engine::ObjectMemory()};
     int sAutomaticId = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/core/ObjectMemory.h"
 
 namespace engine {
 class AudioSource;
@@ -14,10 +15,10 @@ namespace slingball {
 
 // What Sound2D and Sound3D do alike with their effects.
 
-// The running effects by id (`sAudioEffectSources`). Made on a pool resource (EffectNodes) kept
-// beside it, so starting and ending effects allocates nothing once as many have run at once.
+// The running effects by id (`sAudioEffectSources`), made on the engine's recycling memory
+// (engine::ObjectMemory()), so starting and ending effects allocates nothing once as many have
+// run at once.
 using EffectSources = std::pmr::map<int, engine::Ref<engine::AudioSource>>;
-using EffectNodes = std::pmr::unsynchronized_pool_resource;
 
 // The source of effect `id` while it plays, else none.
 engine::AudioSource* PlayingEffect(const EffectSources& effects, int id);

@@ -3,13 +3,16 @@
 #include <memory>
 #include <memory_resource>
 
+#include "engine/core/ObjectMemory.h"
+
 namespace engine::detail {
 
-// The memory of tweens, sequences, their timelines, ids and callbacks: blocks are kept by size
-// and handed out again, so starting tweens takes nothing from the heap once as many of that
-// shape have been alive at once before. Main thread only, like every tween operation. It lives
-// for the whole program: a handle may outlive every engine.
-std::pmr::memory_resource* TweenMemory();
+// The memory of tweens, sequences, their timelines, ids and callbacks: the engine's recycling
+// memory (ObjectMemory), so starting tweens takes nothing from the heap once as many of that
+// shape have been alive at once before.
+inline std::pmr::memory_resource* TweenMemory() {
+    return ObjectMemory();
+}
 
 // A new tween state of type T in that memory.
 template <class T>
